@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The one entry point: ./do setup | build | run | test | snapshot
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
+  libpng-dev libstb-dev libgtest-dev libbenchmark-dev
+  qt6-base-dev xvfb xauth xdotool imagemagick
+)
+
+as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+setup() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
+configure() { # dir, extra cmake args...
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  fi
+}
+
+build() {
+  setup
+  configure build/normal
+  cmake --build build/normal -j "$JOBS"
+}
+
+build_asan() {
+  configure build/asan -DKYBAR_SANITIZE=ON -DKYBAR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  cmake --build build/asan -j "$JOBS"
+}
+
+run_tests() { # dir
+  (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300)
+}
+
+case "${1:-}" in
+  setup) setup ;;
+  build) build ;;
+  run)
+    build
+    if [ -x build/normal/demo/Project1 ]; then
+      if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        exec build/normal/demo/Project1
+      elif [ -x build/normal/tools/snapshot/snapshot ]; then
+        echo "No display: writing snapshot pictures to snapshots/ instead."
+        mkdir -p snapshots
+        QT_QPA_PLATFORM=offscreen build/normal/tools/snapshot/snapshot snapshots
+      else
+        echo "No display: starting the demonstration under Xvfb."
+        exec xvfb-run -a -s "-screen 0 1024x768x24" build/normal/demo/Project1
+      fi
+    else
+      echo "The demonstration program is not built yet: ./do run will start build/normal/demo/Project1."
+    fi
+    ;;
+  test)
+    build
+    setup
+    build_asan
+    status=0
+    echo "== tests: normal build"; run_tests build/normal || status=1
+    echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer build"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_tests build/asan || status=1
+    exit $status
+    ;;
+  *)
+    echo "usage: ./do setup|build|run|test" >&2
+    exit 2
+    ;;
+esac

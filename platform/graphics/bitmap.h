@@ -1,0 +1,106 @@
+#pragma once
+// TBitmap: an off-screen picture with a canvas. In 24-bit form its rows are
+// blue, green, red, three bytes a pixel, row 0 at the top, each row padded to a
+// multiple of 4 bytes. In 8-bit form each pixel is an index into the bitmap's
+// palette of 256 entries.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/color.h"
+
+namespace kyplat {
+
+class TCanvas;
+
+enum class TPixelFormat : std::uint8_t { pf8bit, pf24bit };
+
+// A picture file or resource that cannot be decoded, or a pixel format
+// change that cannot be done. The message says what is wrong.
+class EInvalidGraphic : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Limits on what a decoder accepts, checked before any pixel is decoded.
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr std::size_t kMaxPictureBytes = std::size_t{128} * 1024 * 1024;
+
+struct TPaletteEntry {
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+  friend constexpr bool operator==(const TPaletteEntry&, const TPaletteEntry&) = default;
+};
+using TPalette = std::array<TPaletteEntry, 256>;
+
+// The halftone palette used for every conversion to 8 bits: entry 0 is black,
+// so exactly the black pixels of a picture become 0.
+const TPalette& HalftonePalette();
+
+class TBitmap {
+ public:
+  TBitmap();
+  TBitmap(int width, int height, TPixelFormat format = TPixelFormat::pf24bit);
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  bool Empty() const { return FWidth == 0 || FHeight == 0; }
+  // Size changes keep the old picture in the top-left corner; new pixels take
+  // the canvas's brush colour. Negative sizes count as 0.
+  void SetWidth(int width);
+  void SetHeight(int height);
+  void SetSize(int width, int height);
+
+  TPixelFormat PixelFormat() const { return FFormat; }
+  // 24 -> 8 goes through the halftone palette (nearest colour, lowest index on
+  // a tie); 8 -> 24 through the bitmap's own palette.
+  void SetPixelFormat(TPixelFormat format);
+  const TPalette& Palette() const { return FPalette; }
+
+  // Direct row access. Row must lie in 0 .. Height() - 1.
+  std::uint8_t* ScanLine(int row);
+  const std::uint8_t* ScanLine(int row) const;
+  // Bytes from one row to the next: width * bytes per pixel, padded to 4.
+  int Stride() const { return FStride; }
+  int BytesPerPixel() const { return FFormat == TPixelFormat::pf24bit ? 3 : 1; }
+
+  TCanvas& Canvas();
+  const TCanvas& Canvas() const;
+
+  // Deep copy of the other bitmap's size, format, palette and pixels.
+  void Assign(const TBitmap& source);
+
+  // Decoding. On any failure these raise EInvalidGraphic and leave the bitmap
+  // as it was. Loaded pictures are 24-bit.
+  void LoadFromFile(const std::string& path);
+  void LoadFromMemory(std::span<const std::uint8_t> data);  // PNG or BMP, by signature
+  void LoadFromResourceName(std::string_view name);         // an embedded resource
+  // Encoding, by the file name's extension (".png" or ".bmp").
+  void SaveToFile(const std::string& path) const;
+  std::vector<std::uint8_t> SaveToPngMemory() const;
+  std::vector<std::uint8_t> SaveToBmpMemory() const;
+
+ private:
+  void Reallocate(int width, int height, TPixelFormat format);
+
+  int FWidth = 0;
+  int FHeight = 0;
+  int FStride = 0;
+  TPixelFormat FFormat = TPixelFormat::pf24bit;
+  TPalette FPalette{};
+  std::vector<std::uint8_t> FPixels;
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+}  // namespace kyplat

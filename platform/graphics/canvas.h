@@ -1,0 +1,147 @@
+#pragma once
+// TCanvas: pen, brush, font and clip region over a TBitmap, with the desktop
+// library's drawing semantics. Every operation honours the clip region and the
+// bitmap's bounds (negative positions included) and never writes outside the
+// pixel rows. Colours are resolved (system colours included) when drawing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/color.h"
+#include "platform/graphics/font_style.h"
+#include "platform/graphics/geometry.h"
+
+namespace kyplat {
+
+class TBitmap;
+
+inline constexpr TColor CLR_INVALID = 0xFFFFFFFFu;
+
+enum class TPenStyle : std::uint8_t { psSolid, psDash, psDot, psClear };
+enum class TBrushStyle : std::uint8_t { bsSolid, bsClear };
+enum class TStretchMode : std::uint8_t { BlackOnWhite, ColorOnColor };
+
+class TPen {
+ public:
+  TColor Color() const { return FColor; }
+  void SetColor(TColor color) { FColor = color; }
+  TPenStyle Style() const { return FStyle; }
+  void SetStyle(TPenStyle style) { FStyle = style; }
+  int Width() const { return FWidth; }
+  void SetWidth(int width) { FWidth = width < 1 ? 1 : width; }
+
+ private:
+  TColor FColor = clBlack;
+  TPenStyle FStyle = TPenStyle::psSolid;
+  int FWidth = 1;
+};
+
+class TBrush {
+ public:
+  TColor Color() const { return FColor; }
+  // Setting the colour makes a clear brush solid, as the desktop library does.
+  void SetColor(TColor color) {
+    FColor = color;
+    FStyle = TBrushStyle::bsSolid;
+  }
+  TBrushStyle Style() const { return FStyle; }
+  void SetStyle(TBrushStyle style) { FStyle = style; }
+
+ private:
+  TColor FColor = clWhite;
+  TBrushStyle FStyle = TBrushStyle::bsSolid;
+};
+
+class TFont {
+ public:
+  const std::string& Name() const { return FName; }
+  void SetName(std::string name) { FName = std::move(name); }
+  // Negative: character height in pixels; positive: cell height.
+  int Height() const { return FHeight; }
+  void SetHeight(int height) { FHeight = height; }
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles style) { FStyle = style; }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor color) { FColor = color; }
+  void Assign(const TFont& other) { *this = other; }
+
+ private:
+  std::string FName = "MS Sans Serif";
+  int FHeight = -11;
+  TFontStyles FStyle;
+  TColor FColor = clWindowText;
+};
+
+class TCanvas;
+using HDC = TCanvas*;
+
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& target) : FTarget(&target) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TBitmap& Bitmap() const { return *FTarget; }
+  HDC Handle() { return this; }
+
+  TPen& Pen() { return FPen; }
+  TBrush& Brush() { return FBrush; }
+  TFont& Font() { return FFont; }
+  const TPen& Pen() const { return FPen; }
+  const TBrush& Brush() const { return FBrush; }
+  const TFont& Font() const { return FFont; }
+
+  // The clip region (one rectangle) or none. ClipRect is the clip region
+  // intersected with the bitmap, or the whole bitmap without a region.
+  void SetClipRegion(std::optional<TRect> region) { FClip = region; }
+  std::optional<TRect> ClipRegion() const { return FClip; }
+  TRect ClipRect() const;
+
+  TStretchMode StretchMode() const { return FStretchMode; }
+  void SetStretchMode(TStretchMode mode) { FStretchMode = mode; }
+
+  // Fills with the brush (a clear brush fills nothing).
+  void FillRect(const TRect& rect);
+  // Outline with the pen (Right and Bottom exclusive: the outline's right
+  // column is Right - 1), inside filled with the brush unless it is clear.
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+  void MoveTo(int x, int y) { FPenPos = {x, y}; }
+  // A line from the pen position to (x, y); the end point is not drawn.
+  void LineTo(int x, int y);
+  TPoint PenPos() const { return FPenPos; }
+
+  // Copies a bitmap at its size; with a mask, only the mask's black pixels
+  // (value 0, or RGB 0) are drawn and the rest stays transparent.
+  void Draw(int x, int y, const TBitmap& picture);
+  void Draw(int x, int y, const TBitmap& picture, const TBitmap& mask);
+  // Scales a bitmap into the rectangle (nearest neighbour).
+  void StretchDraw(const TRect& dest, const TBitmap& picture);
+  // Copies (and scales) the source rectangle of another canvas.
+  void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
+
+  // Text at (x, y), the top-left of its cell: on an opaque background in the
+  // brush colour while the brush is solid, transparent while it is clear.
+  void TextOut(int x, int y, std::string_view text);
+  // Like TextOut, clipped to the rectangle as well.
+  void TextRect(const TRect& rect, int x, int y, std::string_view text);
+  int TextWidth(std::string_view text) const;
+  int TextHeight(std::string_view text) const;
+
+  // The pixel as plain RGB. A point outside the bitmap or the clip region
+  // reads as CLR_INVALID and is not written.
+  TColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor color);
+
+ private:
+  TBitmap* FTarget;
+  TPen FPen;
+  TBrush FBrush;
+  TFont FFont;
+  std::optional<TRect> FClip;
+  TPoint FPenPos;
+  TStretchMode FStretchMode = TStretchMode::BlackOnWhite;
+};
+
+}  // namespace kyplat
