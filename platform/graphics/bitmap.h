@@ -2,7 +2,15 @@
 // TBitmap: an off-screen picture with a canvas. In 24-bit form its rows are
 // blue, green, red, three bytes a pixel, row 0 at the top, each row padded to a
 // multiple of 4 bytes. In 8-bit form each pixel is an index into the bitmap's
-// palette of 256 entries.
+// palette of 256 entries, rows padded to 4 bytes as well.
+//
+// Pixel formats at a glance:
+//   pf24bit  row y at ScanLine(y); pixel x at bytes 3x (blue), 3x+1 (green),
+//            3x+2 (red); Stride() = (3 * Width() + 3) & ~3.
+//   pf8bit   pixel x at byte x, an index into Palette(); Stride() =
+//            (Width() + 3) & ~3. A new bitmap's palette is the halftone one.
+// Sizes are limited to kMaxPictureSide on a side and kMaxPictureBytes of
+// pixel rows; a larger size raises EInvalidGraphic and changes nothing.
 
 #include <array>
 #include <cstddef>
@@ -43,7 +51,12 @@ using TPalette = std::array<TPaletteEntry, 256>;
 
 // The halftone palette used for every conversion to 8 bits: entry 0 is black,
 // so exactly the black pixels of a picture become 0.
+// Layout: 0 .. 215 the 6 x 6 x 6 cube (levels 0, 51, 102, 153, 204, 255; index
+// 36 r + 6 g + b), 216 .. 223 the half-intensity colours maroon, green, olive,
+// navy, purple, teal, grey and silver, 224 .. 255 greys 4, 12, .., 252.
 const TPalette& HalftonePalette();
+// The entry nearest to an RGB colour (squared distance; lowest index on a tie).
+std::uint8_t NearestPaletteIndex(const TPalette& palette, TColor rgb);
 
 class TBitmap {
  public:
@@ -57,7 +70,8 @@ class TBitmap {
   int Height() const { return FHeight; }
   bool Empty() const { return FWidth == 0 || FHeight == 0; }
   // Size changes keep the old picture in the top-left corner; new pixels take
-  // the canvas's brush colour. Negative sizes count as 0.
+  // the canvas's brush colour (resolved, whatever the brush style; in 8 bits the
+  // nearest palette entry). Negative sizes count as 0.
   void SetWidth(int width);
   void SetHeight(int height);
   void SetSize(int width, int height);
@@ -67,8 +81,11 @@ class TBitmap {
   // a tie); 8 -> 24 through the bitmap's own palette.
   void SetPixelFormat(TPixelFormat format);
   const TPalette& Palette() const { return FPalette; }
+  // Replaces the palette; the pixel indices stay as they are.
+  void SetPalette(const TPalette& palette);
 
-  // Direct row access. Row must lie in 0 .. Height() - 1.
+  // Direct row access. Row must lie in 0 .. Height() - 1; another row raises
+  // std::out_of_range.
   std::uint8_t* ScanLine(int row);
   const std::uint8_t* ScanLine(int row) const;
   // Bytes from one row to the next: width * bytes per pixel, padded to 4.
@@ -78,7 +95,8 @@ class TBitmap {
   TCanvas& Canvas();
   const TCanvas& Canvas() const;
 
-  // Deep copy of the other bitmap's size, format, palette and pixels.
+  // Deep copy of the other bitmap's size, format, palette and pixels. The
+  // canvas (pen, brush, font, clip) stays this bitmap's own.
   void Assign(const TBitmap& source);
 
   // Decoding. On any failure these raise EInvalidGraphic and leave the bitmap
@@ -100,7 +118,7 @@ class TBitmap {
   TPixelFormat FFormat = TPixelFormat::pf24bit;
   TPalette FPalette{};
   std::vector<std::uint8_t> FPixels;
-  std::unique_ptr<TCanvas> FCanvas;
+  mutable std::unique_ptr<TCanvas> FCanvas;  // created on first use
 };
 
 }  // namespace kyplat

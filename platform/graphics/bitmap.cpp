@@ -1,0 +1,218 @@
+// TBitmap storage, size and pixel format changes. Decoding and encoding live
+// in bitmap_io.cpp.
+
+#include "platform/graphics/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/graphics/canvas.h"
+
+namespace kyplat {
+namespace {
+
+constexpr std::uint8_t kCubeLevels[6] = {0, 51, 102, 153, 204, 255};
+
+TPalette MakeHalftonePalette() {
+  TPalette p{};
+  // 0 .. 215: the 6 x 6 x 6 colour cube, index = 36 r + 6 g + b, so entry 0 is
+  // black and entry 215 white.
+  std::size_t i = 0;
+  for (std::uint8_t r : kCubeLevels)
+    for (std::uint8_t g : kCubeLevels)
+      for (std::uint8_t b : kCubeLevels) p[i++] = {r, g, b};
+  // 216 .. 223: the half-intensity colours of the 16-colour set and silver.
+  const TPaletteEntry extra[8] = {{128, 0, 0},   {0, 128, 0},   {128, 128, 0},   {0, 0, 128},
+                                  {128, 0, 128}, {0, 128, 128}, {128, 128, 128}, {192, 192, 192}};
+  for (const TPaletteEntry& e : extra) p[i++] = e;
+  // 224 .. 255: a ramp of 32 greys, 8 apart, between the cube's grey levels.
+  for (int k = 0; k < 32; ++k) {
+    const auto v = static_cast<std::uint8_t>(8 * k + 4);
+    p[i++] = {v, v, v};
+  }
+  return p;
+}
+
+int Distance(const TPaletteEntry& e, int r, int g, int b) {
+  const int dr = e.Red - r;
+  const int dg = e.Green - g;
+  const int db = e.Blue - b;
+  return dr * dr + dg * dg + db * db;
+}
+
+// Nearest palette entry by squared RGB distance; the lowest index wins a tie.
+std::uint8_t NearestIndex(const TPalette& palette, int r, int g, int b) {
+  std::size_t best = 0;
+  int bestDistance = Distance(palette[0], r, g, b);
+  for (std::size_t i = 1; i < palette.size() && bestDistance != 0; ++i) {
+    const int d = Distance(palette[i], r, g, b);
+    if (d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+// Row stride and total size of a picture, or EInvalidGraphic when it exceeds
+// the limits. Sizes are already clamped to 0 or more here.
+struct TLayout {
+  int Stride = 0;
+  std::size_t Bytes = 0;
+};
+
+TLayout ComputeLayout(int width, int height, TPixelFormat format) {
+  if (width > kMaxPictureSide || height > kMaxPictureSide)
+    throw EInvalidGraphic("picture size " + std::to_string(width) + " x " +
+                          std::to_string(height) + " exceeds " +
+                          std::to_string(kMaxPictureSide) + " pixels on a side");
+  const int bpp = format == TPixelFormat::pf24bit ? 3 : 1;
+  // width <= 16384, so width * 3 + 3 fits easily in an int.
+  const int stride = (width * bpp + 3) & ~3;
+  const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  if (bytes > kMaxPictureBytes)
+    throw EInvalidGraphic("picture size " + std::to_string(width) + " x " +
+                          std::to_string(height) + " needs more than " +
+                          std::to_string(kMaxPictureBytes / (1024 * 1024)) + " MiB");
+  return {stride, bytes};
+}
+
+}  // namespace
+
+const TPalette& HalftonePalette() {
+  static const TPalette palette = MakeHalftonePalette();
+  return palette;
+}
+
+std::uint8_t NearestPaletteIndex(const TPalette& palette, TColor rgb) {
+  return NearestIndex(palette, GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+TBitmap::TBitmap() : FPalette(HalftonePalette()) {}
+
+TBitmap::TBitmap(int width, int height, TPixelFormat format) : TBitmap() {
+  FFormat = format;
+  SetSize(width, height);
+}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetWidth(int width) { SetSize(width, FHeight); }
+void TBitmap::SetHeight(int height) { SetSize(FWidth, height); }
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == FWidth && height == FHeight) return;
+  const TLayout layout = ComputeLayout(width, height, FFormat);
+
+  std::vector<std::uint8_t> pixels(layout.Bytes);
+  // New pixels take the brush colour (resolved), whatever the brush style.
+  const TColor fill = ColorToRGB(FCanvas ? FCanvas->Brush().Color() : clWhite);
+  const int bpp = BytesPerPixel();
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.Stride);
+    if (FFormat == TPixelFormat::pf24bit) {
+      for (int x = 0; x < width; ++x) {
+        row[3 * x] = GetBValue(fill);
+        row[3 * x + 1] = GetGValue(fill);
+        row[3 * x + 2] = GetRValue(fill);
+      }
+    } else {
+      std::memset(row, NearestPaletteIndex(FPalette, fill), static_cast<std::size_t>(width));
+    }
+    if (y < FHeight) {
+      const int keep = std::min(width, FWidth) * bpp;
+      if (keep > 0) std::memcpy(row, ScanLine(y), static_cast<std::size_t>(keep));
+    }
+  }
+  FPixels = std::move(pixels);
+  FWidth = width;
+  FHeight = height;
+  FStride = layout.Stride;
+}
+
+void TBitmap::Reallocate(int width, int height, TPixelFormat format) {
+  const TLayout layout = ComputeLayout(std::max(width, 0), std::max(height, 0), format);
+  FPixels.assign(layout.Bytes, 0);
+  FWidth = std::max(width, 0);
+  FHeight = std::max(height, 0);
+  FStride = layout.Stride;
+  FFormat = format;
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format) {
+  if (format == FFormat) return;
+  const TLayout layout = ComputeLayout(FWidth, FHeight, format);
+  std::vector<std::uint8_t> pixels(layout.Bytes);
+  const std::size_t stride = static_cast<std::size_t>(layout.Stride);
+  if (format == TPixelFormat::pf8bit) {
+    const TPalette& halftone = HalftonePalette();
+    std::unordered_map<std::uint32_t, std::uint8_t> cache;
+    for (int y = 0; y < FHeight; ++y) {
+      const std::uint8_t* src = ScanLine(y);
+      std::uint8_t* dst = pixels.data() + static_cast<std::size_t>(y) * stride;
+      for (int x = 0; x < FWidth; ++x, src += 3) {
+        const TColor c = RGB(src[2], src[1], src[0]);
+        auto it = cache.find(c);
+        if (it == cache.end()) it = cache.emplace(c, NearestPaletteIndex(halftone, c)).first;
+        dst[x] = it->second;
+      }
+    }
+    FPalette = halftone;
+  } else {
+    for (int y = 0; y < FHeight; ++y) {
+      const std::uint8_t* src = ScanLine(y);
+      std::uint8_t* dst = pixels.data() + static_cast<std::size_t>(y) * stride;
+      for (int x = 0; x < FWidth; ++x, dst += 3) {
+        const TPaletteEntry& e = FPalette[src[x]];
+        dst[0] = e.Blue;
+        dst[1] = e.Green;
+        dst[2] = e.Red;
+      }
+    }
+  }
+  FPixels = std::move(pixels);
+  FStride = layout.Stride;
+  FFormat = format;
+}
+
+void TBitmap::SetPalette(const TPalette& palette) { FPalette = palette; }
+
+std::uint8_t* TBitmap::ScanLine(int row) {
+  return const_cast<std::uint8_t*>(std::as_const(*this).ScanLine(row));
+}
+
+const std::uint8_t* TBitmap::ScanLine(int row) const {
+  if (row < 0 || row >= FHeight)
+    throw std::out_of_range("scan line " + std::to_string(row) + " outside 0 .. " +
+                            std::to_string(FHeight - 1));
+  return FPixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(FStride);
+}
+
+TCanvas& TBitmap::Canvas() {
+  if (!FCanvas) FCanvas = std::make_unique<TCanvas>(*this);
+  return *FCanvas;
+}
+
+const TCanvas& TBitmap::Canvas() const {
+  // The canvas is created on first use; it is part of the bitmap's state only
+  // as a drawing tool, so a const bitmap may create it.
+  if (!FCanvas) FCanvas = std::make_unique<TCanvas>(const_cast<TBitmap&>(*this));
+  return *FCanvas;
+}
+
+void TBitmap::Assign(const TBitmap& source) {
+  if (&source == this) return;
+  FPixels = source.FPixels;
+  FWidth = source.FWidth;
+  FHeight = source.FHeight;
+  FStride = source.FStride;
+  FFormat = source.FFormat;
+  FPalette = source.FPalette;
+}
+
+}  // namespace kyplat
