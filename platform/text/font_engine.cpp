@@ -1,0 +1,26 @@
+#include "platform/text/font_engine.h"
+
+namespace kyplat {
+
+namespace {
+
+// The engine of the GUI thread. Created on first use so that a program that
+// installs its own engine never touches FreeType or fontconfig.
+std::unique_ptr<TFontEngine>& InstalledEngine() {
+  static std::unique_ptr<TFontEngine> engine;
+  return engine;
+}
+
+}  // namespace
+
+TFontEngine& CurrentFontEngine() {
+  std::unique_ptr<TFontEngine>& engine = InstalledEngine();
+  if (!engine) engine = CreateFreeTypeEngine();
+  return *engine;
+}
+
+void InstallFontEngine(std::unique_ptr<TFontEngine> engine) {
+  InstalledEngine() = std::move(engine);
+}
+
+}  // namespace kyplat

@@ -1,0 +1,32 @@
+#pragma once
+// Internal to the FreeType engine: finds font files with fontconfig.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kyplat {
+
+// One font file that fontconfig offers for a request, with what the face
+// itself provides: Bold and Italic are true only when the file is a bold or an
+// italic (oblique) face, so the engine synthesises the rest.
+struct TFaceLocation {
+  std::string File;
+  int Index = 0;
+  bool Bold = false;
+  bool Italic = false;
+};
+
+class TFontFinder {
+ public:
+  // Initialises fontconfig; throws std::runtime_error when it cannot.
+  TFontFinder();
+
+  // The faces to try for a family and style, best first: the family itself
+  // when it is installed (or is a generic name such as "sans-serif"), then the
+  // sans-serif fallbacks Liberation Sans, DejaVu Sans and whatever fontconfig
+  // gives for "sans-serif". Only existing regular files are listed.
+  std::vector<TFaceLocation> Candidates(std::string_view family, bool bold, bool italic) const;
+};
+
+}  // namespace kyplat
