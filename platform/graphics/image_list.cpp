@@ -1,0 +1,104 @@
+#include "platform/graphics/image_list.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/pixel_ops.h"
+
+namespace kyplat {
+
+// The picture in 24 bits; the mask, when there is one, in 8 bits with 0 for
+// opaque and 255 for transparent, as the canvas's masked copy reads it.
+struct TImageList::TEntry {
+  TBitmap Image;
+  std::unique_ptr<TBitmap> Mask;
+};
+
+TImageList::TImageList(int width, int height)
+    : FWidth(std::max(width, 0)), FHeight(std::max(height, 0)) {}
+
+TImageList::~TImageList() = default;
+
+namespace {
+
+void CheckSize(const TBitmap& bmp, int width, int height, const char* what) {
+  if (bmp.Width() != width || bmp.Height() != height)
+    throw std::invalid_argument(std::string("image list: ") + what + " is " +
+                                std::to_string(bmp.Width()) + " x " + std::to_string(bmp.Height()) +
+                                ", expected " + std::to_string(width) + " x " +
+                                std::to_string(height));
+}
+
+bool IsBlack(const TBitmap& bmp, int x, int y) {
+  if (bmp.PixelFormat() == TPixelFormat::pf8bit) return bmp.ScanLine(y)[x] == 0;
+  return pixel::Read(bmp, x, y) == 0;
+}
+
+std::unique_ptr<TBitmap> MakeMask(int width, int height) {
+  auto mask = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf8bit);
+  mask->SetSize(width, height);
+  return mask;
+}
+
+}  // namespace
+
+int TImageList::Add(const TBitmap& image, const TBitmap* mask) {
+  CheckSize(image, FWidth, FHeight, "image");
+  if (mask) CheckSize(*mask, FWidth, FHeight, "mask");
+  auto entry = std::make_unique<TEntry>();
+  entry->Image.Assign(image);
+  entry->Image.SetPixelFormat(TPixelFormat::pf24bit);
+  if (mask) {
+    entry->Mask = MakeMask(FWidth, FHeight);
+    for (int y = 0; y < FHeight; ++y)
+      for (int x = 0; x < FWidth; ++x)
+        entry->Mask->ScanLine(y)[x] = IsBlack(*mask, x, y) ? 0 : 255;
+  }
+  FImages.push_back(std::move(entry));
+  return Count() - 1;
+}
+
+int TImageList::AddMasked(const TBitmap& image, TColor maskColor) {
+  CheckSize(image, FWidth, FHeight, "image");
+  const TColor key = ColorToRGB(maskColor);
+  auto entry = std::make_unique<TEntry>();
+  entry->Image.Assign(image);
+  entry->Image.SetPixelFormat(TPixelFormat::pf24bit);
+  entry->Mask = MakeMask(FWidth, FHeight);
+  for (int y = 0; y < FHeight; ++y)
+    for (int x = 0; x < FWidth; ++x)
+      entry->Mask->ScanLine(y)[x] = pixel::Read(entry->Image, x, y) == key ? 255 : 0;
+  FImages.push_back(std::move(entry));
+  return Count() - 1;
+}
+
+void TImageList::Clear() { FImages.clear(); }
+
+void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const {
+  if (index < 0 || index >= Count()) return;
+  const TEntry& entry = *FImages[static_cast<std::size_t>(index)];
+  const TBitmap* picture = &entry.Image;
+  TBitmap greyed;
+  if (!enabled) {
+    greyed.Assign(entry.Image);
+    const TColor face = ColorToRGB(clBtnFace);
+    for (int py = 0; py < FHeight; ++py) {
+      for (int px = 0; px < FWidth; ++px) {
+        const TColor c = pixel::Read(greyed, px, py);
+        const auto luma = static_cast<std::uint8_t>(
+            (77 * GetRValue(c) + 150 * GetGValue(c) + 29 * GetBValue(c) + 128) / 256);
+        pixel::Write(greyed, px, py, pixel::BlendRGB(RGB(luma, luma, luma), face, 128));
+      }
+    }
+    picture = &greyed;
+  }
+  using i64 = std::int64_t;
+  pixel::StretchCopy(canvas.Bitmap(), canvas.ClipRect(), x, y, i64{x} + FWidth, i64{y} + FHeight,
+                     *picture, 0, 0, FWidth, FHeight, entry.Mask.get());
+}
+
+}  // namespace kyplat
