@@ -31,6 +31,7 @@
 #include "platform/text/code_page.h"
 #include "platform/text/font_engine.h"
 #include "platform/text/font_finder.h"
+#include "platform/text/freetype_engine_p.h"
 
 namespace kyplat {
 
@@ -92,7 +93,7 @@ using TSpecKey = std::tuple<std::string, int, bool, bool>;  // name, height, bol
 
 class TFreeTypeEngine final : public TFontEngine {
  public:
-  TFreeTypeEngine() {
+  explicit TFreeTypeEngine(TStyledFaces styledFaces) : FStyledFaces(styledFaces) {
     if (FT_Init_FreeType(&FLibrary) != 0)
       throw std::runtime_error("FreeType could not be initialised (FT_Init_FreeType failed)");
     try {
@@ -176,7 +177,9 @@ class TFreeTypeEngine final : public TFontEngine {
   // The first candidate FreeType can open; the engine's default face (with
   // synthesised styles) when there is none and a default exists.
   TResolvedFace FindFace(bool useDefault, std::string_view family, bool bold, bool italic) {
-    for (const TFaceLocation& location : FFinder->Candidates(family, bold, italic)) {
+    const bool styled = FStyledFaces == TStyledFaces::Installed;
+    for (const TFaceLocation& location :
+         FFinder->Candidates(family, bold && styled, italic && styled)) {
       if (FT_Face face = OpenFace(location))
         return {face, bold && !location.Bold, italic && !location.Italic};
     }
@@ -412,6 +415,7 @@ class TFreeTypeEngine final : public TFontEngine {
                   kFull);
   }
 
+  TStyledFaces FStyledFaces;
   FT_Library FLibrary = nullptr;
   std::unique_ptr<TFontFinder> FFinder;
   TResolvedFace FDefault;
@@ -430,6 +434,12 @@ class TFreeTypeEngine final : public TFontEngine {
 
 }  // namespace
 
-std::unique_ptr<TFontEngine> CreateFreeTypeEngine() { return std::make_unique<TFreeTypeEngine>(); }
+std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces) {
+  return std::make_unique<TFreeTypeEngine>(styledFaces);
+}
+
+std::unique_ptr<TFontEngine> CreateFreeTypeEngine() {
+  return CreateFreeTypeEngine(TStyledFaces::Installed);
+}
 
 }  // namespace kyplat
