@@ -1,0 +1,143 @@
+#include "kybar/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/graphics/canvas.h"
+
+namespace kybar {
+
+using kyplat::TBitmap;
+using kyplat::TColor;
+using kyplat::TRect;
+
+std::uint8_t BlendChannel(long double base, long double over, long double weight) {
+  const long double value = (1.0L - weight) * base + weight * over;
+  if (!std::isfinite(value)) return 0;
+  // The channel keeps the low 8 bits of the rounded value; values far out of
+  // range (a caller passing an absurd weight) are reduced before the
+  // conversion so that it stays defined.
+  const long double rounded = std::nearbyintl(std::fmod(value, 65536.0L));
+  return static_cast<std::uint8_t>(static_cast<std::int64_t>(rounded) & 0xFF);
+}
+
+namespace {
+
+struct Rgb {
+  long double B;
+  long double G;
+  long double R;
+};
+
+Rgb Channels(TColor plain) {
+  return {static_cast<long double>(kyplat::GetBValue(plain)),
+          static_cast<long double>(kyplat::GetGValue(plain)),
+          static_cast<long double>(kyplat::GetRValue(plain))};
+}
+
+// The rectangle (x, y, x + w, y + h) computed without overflow and clipped.
+TRect ClippedTarget(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+                    const TRect& clip) {
+  const std::int64_t left = std::max<std::int64_t>(x, clip.Left);
+  const std::int64_t top = std::max<std::int64_t>(y, clip.Top);
+  const std::int64_t right = std::min<std::int64_t>(x + w, clip.Right);
+  const std::int64_t bottom = std::min<std::int64_t>(y + h, clip.Bottom);
+  if (right <= left || bottom <= top) return {};
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+          static_cast<int>(bottom)};
+}
+
+}  // namespace
+
+void BlendOverColor(TBitmap& destination, TColor colour, int x, int y, const TRect& sourceRect,
+                    TBitmap& source, long double opacity) {
+  const std::int64_t sw = std::int64_t{sourceRect.Right} - sourceRect.Left;
+  const std::int64_t sh = std::int64_t{sourceRect.Bottom} - sourceRect.Top;
+  if (opacity >= 1) {
+    if (sw <= 0 || sh <= 0) return;
+    const auto right = static_cast<int>(std::min<std::int64_t>(x + sw, INT32_MAX));
+    const auto bottom = static_cast<int>(std::min<std::int64_t>(y + sh, INT32_MAX));
+    destination.Canvas().CopyRect(kyplat::Rect(x, y, right, bottom), source.Canvas(), sourceRect);
+    return;
+  }
+  if (source.PixelFormat() != kyplat::TPixelFormat::pf24bit) {
+    source.SetPixelFormat(kyplat::TPixelFormat::pf24bit);
+  }
+  if (destination.PixelFormat() != kyplat::TPixelFormat::pf24bit) {
+    destination.SetPixelFormat(kyplat::TPixelFormat::pf24bit);
+  }
+  const TRect region = ClippedTarget(
+      x, y, sw, sh,
+      kyplat::Intersect({0, 0, destination.Width(), destination.Height()},
+                        destination.Canvas().ClipRect()));
+  if (region.IsEmpty()) return;
+
+  // The source rectangle must lie inside the source; a caller that breaks
+  // that gets the part that does, never a read outside the rows.
+  const Rgb c = Channels(kyplat::PlainRGB(colour));
+  for (int py = region.Top; py < region.Bottom; ++py) {
+    const std::int64_t sy = std::int64_t{sourceRect.Top} + py - y;
+    if (sy < 0 || sy >= source.Height()) continue;
+    std::uint8_t* out = destination.ScanLine(py);
+    const std::uint8_t* in = source.ScanLine(static_cast<int>(sy));
+    for (int px = region.Left; px < region.Right; ++px) {
+      const std::int64_t sx = std::int64_t{sourceRect.Left} + px - x;
+      if (sx < 0 || sx >= source.Width()) continue;
+      const std::uint8_t* s = in + sx * 3;
+      std::uint8_t* d = out + std::int64_t{px} * 3;
+      d[0] = BlendChannel(c.B, s[0], opacity);
+      d[1] = BlendChannel(c.G, s[1], opacity);
+      d[2] = BlendChannel(c.R, s[2], opacity);
+    }
+  }
+}
+
+void FadeRect(TBitmap& bitmap, const TRect& rect, long double factor) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  if (factor >= 1) {
+    canvas.FillRect(rect);
+    return;
+  }
+  if (factor <= 0) return;
+  if (bitmap.PixelFormat() != kyplat::TPixelFormat::pf24bit) {
+    bitmap.SetPixelFormat(kyplat::TPixelFormat::pf24bit);
+  }
+  const TRect region = kyplat::Intersect(rect, canvas.ClipRect());
+  if (region.IsEmpty()) return;
+  const Rgb brush = Channels(kyplat::PlainRGB(canvas.Brush().Color()));
+  for (int py = region.Top; py < region.Bottom; ++py) {
+    std::uint8_t* row = bitmap.ScanLine(py);
+    for (int px = region.Left; px < region.Right; ++px) {
+      std::uint8_t* p = row + std::int64_t{px} * 3;
+      p[0] = BlendChannel(p[0], brush.B, factor);
+      p[1] = BlendChannel(p[1], brush.G, factor);
+      p[2] = BlendChannel(p[2], brush.R, factor);
+    }
+  }
+}
+
+void DrawGlyphMask(TBitmap& target, int x, int y, const TBitmap& mask) {
+  if (y >= target.Height() || x >= target.Width()) return;
+  const std::int64_t rows = std::min<std::int64_t>(mask.Height(), std::int64_t{target.Height()} - y);
+  const std::int64_t columns = std::min<std::int64_t>(mask.Width(), std::int64_t{target.Width()} - x);
+  kyplat::TCanvas& canvas = target.Canvas();
+  const TColor brush = canvas.Brush().Color();
+  const bool eightBit = mask.PixelFormat() == kyplat::TPixelFormat::pf8bit;
+  for (std::int64_t r = 0; r < rows; ++r) {
+    const std::int64_t ty = y + r;
+    if (ty < 0) continue;  // outside the target: never painted
+    const std::uint8_t* line = mask.ScanLine(static_cast<int>(r));
+    for (std::int64_t c = 0; c < columns; ++c) {
+      const std::int64_t tx = x + c;
+      if (tx < 0) continue;
+      // A mask meant for this routine has one byte a pixel; a 24-bit one is
+      // read as black-is-glyph so that no read runs past its row.
+      const bool glyph = eightBit ? line[c] == 0
+                                  : (line[c * 3] | line[c * 3 + 1] | line[c * 3 + 2]) == 0;
+      if (glyph) canvas.SetPixel(static_cast<int>(tx), static_cast<int>(ty), brush);
+    }
+  }
+}
+
+}  // namespace kybar

@@ -1,0 +1,35 @@
+#pragma once
+// Pixel routines of the bar: the blend of the paint box's unfold effect, the
+// fade of an opening or closing group body, and the one-colour arrow glyphs.
+// Every blended channel goes through BlendChannel, the one rounding rule.
+
+#include <cstdint>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/geometry.h"
+
+namespace kybar {
+
+// (1 - weight) * base + weight * over, in extended precision, rounded to the
+// nearest integer with halves to even (the current rounding mode); the low 8
+// bits of the result are kept.
+std::uint8_t BlendChannel(long double base, long double over, long double weight);
+
+// Copies the source rectangle of source to (x, y) in destination, each channel
+// faded towards colour (taken as plain RGB): (1 - opacity) * colour + opacity *
+// source. Opacity >= 1 is a plain copy that converts neither bitmap; otherwise
+// both bitmaps are converted to 24 bits and stay so.
+void BlendOverColor(kyplat::TBitmap& destination, kyplat::TColor colour, int x, int y,
+                    const kyplat::TRect& sourceRect, kyplat::TBitmap& source, long double opacity);
+
+// Fades the rectangle of the bitmap towards its canvas's brush colour (plain
+// RGB): channel := (1 - factor) * channel + factor * brush. Factor >= 1 fills
+// the rectangle with the brush; factor <= 0 changes nothing.
+void FadeRect(kyplat::TBitmap& bitmap, const kyplat::TRect& rect, long double factor);
+
+// Paints the glyph pixels (mask byte 0) of an 8-bit mask onto target at
+// (x, y) in the target canvas's brush colour, one pixel at a time through the
+// canvas so that its clipping applies.
+void DrawGlyphMask(kyplat::TBitmap& target, int x, int y, const kyplat::TBitmap& mask);
+
+}  // namespace kybar
