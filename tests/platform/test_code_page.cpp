@@ -31,7 +31,9 @@ TEST(CodePage, ExactlyControlsAndFiveUndefinedBytesHaveNoCharacter) {
       continue;
     }
     // Everything outside 0x80-0x9F is Latin-1.
-    if (b < 0x80 || b >= 0xA0) EXPECT_EQ(code, static_cast<char32_t>(b)) << b;
+    if (b < 0x80 || b >= 0xA0) {
+      EXPECT_EQ(code, static_cast<char32_t>(b)) << b;
+    }
   }
   EXPECT_EQ(without, 32 + 1 + 5);
 }

@@ -236,17 +236,22 @@ TEST_F(FreeTypeEngine, UnderlineChangesNoMetricAndKeepsTheGlyphs) {
     ASSERT_GE(underlined.Coverage[i], plain.Coverage[i]) << i;
 }
 
-// Switching between sizes and styles must not disturb cached glyphs or
-// metrics of the fonts used before.
+// Fonts share faces and FreeType size objects: using one font must not
+// disturb the metrics or glyphs of another.
 TEST_F(FreeTypeEngine, InterleavedFontsRenderAsWhenAlone) {
-  auto fresh = CreateFreeTypeEngine();
-  const TTextMask first = fresh->Render(Font(), "Hello");
-  const int width = fresh->TextWidth(Font(), AllBytes());
-  for (const TFontSpec& font : Fonts()) fresh->Render(font, "Hello\x81");
-  fresh->TextHeight(Font({}, 37), "");
-  EXPECT_EQ(fresh->Render(Font(), "Hello").Coverage, first.Coverage);
-  EXPECT_EQ(fresh->TextWidth(Font(), AllBytes()), width);
-  EXPECT_EQ(Engine().Render(Font(), "Hello").Coverage, first.Coverage);
+  const std::string text = "Hello, World \x81 gjy";
+  std::vector<TTextMask> alone;
+  for (const TFontSpec& font : Fonts()) alone.push_back(CreateFreeTypeEngine()->Render(font, text));
+
+  auto shared = CreateFreeTypeEngine();
+  for (const TFontSpec& font : Fonts()) shared->Render(font, "a");
+  shared->TextHeight(Font({}, 37), "");
+  for (std::size_t i = 0; i < Fonts().size(); ++i) {
+    const TTextMask mask = shared->Render(Fonts()[i], text);
+    EXPECT_EQ(mask.Width, alone[i].Width) << i;
+    EXPECT_EQ(mask.Height, alone[i].Height) << i;
+    EXPECT_EQ(mask.Coverage, alone[i].Coverage) << i;
+  }
 }
 
 TEST(FreeTypeSynthesis, BoldAddsOnePixelPerGlyphAtSmallSizes) {
