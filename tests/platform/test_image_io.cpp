@@ -1,0 +1,512 @@
+// Picture decoding and encoding: a table of small generated BMP and PNG files,
+// broken and sound, then round trips, files and resources.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/resources.h"
+
+namespace kyres {
+const kyplat::TResourceBundle& ImageIoTestResources();
+}
+
+namespace {
+
+using kyplat::EInvalidGraphic;
+using kyplat::TBitmap;
+using kyplat::TPixelFormat;
+using Bytes = std::vector<std::uint8_t>;
+
+// ---------------------------------------------------------------------------
+// Byte builders
+
+void Put16(Bytes& b, std::uint32_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+void PutBE32(Bytes& b, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// A BMP file laid out from its fields. The info header holds the 40-byte
+// fields (or the 12-byte core fields) under whatever size it declares; masks
+// go inside a header of 52 bytes or more, else after it.
+struct TBmp {
+  std::uint32_t HeaderSize = 40;
+  std::int32_t Width = 1;
+  std::int32_t Height = 1;
+  std::uint16_t Planes = 1;
+  std::uint16_t BitCount = 24;
+  std::uint32_t Compression = 0;
+  std::uint32_t ColorsUsed = 0;
+  std::vector<std::uint32_t> Masks = {};
+  std::vector<std::uint32_t> Palette = {};  // 0xRRGGBB
+  Bytes Pixels = {};
+  std::optional<std::uint32_t> Offset = {};  // default: right after the palette
+  std::optional<std::size_t> CutAt = {};  // keep only this many bytes
+
+  Bytes Build() const {
+    Bytes info;
+    Put32(info, HeaderSize);
+    if (HeaderSize == 12) {
+      Put16(info, static_cast<std::uint32_t>(Width));
+      Put16(info, static_cast<std::uint32_t>(Height));
+      Put16(info, Planes);
+      Put16(info, BitCount);
+    } else {
+      Put32(info, static_cast<std::uint32_t>(Width));
+      Put32(info, static_cast<std::uint32_t>(Height));
+      Put16(info, Planes);
+      Put16(info, BitCount);
+      Put32(info, Compression);
+      Put32(info, 0);
+      Put32(info, 2835);
+      Put32(info, 2835);
+      Put32(info, ColorsUsed);
+      Put32(info, 0);
+      for (std::uint32_t m : Masks) Put32(info, m);
+      if (HeaderSize > 40 && HeaderSize <= 124) info.resize(HeaderSize, 0);
+    }
+    for (std::uint32_t c : Palette) {
+      info.push_back(static_cast<std::uint8_t>(c));
+      info.push_back(static_cast<std::uint8_t>(c >> 8));
+      info.push_back(static_cast<std::uint8_t>(c >> 16));
+      if (HeaderSize != 12) info.push_back(0);
+    }
+    Bytes file = {'B', 'M'};
+    const auto total = static_cast<std::uint32_t>(14 + info.size() + Pixels.size());
+    Put32(file, total);
+    Put32(file, 0);
+    Put32(file, Offset.value_or(static_cast<std::uint32_t>(14 + info.size())));
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), Pixels.begin(), Pixels.end());
+    if (CutAt) file.resize(*CutAt);
+    return file;
+  }
+};
+
+Bytes Chunk(const char* type, const Bytes& data, bool badCrc = false) {
+  Bytes c;
+  PutBE32(c, static_cast<std::uint32_t>(data.size()));
+  c.insert(c.end(), type, type + 4);
+  c.insert(c.end(), data.begin(), data.end());
+  uLong crc = crc32(0, c.data() + 4, static_cast<uInt>(c.size() - 4));
+  if (badCrc) crc ^= 1;
+  PutBE32(c, static_cast<std::uint32_t>(crc));
+  return c;
+}
+
+Bytes Ihdr(std::uint32_t width, std::uint32_t height, std::uint8_t colorType = 2,
+           bool badCrc = false) {
+  Bytes d;
+  PutBE32(d, width);
+  PutBE32(d, height);
+  d.insert(d.end(), {8, colorType, 0, 0, 0});
+  return Chunk("IHDR", d, badCrc);
+}
+
+// Scan lines (each with its filter byte) deflated into one IDAT chunk.
+Bytes Idat(const Bytes& scanLines, bool badCrc = false) {
+  uLongf size = compressBound(static_cast<uLong>(scanLines.size()));
+  Bytes z(size);
+  EXPECT_EQ(compress(z.data(), &size, scanLines.data(), static_cast<uLong>(scanLines.size())), Z_OK);
+  z.resize(size);
+  return Chunk("IDAT", z, badCrc);
+}
+
+Bytes Png(const std::vector<Bytes>& chunks) {
+  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  for (const Bytes& c : chunks) file.insert(file.end(), c.begin(), c.end());
+  const Bytes end = Chunk("IEND", {});
+  file.insert(file.end(), end.begin(), end.end());
+  return file;
+}
+
+Bytes Cut(Bytes b, std::size_t size) {
+  b.resize(size);
+  return b;
+}
+
+// 2 x 2 RGB, filter 0: red, green / blue, white.
+const Bytes kRgbRows = {0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255};
+
+// ---------------------------------------------------------------------------
+// Pixels
+
+std::uint32_t PixelAt(const TBitmap& b, int x, int y) {  // 0xRRGGBB
+  const std::uint8_t* p = b.ScanLine(y) + 3 * x;
+  return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+}
+
+std::vector<std::uint32_t> AllPixels(const TBitmap& b) {
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) out.push_back(PixelAt(b, x, y));
+  return out;
+}
+
+// The picture every failing case must leave untouched.
+void PreFill(TBitmap& b) {
+  b.SetPixelFormat(TPixelFormat::pf24bit);
+  b.SetSize(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      std::uint8_t* p = b.ScanLine(y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(10 * x + y);
+      p[1] = static_cast<std::uint8_t>(100 + x);
+      p[2] = static_cast<std::uint8_t>(200 + y);
+    }
+}
+const std::vector<std::uint32_t> kPreFilled = {0xC86400, 0xC8650A, 0xC86614,
+                                                0xC96401, 0xC9650B, 0xC96615};
+
+// ---------------------------------------------------------------------------
+// (a) One table of generated files
+
+struct TCase {
+  const char* Name;
+  Bytes Data;
+  const char* Error;  // a part of the message; nullptr: the file must decode
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint32_t> Pixels = {};  // row by row, top row first, 0xRRGGBB
+};
+
+std::vector<TCase> Cases() {
+  std::vector<TCase> cases;
+  auto fail = [&](const char* name, Bytes data, const char* error) {
+    cases.push_back({name, std::move(data), error});
+  };
+  auto decode = [&](const char* name, Bytes data, int w, int h, std::vector<std::uint32_t> px) {
+    cases.push_back({name, std::move(data), nullptr, w, h, std::move(px)});
+  };
+  // One 24-bit pixel, blue 1, green 2, red 3, padded to 4 bytes.
+  const Bytes onePixel = {1, 2, 3, 0};
+
+  // Formats and headers.
+  fail("empty", {}, "unknown picture format");
+  fail("wrong magic", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "unknown picture format");
+  fail("BM and nothing more", {'B', 'M', 0, 0, 0, 0}, "ends inside the file header");
+  fail("shorter than its headers", Cut(TBmp{.Pixels = onePixel}.Build(), 30),
+       "(30 bytes) ends inside the headers (54 bytes)");
+  fail("header size 0", TBmp{.HeaderSize = 0, .Pixels = onePixel}.Build(), "unknown info header size 0");
+  fail("header size 13", TBmp{.HeaderSize = 13, .Pixels = onePixel}.Build(), "unknown info header size 13");
+  fail("header size 200", TBmp{.HeaderSize = 200, .Pixels = onePixel}.Build(),
+       "unknown info header size 200");
+  fail("header size near 2^32", TBmp{.HeaderSize = 0xFFFFFFF0u, .Pixels = onePixel}.Build(),
+       "unknown info header size 4294967280");
+
+  // Declared sizes.
+  fail("width 0", TBmp{.Width = 0, .Pixels = onePixel}.Build(), "width 0 is invalid");
+  fail("negative width", TBmp{.Width = -4, .Pixels = onePixel}.Build(), "width -4 is invalid");
+  fail("height 0", TBmp{.Height = 0, .Pixels = onePixel}.Build(), "height 0 is invalid");
+  fail("height INT32_MIN", TBmp{.Height = INT32_MIN, .Pixels = onePixel}.Build(),
+       "height -2147483648 is invalid");
+  {
+    Bytes huge = TBmp{.Width = 70000, .Height = 70000}.Build();
+    huge.resize(100, 0);
+    fail("70000 x 70000 in 100 bytes", huge, "width 70000 exceeds the limit of 16384 pixels");
+  }
+  fail("16384 x 16384 24-bit", TBmp{.Width = 16384, .Height = -16384, .Pixels = onePixel}.Build(),
+       "16384 x 16384 pixels exceed the limit of 128 MiB");
+
+  // Fields that must agree.
+  fail("planes 2", TBmp{.Planes = 2, .Pixels = onePixel}.Build(), "planes is 2 (must be 1)");
+  fail("bit count 0", TBmp{.BitCount = 0, .Pixels = onePixel}.Build(), "bit count 0 is not supported");
+  fail("bit count 3", TBmp{.BitCount = 3, .Pixels = onePixel}.Build(), "bit count 3 is not supported");
+  fail("bit count 64", TBmp{.BitCount = 64, .Pixels = Bytes(8)}.Build(),
+       "bit count 64 is not supported");
+  fail("RLE4 on 8 bits", TBmp{.BitCount = 8, .Compression = 2, .Palette = {0, 0xFFFFFF}}.Build(),
+       "compression 2 (RLE4) does not match bit count 8");
+  fail("bit fields on 24 bits", TBmp{.Compression = 3, .Masks = {0xFF0000, 0xFF00, 0xFF}, .Pixels = onePixel}.Build(),
+       "compression 3 (BITFIELDS) does not match bit count 24");
+  fail("unknown compression", TBmp{.Compression = 9, .Pixels = onePixel}.Build(), "unknown compression 9");
+  fail("RLE8 on 8 bits", TBmp{.BitCount = 8, .Compression = 1, .ColorsUsed = 1, .Palette = {0}, .Pixels = {0, 1, 0, 1}}.Build(),
+       "RLE8 compression is not supported");
+  fail("overlapping masks",
+       TBmp{.BitCount = 16, .Compression = 3, .Masks = {0x7C00, 0x7C00, 0x001F}, .Pixels = {0, 0, 0, 0}}.Build(),
+       "invalid colour masks");
+
+  // Palettes.
+  fail("3 palette entries for 1 bit",
+       TBmp{.BitCount = 1, .ColorsUsed = 3, .Palette = {0, 0xFFFFFF, 0xFF0000}, .Pixels = {0x80, 0, 0, 0}}.Build(),
+       "palette of 3 entries is more than a 1-bit picture can use (at most 2)");
+  fail("palette cut short", TBmp{.BitCount = 8, .Palette = std::vector<std::uint32_t>(10, 0x808080)}.Build(),
+       "palette is cut short (256 entries declared, 10 present)");
+  // Index 1 lies in the palette of two entries, 5 past it: black.
+  decode("8-bit index past the palette",
+         TBmp{.Width = 2, .BitCount = 8, .ColorsUsed = 2, .Palette = {0x00FF00, 0x3366CC}, .Pixels = {1, 5, 0, 0}}.Build(),
+         2, 1, {0x3366CC, 0x000000});
+  // 4-bit: indices 0 and 3 (high nibble first), the palette holds one entry.
+  decode("4-bit index past the palette",
+         TBmp{.Width = 2, .BitCount = 4, .ColorsUsed = 1, .Palette = {0xABCDEF}, .Pixels = {0x03, 0, 0, 0}}.Build(),
+         2, 1, {0xABCDEF, 0x000000});
+
+  // Where the pixels lie.
+  fail("pixel offset past the end", TBmp{.Pixels = onePixel, .Offset = 5000}.Build(),
+       "pixel data offset 5000 lies past the end of the data (58 bytes)");
+  fail("pixel offset inside the headers", TBmp{.Pixels = onePixel, .Offset = 20}.Build(),
+       "pixel data offset 20 lies inside the headers (which end at 54)");
+  fail("pixel offset inside the palette",
+       TBmp{.BitCount = 1, .ColorsUsed = 2, .Palette = {0, 0xFFFFFF}, .Pixels = {0, 0, 0, 0}, .Offset = 58}.Build(),
+       "pixel data offset 58 lies inside the headers (which end at 62)");
+  // 3 x 2 at 24 bits: rows of 12 bytes; the last one needs 9, 5 are there.
+  fail("truncated pixel rows", TBmp{.Width = 3, .Height = 2, .Pixels = Bytes(17, 0x40)}.Build(),
+       "pixel rows are truncated (21 bytes needed, 17 present)");
+
+  // Sound files.
+  // 3 x 2 bottom-up, 24 bits, rows of 9 bytes padded to 12.
+  decode("24-bit bottom-up with padding",
+         TBmp{.Width = 3, .Height = 2,
+              .Pixels = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,          // bottom row
+                         0, 0, 0, 255, 255, 255, 16, 32, 48, 0, 0, 0}}.Build(),  // top row
+         3, 2, {0x000000, 0xFFFFFF, 0x302010, 0xFF0000, 0x00FF00, 0x0000FF});
+  decode("24-bit top-down rows",
+         TBmp{.Width = 1, .Height = -2, .Pixels = {0, 0, 255, 0, 255, 0, 0, 0}}.Build(),
+         1, 2, {0xFF0000, 0x0000FF});
+  // 1 bit: 10 pixels 1010 0000 11, palette black and yellow.
+  decode("1-bit",
+         TBmp{.Width = 10, .BitCount = 1, .Palette = {0x000000, 0xFFFF00}, .Pixels = {0xA0, 0xC0, 0, 0}}.Build(),
+         10, 1,
+         {0xFFFF00, 0, 0xFFFF00, 0, 0, 0, 0, 0, 0xFFFF00, 0xFFFF00});
+  // OS/2 core header, 8 bits, palette of 3-byte entries.
+  {
+    std::vector<std::uint32_t> palette(256, 0);
+    palette[7] = 0x123456;
+    decode("core header, 8 bits",
+           TBmp{.HeaderSize = 12, .BitCount = 8, .Palette = palette, .Pixels = {7, 0, 0, 0}}.Build(), 1,
+           1, {0x123456});
+  }
+  // 16 bits 5-6-5 through bit fields, channels widened to 8 bits by repeating
+  // their top bits: red 31 -> 255, green 32 -> 128 | 2 = 130, blue 0.
+  decode("16-bit bit fields",
+         TBmp{.BitCount = 16, .Compression = 3, .Masks = {0xF800, 0x07E0, 0x001F},
+              .Pixels = {0x00, 0xFC, 0, 0}}.Build(),
+         1, 1, {0xFF8200});
+  // BITMAPV4HEADER, 32 bits with an alpha mask: red 200, green 100, blue 0 at
+  // alpha 128 over white: (c * 128 + 255 * 127 + 127) / 255 -> 227, 177, 127.
+  decode("32-bit alpha over white",
+         TBmp{.HeaderSize = 108, .BitCount = 32, .Compression = 3,
+              .Masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .Pixels = {0, 100, 200, 128}}.Build(),
+         1, 1, {0xE3B17F});
+
+  // PNG.
+  decode("PNG RGB", Png({Ihdr(2, 2), Idat(kRgbRows)}), 2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+  // Palette with tRNS: entry 0 transparent (white), entry 1 opaque blue.
+  decode("PNG palette with transparency",
+         Png({Ihdr(2, 1, 3), Chunk("PLTE", {255, 0, 0, 0, 0, 255}), Chunk("tRNS", {0, 255}),
+              Idat({0, 0, 1})}),
+         2, 1, {0xFFFFFF, 0x0000FF});
+  fail("PNG shorter than its headers", Cut(Png({Ihdr(2, 2)}), 20), "ends inside the headers");
+  fail("PNG bad IHDR checksum", Png({Ihdr(2, 2, 2, true), Idat(kRgbRows)}), "CRC");
+  fail("PNG bad IDAT checksum", Png({Ihdr(2, 2), Idat(kRgbRows, true)}), "CRC");
+  {
+    const Bytes whole = Png({Ihdr(2, 2), Idat(kRgbRows)});
+    fail("PNG cut inside IDAT", Cut(whole, 33 + 8 + 4), "data ends early (truncated)");
+  }
+  fail("PNG IDAT with too few rows", Png({Ihdr(2, 2), Idat({0, 255, 0, 0, 0, 255, 0})}),
+       "Not enough image data");
+  fail("PNG width over the limit", Png({Ihdr(70000, 1), Idat({0, 0, 0, 0})}),
+       "width 70000 exceeds the limit of 16384 pixels");
+  fail("PNG height over the limit", Png({Ihdr(1, 16385), Idat({0, 0, 0, 0})}),
+       "height 16385 exceeds the limit of 16384 pixels");
+  fail("PNG width 0", Png({Ihdr(0, 1), Idat({0})}), "width 0 is invalid");
+  fail("PNG without IHDR first", Png({Idat(kRgbRows), Ihdr(2, 2)}), "first chunk is not a 13-byte IHDR");
+  return cases;
+}
+
+TEST(ImageIo, GeneratedFilesDecodeOrFailClearly) {
+  for (const TCase& c : Cases()) {
+    SCOPED_TRACE(c.Name);
+    TBitmap bitmap;
+    PreFill(bitmap);
+    if (c.Error != nullptr) {
+      try {
+        bitmap.LoadFromMemory(c.Data);
+        ADD_FAILURE() << "decoded without an error";
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_NE(std::string(e.what()).find(c.Error), std::string::npos)
+            << "message: " << e.what() << "\nexpected a part: " << c.Error;
+      }
+      EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf24bit);
+      ASSERT_EQ(bitmap.Width(), 3);
+      ASSERT_EQ(bitmap.Height(), 2);
+      EXPECT_EQ(AllPixels(bitmap), kPreFilled);
+    } else {
+      try {
+        bitmap.LoadFromMemory(c.Data);
+      } catch (const EInvalidGraphic& e) {
+        ADD_FAILURE() << "unexpected error: " << e.what();
+        continue;
+      }
+      EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf24bit);
+      ASSERT_EQ(bitmap.Width(), c.Width);
+      ASSERT_EQ(bitmap.Height(), c.Height);
+      EXPECT_EQ(AllPixels(bitmap), c.Pixels);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// (b) Round trips, files, resources
+
+void FillSeeded(TBitmap& b, unsigned seed) {
+  std::mt19937 random(seed);
+  for (int y = 0; y < b.Height(); ++y) {
+    std::uint8_t* row = b.ScanLine(y);
+    for (int i = 0; i < 3 * b.Width(); ++i) row[i] = static_cast<std::uint8_t>(random());
+  }
+}
+
+TEST(ImageIo, RoundTripsKeepEveryPixel) {
+  for (int width : {1, 2, 3, 5, 7}) {
+    for (bool png : {true, false}) {
+      SCOPED_TRACE(std::to_string(width) + (png ? " PNG" : " BMP"));
+      TBitmap original(width, 3);
+      FillSeeded(original, static_cast<unsigned>(width));
+      const Bytes data = png ? original.SaveToPngMemory() : original.SaveToBmpMemory();
+      TBitmap loaded;
+      loaded.LoadFromMemory(data);
+      ASSERT_EQ(loaded.Width(), width);
+      ASSERT_EQ(loaded.Height(), 3);
+      EXPECT_EQ(AllPixels(loaded), AllPixels(original));
+    }
+  }
+}
+
+TEST(ImageIo, BmpIsBottomUp24BitWithInfoHeader) {
+  TBitmap b(1, 2);
+  b.ScanLine(0)[0] = 0x11;  // top pixel blue 0x11
+  b.ScanLine(1)[0] = 0x22;
+  const Bytes data = b.SaveToBmpMemory();
+  ASSERT_EQ(data.size(), 54u + 2 * 4);
+  EXPECT_EQ(data[14], 40);   // BITMAPINFOHEADER
+  EXPECT_EQ(data[28], 24);   // bits per pixel
+  EXPECT_EQ(data[22], 2);    // positive height: bottom-up
+  EXPECT_EQ(data[54], 0x22);  // the bottom row comes first
+  EXPECT_EQ(data[58], 0x11);
+}
+
+TEST(ImageIo, EightBitPicturesAreSavedThroughTheirPalette) {
+  TBitmap b(2, 1);
+  b.ScanLine(0)[0] = 0;  // black
+  b.ScanLine(0)[1] = b.ScanLine(0)[2] = 0;
+  b.ScanLine(0)[3] = b.ScanLine(0)[4] = b.ScanLine(0)[5] = 255;  // white
+  b.SetPixelFormat(TPixelFormat::pf8bit);
+  for (bool png : {true, false}) {
+    TBitmap loaded;
+    loaded.LoadFromMemory(png ? b.SaveToPngMemory() : b.SaveToBmpMemory());
+    EXPECT_EQ(loaded.PixelFormat(), TPixelFormat::pf24bit);
+    EXPECT_EQ(AllPixels(loaded), (std::vector<std::uint32_t>{0x000000, 0xFFFFFF}));
+  }
+}
+
+TEST(ImageIo, EmptyPicturesAreNotSaved) {
+  TBitmap empty;
+  EXPECT_THROW(empty.SaveToPngMemory(), EInvalidGraphic);
+  EXPECT_THROW(empty.SaveToBmpMemory(), EInvalidGraphic);
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EInvalidGraphic& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+class ImageIoFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FDir = std::filesystem::temp_directory_path() /
+           ("kybar_image_io_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(FDir);
+  }
+  void TearDown() override { std::filesystem::remove_all(FDir); }
+  std::string Path(const char* name) const { return (FDir / name).string(); }
+  std::filesystem::path FDir;
+};
+
+TEST_F(ImageIoFiles, SavesByExtensionAndLoadsBack) {
+  TBitmap original(5, 2);
+  FillSeeded(original, 42);
+  for (const char* name : {"a.png", "b.BMP", "c.Png"}) {
+    SCOPED_TRACE(name);
+    original.SaveToFile(Path(name));
+    TBitmap loaded;
+    loaded.LoadFromFile(Path(name));
+    EXPECT_EQ(AllPixels(loaded), AllPixels(original));
+  }
+  // The extension, not the content, picks the format.
+  std::FILE* f = std::fopen(Path("c.Png").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fgetc(f), 0x89);
+  std::fclose(f);
+}
+
+TEST_F(ImageIoFiles, FileErrorsNameThePathAndTheReason) {
+  TBitmap b;
+  PreFill(b);
+  const std::string missing = Path("missing.png");
+  EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(missing); }),
+            "cannot open picture file \"" + missing + "\": No such file or directory");
+  EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(FDir.string()); }),
+            "cannot read picture file \"" + FDir.string() + "\": Is a directory");
+
+  const std::string gif = Path("picture.gif");
+  EXPECT_EQ(ErrorOf([&] { b.SaveToFile(gif); }),
+            "cannot save \"" + gif + "\": unknown extension (use .png or .bmp)");
+  EXPECT_FALSE(std::filesystem::exists(gif));
+  EXPECT_NE(ErrorOf([&] { b.SaveToFile(Path("noext")); }).find("unknown extension"), std::string::npos);
+  EXPECT_NE(ErrorOf([&] { b.SaveToFile(Path("dir.png/x")); }).find("unknown extension"), std::string::npos);
+
+  const std::string nowhere = Path("no/such/dir/p.bmp");
+  EXPECT_EQ(ErrorOf([&] { b.SaveToFile(nowhere); }),
+            "cannot write picture file \"" + nowhere + "\": No such file or directory");
+
+  // A file that is not a picture: the path, then the decoder's message.
+  const std::string text = Path("text.bmp");
+  std::FILE* f = std::fopen(text.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("BMx", f);
+  std::fclose(f);
+  EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(text); }),
+            "picture file \"" + text + "\": BMP: the data (3 bytes) ends inside the file header");
+  EXPECT_EQ(AllPixels(b), kPreFilled);
+}
+
+TEST(ImageIo, LoadsEmbeddedResourcesByName) {
+  kyplat::RegisterResourceBundle(kyres::ImageIoTestResources());
+  TBitmap b;
+  b.LoadFromResourceName("IMAGEIO_2X2");
+  ASSERT_EQ(b.Width(), 2);
+  ASSERT_EQ(b.Height(), 2);
+  // The fixture: red, green over blue, white.
+  EXPECT_EQ(AllPixels(b), (std::vector<std::uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}));
+
+  PreFill(b);
+  EXPECT_EQ(ErrorOf([&] { b.LoadFromResourceName("IMAGEIO_NONE"); }), "resource \"IMAGEIO_NONE\" not found");
+  EXPECT_EQ(ErrorOf([&] { b.LoadFromResourceName("IMAGEIO_BROKEN"); }),
+            "resource \"IMAGEIO_BROKEN\": unknown picture format (the data starts with neither the "
+            "PNG signature nor \"BM\")");
+  EXPECT_EQ(AllPixels(b), kPreFilled);
+}
+
+}  // namespace
