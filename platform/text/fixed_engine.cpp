@@ -8,6 +8,8 @@
 //   strike-out    row 6 across the cell
 //   italic        no effect
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 
 #include "platform/text/font_engine.h"
@@ -30,7 +32,8 @@ constexpr std::uint8_t kFull = 255;
 class TFixedTestEngine final : public TFontEngine {
  public:
   int TextWidth(const TFontSpec&, std::string_view text) override {
-    return static_cast<int>(text.size()) * kCellWidth;
+    // Saturates instead of overflowing for texts of more than INT_MAX pixels.
+    return static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX / kCellWidth)) * kCellWidth;
   }
 
   int TextHeight(const TFontSpec&, std::string_view) override { return kCellHeight; }
