@@ -1,0 +1,205 @@
+#pragma once
+// THeadlessBackend: a deterministic backend for tests, benchmarks and tools.
+//
+// Clock. A virtual millisecond clock that only Advance moves. Advance(ms) fires
+// every timer that falls due within the step, in due-time order (ties in the
+// order the timers were started), setting Now() to each due time before the
+// tick; then Now() is the end of the step. A timer started at t with interval
+// i is due at t + i, t + 2i ...
+//
+// Input. Pointer events are injected in the client coordinates of the target
+// form: the one set with SetTargetForm, or else the most recently created form
+// that is visible. Buttons pressed with MouseDown are added to the shift state
+// of every later event until their MouseUp, as a window system reports them.
+//
+// Reading. The cursor the model pushed, the hint shown, each peer's mirrored
+// state, every picture a custom-drawn control presented, and Screen(form): the
+// form's client area as a user would see it (form colour; windowed controls
+// erased in their colour unless their erase is handled; presented surfaces;
+// scroll bars; simple pictures of the standard controls).
+//
+// Modal message box. MessageBox records text and caption and, while "open",
+// calls the hook set with SetMessageBoxHook (which may Advance the clock, so
+// timers tick); without a hook it closes at once.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+
+namespace kyplat {
+
+class THeadlessBackend;
+
+// The mirrored state of one control.
+class THeadlessPeer : public TPeer {
+ public:
+  THeadlessPeer(THeadlessBackend& backend, TControl& control, TPeerKind kind,
+                THeadlessPeer* parent);
+  ~THeadlessPeer() override;
+
+  void SetBounds(const TRect& bounds) override { FBounds = bounds; }
+  void SetVisible(bool visible) override { FVisible = visible; }
+  void SetEnabled(bool enabled) override { FEnabled = enabled; }
+  void SetZOrder(int index) override;
+  void SetCaption(const std::string& text) override { FCaption = text; }
+  void SetColor(TColor color) override { FColor = color; }
+  void SetFont(const TFont& font) override { FFont = font; }
+  void SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) override;
+  void Present(const TBitmap& surface) override;
+  void Invalidate() override { ++FInvalidateCount; }
+  void SetChecked(bool checked) override { FChecked = checked; }
+  void SetItems(const std::vector<std::string>& items) override { FItems = items; }
+  void SetItemIndex(int index) override { FItemIndex = index; }
+  void SetTrackBar(int min, int max, int position, int frequency) override;
+
+  TControl& Control() const { return FControl; }
+  TPeerKind Kind() const { return FKind; }
+  THeadlessPeer* ParentPeer() const { return FParent; }
+  const std::vector<THeadlessPeer*>& Children() const { return FChildren; }
+  const TRect& BoundsRect() const { return FBounds; }
+  bool Visible() const { return FVisible; }
+  bool Enabled() const { return FEnabled; }
+  const std::string& Caption() const { return FCaption; }
+  TColor Color() const { return FColor; }
+  const TFont& Font() const { return FFont; }
+  const TScrollBarInfo& ScrollBar(TScrollBarKind kind) const;
+  bool Checked() const { return FChecked; }
+  const std::vector<std::string>& Items() const { return FItems; }
+  int ItemIndex() const { return FItemIndex; }
+  int TrackMin() const { return FTrackMin; }
+  int TrackMax() const { return FTrackMax; }
+  int TrackPosition() const { return FTrackPosition; }
+  int TrackFrequency() const { return FTrackFrequency; }
+  // The last presented picture (a copy), nullptr before the first present.
+  const TBitmap* Presented() const { return FPresented.get(); }
+  int PresentCount() const { return FPresentCount; }
+  int InvalidateCount() const { return FInvalidateCount; }
+
+ private:
+  THeadlessBackend& FBackend;
+  TControl& FControl;
+  TPeerKind FKind;
+  THeadlessPeer* FParent;
+  std::vector<THeadlessPeer*> FChildren;  // z-order, bottom first
+  TRect FBounds;
+  bool FVisible = false;
+  bool FEnabled = true;
+  std::string FCaption;
+  TColor FColor = clBtnFace;
+  TFont FFont;
+  TScrollBarInfo FScrollBars[2];
+  bool FChecked = false;
+  std::vector<std::string> FItems;
+  int FItemIndex = -1;
+  int FTrackMin = 0, FTrackMax = 10, FTrackPosition = 0, FTrackFrequency = 1;
+  std::unique_ptr<TBitmap> FPresented;
+  int FPresentCount = 0;
+  int FInvalidateCount = 0;
+};
+
+struct TMessageBoxRecord {
+  std::string Text;
+  std::string Caption;
+};
+
+class THeadlessBackend : public TBackend {
+ public:
+  THeadlessBackend();
+  ~THeadlessBackend() override;
+
+  // ---- TBackend ----
+  std::unique_ptr<TPeer> CreatePeer(TControl& control, TPeerKind kind, TPeer* parent) override;
+  bool NativeStandardControls() const override { return false; }
+  TTimerId StartTimer(int intervalMs) override;
+  void StopTimer(TTimerId id) override;
+  void SetPointerCursor(TForm& form, TCursorShape shape) override;
+  void ShowHint(TForm& form, TPoint clientPos, const std::string& text) override;
+  void HideHint() override;
+  void RunMessageLoop() override;
+  void QuitMessageLoop() override { FQuit = true; }
+  void ProcessMessages() override;
+  int MessageBox(const std::string& text, const std::string& caption) override;
+
+  // ---- Clock ----
+  void Advance(std::int64_t ms);
+  std::int64_t Now() const { return FNow; }
+  int RunningTimerCount() const { return static_cast<int>(FTimers.size()); }
+
+  // ---- Input ----
+  void SetTargetForm(TForm* form) { FTargetForm = form; }
+  TForm* TargetForm() const;
+  void MouseMove(int x, int y, TShiftState shift = {});
+  void MouseDown(TMouseButton button, int x, int y, TShiftState shift = {});
+  void MouseUp(TMouseButton button, int x, int y, TShiftState shift = {});
+  // Down and up at the same point.
+  void Click(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+  void Wheel(int delta, int x, int y, TShiftState shift = {});
+  void Leave();
+  // A native control's report, as a user's action would send it.
+  void Notify(TControl& control, TPeerNotification what, int value);
+
+  // ---- Reading ----
+  TCursorShape Cursor() const { return FCursor; }
+  bool HintShown() const { return FHintShown; }
+  // The shown hint's text, empty while none shows.
+  const std::string& HintText() const { return FHintText; }
+  TPoint HintPos() const { return FHintPos; }
+  int HintShowCount() const { return FHintShowCount; }
+  // The peer of a control, nullptr if it has none.
+  THeadlessPeer* PeerOf(const TControl& control) const;
+  // The last picture the control presented (after a flush), nullptr if none.
+  const TBitmap* Presented(const TControl& control);
+  int PresentCount(const TControl& control);
+  // The form's client area as a user sees it (flushes first).
+  std::unique_ptr<TBitmap> Screen(TForm& form);
+
+  // ---- Message boxes ----
+  void SetMessageBoxHook(std::function<void(const TMessageBoxRecord&)> hook) {
+    FMessageBoxHook = std::move(hook);
+  }
+  const std::vector<TMessageBoxRecord>& MessageBoxes() const { return FMessageBoxes; }
+  bool MessageBoxOpen() const { return FMessageBoxDepth > 0; }
+
+  // ---- Message loop ----
+  // Called over and over by RunMessageLoop until the loop is quit; without a
+  // driver RunMessageLoop returns at once.
+  void SetLoopDriver(std::function<void()> driver) { FLoopDriver = std::move(driver); }
+
+ private:
+  friend class THeadlessPeer;
+  struct TTimerEntry {
+    int Interval;
+    std::int64_t Due;
+    std::uint64_t Sequence;  // start order, for ties
+  };
+  void Forget(THeadlessPeer* peer);
+  TShiftState WithButtons(TShiftState shift) const;
+  void Compose(TBitmap& screen, const THeadlessPeer& peer, TPoint origin, const TRect& clip);
+
+  std::map<const TControl*, THeadlessPeer*> FPeers;
+  std::map<TTimerId, TTimerEntry> FTimers;
+  TTimerId FNextTimerId = 1;
+  std::uint64_t FNextSequence = 1;
+  std::int64_t FNow = 0;
+  TForm* FTargetForm = nullptr;
+  TShiftState FHeldButtons;
+  TCursorShape FCursor = TCursorShape::Arrow;
+  bool FHintShown = false;
+  std::string FHintText;
+  TPoint FHintPos;
+  int FHintShowCount = 0;
+  std::function<void(const TMessageBoxRecord&)> FMessageBoxHook;
+  std::vector<TMessageBoxRecord> FMessageBoxes;
+  int FMessageBoxDepth = 0;
+  std::function<void()> FLoopDriver;
+  bool FQuit = false;
+};
+
+}  // namespace kyplat

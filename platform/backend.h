@@ -1,0 +1,181 @@
+#pragma once
+// The one seam between the control model and a window system.
+//
+// The model (platform/controls) owns all state: bounds, z-order, who gets the
+// mouse, what each custom control has drawn. A backend only mirrors that state
+// in real windows (TPeer), runs timers and the message loop, and feeds input back
+// through the functions in kyplat::model at the bottom of this file. Every
+// pointer position a backend reports is in the client coordinates of the
+// top-level form.
+//
+// One backend is installed at program start (InstallBackend); until then, and
+// after InstallBackend(nullptr), a do-nothing backend stands in, so the model
+// also works with no window system at all.
+//
+// Order guarantees the model gives a backend:
+//   - a control's peer is created after its parent's and destroyed before it;
+//   - a custom-drawn control presents the same TBitmap object for the whole
+//     life of its peer; the bitmap stays valid until the peer is destroyed, so a
+//     backend may keep the reference and read the rows when it repaints;
+//   - the model presents every changed surface before it returns from any of
+//     the model:: entry points, so what the canvas drew is on screen before the
+//     next event is handled.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls/cursor.h"
+#include "platform/controls/types.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
+
+namespace kyplat {
+
+class TBitmap;
+class TControl;
+class TFont;
+class TForm;
+
+// What a peer stands for; a backend picks a widget for it.
+enum class TPeerKind : std::uint8_t {
+  Form,         // top-level window; bounds are the outer rectangle on screen
+  Container,    // plain windowed control (panel-like): erased in its colour
+  CustomDrawn,  // shows the surfaces the model presents
+  Scrolling,    // a container with scroll bars
+  Button,       // native push button (caption, click)
+  CheckBox,     // native check box (caption, checked, click)
+  ComboBox,     // native drop-down list (items, item index, selection)
+  Label,        // static text (caption, font, colour)
+  TrackBar,     // native slider (range, position, ticks)
+  Splitter,     // drag handle; the model does the dragging
+  Image,        // picture holder; presents its picture as a surface
+};
+
+enum class TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
+
+// Everything a backend needs to draw one scroll bar. The bar lies along the
+// control's right (vertical) or bottom (horizontal) edge, kScrollBarSize thick,
+// outside the client area.
+struct TScrollBarInfo {
+  bool Shown = false;
+  int Range = 0;      // content extent in pixels
+  int PageSize = 0;   // the client extent along the bar
+  int Position = 0;   // 0 .. max(0, Range - PageSize)
+  bool Smooth = false;
+  bool Tracking = false;
+  int ButtonSize = 0;
+  friend bool operator==(const TScrollBarInfo&, const TScrollBarInfo&) = default;
+};
+inline constexpr int kScrollBarSize = 17;
+
+// What a native widget reports back (model::PeerNotify).
+enum class TPeerNotification : std::uint8_t {
+  Clicked,          // a native button or check box was clicked by the user
+  Checked,          // value: the native check box's new state (0 or 1)
+  SelectionChanged, // value: the item the user chose in a native combo box
+  PositionChanged,  // value: the native track bar's new position
+  VertScrolled,     // value: the vertical scroll bar's new position (user)
+  HorzScrolled,     // value: the horizontal scroll bar's new position (user)
+};
+
+// A control's mirror in the window system.
+class TPeer {
+ public:
+  virtual ~TPeer() = default;
+
+  // In the parent's client coordinates; a form's is its outer rectangle on
+  // screen (its client area is the control's ClientRect()).
+  virtual void SetBounds(const TRect& bounds) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  // The position among the parent's children, 0 at the bottom. Sent to every
+  // sibling whose position changed.
+  virtual void SetZOrder(int index) = 0;
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual void SetColor(TColor color) = 0;  // may be a system colour: ColorToRGB
+  virtual void SetFont(const TFont& font) = 0;
+  virtual void SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) = 0;
+  // The surface of a custom-drawn control changed (see the guarantees above).
+  virtual void Present(const TBitmap& surface) = 0;
+  // The window should repaint its background (or native look).
+  virtual void Invalidate() = 0;
+
+  // Native standard controls; other peers ignore these.
+  virtual void SetChecked(bool /*checked*/) {}
+  virtual void SetItems(const std::vector<std::string>& /*items*/) {}
+  virtual void SetItemIndex(int /*index*/) {}
+  virtual void SetTrackBar(int /*min*/, int /*max*/, int /*position*/, int /*frequency*/) {}
+};
+
+using TTimerId = std::uint64_t;  // 0 is no timer
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+
+  // parent is the parent control's peer, nullptr for a form.
+  virtual std::unique_ptr<TPeer> CreatePeer(TControl& control, TPeerKind kind,
+                                            TPeer* parent) = 0;
+  // True when buttons, check boxes, combo boxes and track bars are real
+  // widgets that handle their own clicks and report them with PeerNotify; the
+  // model then does not turn pointer input on them into clicks itself.
+  virtual bool NativeStandardControls() const = 0;
+
+  // A repeating timer; the backend calls model::TimerFired(id) every interval.
+  virtual TTimerId StartTimer(int intervalMs) = 0;
+  virtual void StopTimer(TTimerId id) = 0;
+
+  // The pointer's shape while it is over the given form.
+  virtual void SetPointerCursor(TForm& form, TCursorShape shape) = 0;
+  // The hint window: show the text near a point of the form's client area, or
+  // hide it.
+  virtual void ShowHint(TForm& form, TPoint clientPos, const std::string& text) = 0;
+  virtual void HideHint() = 0;
+
+  // Runs until QuitMessageLoop.
+  virtual void RunMessageLoop() = 0;
+  virtual void QuitMessageLoop() = 0;
+  // Handles what is pending and returns.
+  virtual void ProcessMessages() = 0;
+  // A modal message box with one OK button; returns when it is closed. Timers
+  // keep firing while it is open. Returns IDOK.
+  virtual int MessageBox(const std::string& text, const std::string& caption) = 0;
+};
+
+inline constexpr int IDOK = 1;
+
+// Installs the backend (not owned; nullptr = the do-nothing one). No control
+// may have a peer at that moment: std::logic_error otherwise.
+void InstallBackend(TBackend* backend);
+TBackend& CurrentBackend();
+
+// The model's side: what a backend calls. Each call handles the event
+// completely (handlers, painting, presenting, cursor, hint) before it returns.
+// Exceptions from event handlers are caught and reported through
+// Application.HandleException; none reaches the backend.
+namespace model {
+
+void MouseMove(TForm& form, TPoint pos, TShiftState shift);
+void MouseDown(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
+void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
+void MouseWheel(TForm& form, int delta, TPoint pos, TShiftState shift);
+// The pointer left the form's client area (or another window covers it).
+void MouseLeave(TForm& form);
+void TimerFired(TTimerId id);
+void PeerNotify(TControl& control, TPeerNotification what, int value);
+// The user asked to close the window.
+void CloseRequested(TForm& form);
+// The user moved or resized the window: new position on screen and client size.
+void FormMoved(TForm& form, int left, int top);
+void FormResized(TForm& form, int clientWidth, int clientHeight);
+// Paints what is invalid and presents every changed surface. The entry points
+// above end with it; tests and tools call it before reading the screen.
+void Flush();
+// True while a modal message box is open (pointer input to forms is ignored).
+bool InModalLoop();
+
+}  // namespace model
+
+}  // namespace kyplat

@@ -1,0 +1,77 @@
+#pragma once
+// TApplication (the global Application): creates the forms, runs the message
+// loop, shows message boxes and reports exceptions that escape event handlers.
+//
+//   Application.Initialize();
+//   Application.CreateForm<TForm1>(&Form1);  // builds the form, sets Form1,
+//                                           // then raises its OnCreate
+//   Application.Run();                      // until the main form closes
+//
+// The first form created this way is the main form. The application owns the
+// forms it created; Run destroys them when the loop ends, newest first.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/controls/component.h"
+#include "platform/controls/form.h"
+
+namespace kyplat {
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  void Initialize();
+  template <class T>
+  void CreateForm(T** reference);
+  TForm* MainForm() const { return FMainForm; }
+
+  // Shows the main form and runs the backend's message loop until the main form
+  // closes or Terminate is called; then destroys the forms.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  void ProcessMessages();
+
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(std::string title) { FTitle = std::move(title); }
+
+  // A modal message box with one OK button; timers keep running while it is
+  // open. An empty caption means the title. Returns IDOK.
+  int MessageBox(const std::string& text, const std::string& caption = {});
+
+  // Reports an exception that escaped an event handler: OnException if set,
+  // otherwise a line on stderr. The program goes on.
+  void HandleException(const std::exception& error);
+  void SetOnException(std::function<void(const std::exception&)> handler) {
+    FOnException = std::move(handler);
+  }
+
+  // Destroys every form the application owns and forgets the main form; the
+  // application can be used again (tests).
+  void DestroyForms();
+
+ private:
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  std::string FTitle = "Project1";
+  std::function<void(const std::exception&)> FOnException;
+};
+
+extern TApplication Application;
+
+template <class T>
+void TApplication::CreateForm(T** reference) {
+  auto form = std::make_unique<T>(this);
+  T* raw = form.get();
+  InsertComponent(std::move(form));
+  if (reference) *reference = raw;
+  if (FMainForm == nullptr) FMainForm = raw;
+  raw->AfterConstruction();
+}
+
+}  // namespace kyplat

@@ -1,0 +1,12 @@
+#pragma once
+// The modal message box: one OK button, the application's title as caption. It
+// runs the backend's modal loop; timers keep ticking while it is open, pointer
+// input to the forms is ignored, and a mouse-leave still reaches them.
+
+#include <string>
+
+namespace kyplat {
+
+void ShowMessage(const std::string& text);
+
+}  // namespace kyplat

@@ -1,0 +1,20 @@
+#pragma once
+// TGraphicControl: a custom-drawn control without children (a label, an
+// image, a splitter handle). It owns a surface of its own size; Paint draws on
+// Canvas(), and what it draws is what the window shows.
+
+#include "platform/controls/control.h"
+
+namespace kyplat {
+
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* owner);
+
+  // The surface's canvas.
+  TCanvas& Canvas() { return SurfaceCanvas(); }
+  void Paint() override {}
+  TPeerKind PeerKind() const override { return TPeerKind::CustomDrawn; }
+};
+
+}  // namespace kyplat

@@ -1,0 +1,39 @@
+#pragma once
+// TScreen (the global Screen): the cursor table. Screen.Cursors[slot] is the
+// cursor handle of a TCursor slot; the standard (negative) slots and crDefault
+// are filled at start, positive slots by programs:
+//
+//   Screen.Cursors[crHand] = LoadCursor(nullptr, IDC_HAND);
+//
+// An empty slot shows the arrow. The model shows the cursor of the control
+// under the pointer: the first Cursor other than crDefault up the parent chain
+// (as a child window lets its parent decide), the arrow if none.
+
+#include <map>
+
+#include "platform/controls/cursor.h"
+
+namespace kyplat {
+
+class TCursorTable {
+ public:
+  TCursorTable();
+  HCURSOR& operator[](TCursor slot) { return FSlots[slot]; }
+  // The handle of a slot; an empty or unknown slot gives the arrow.
+  HCURSOR Get(TCursor slot) const;
+  TCursorShape ShapeOf(TCursor slot) const;
+  // Back to the standard table (positive slots emptied), for tests.
+  void Reset();
+
+ private:
+  std::map<TCursor, HCURSOR> FSlots;
+};
+
+class TScreen {
+ public:
+  TCursorTable Cursors;
+};
+
+extern TScreen Screen;
+
+}  // namespace kyplat

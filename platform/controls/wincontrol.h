@@ -1,0 +1,71 @@
+#pragma once
+// TWinControl: a control that holds child controls. Children are kept in
+// z-order (insertion order, the last on top); the parent does not own them, it
+// only places them. Destroying a parent detaches its children.
+//
+// Alignment. Aligned children are placed in the client area in the order top,
+// bottom, left, right, client. Within one alignment they are ordered by
+// position (left-aligned by Left, top-aligned by Top ...), and the control whose
+// alignment change, move or resize caused the pass goes first among those at
+// the same place: a control aligned left after a splitter that also sits at
+// Left 0 ends up left of the splitter. The pass reruns when the client size
+// changes and when a child's bounds, visibility, alignment or parent change.
+
+#include <vector>
+
+#include "platform/controls/control.h"
+
+namespace kyplat {
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* owner);
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  // Index 0 is the bottom of the z-order. Index must be in range.
+  TControl* Controls(int index) const;
+  int IndexOfControl(const TControl* control) const;
+  // The topmost visible child whose bounds hold the point (client
+  // coordinates), or nullptr. Disabled children count only when allowDisabled.
+  TControl* ControlAtPos(TPoint p, bool allowDisabled = false) const;
+
+  // Runs the alignment pass now (also when nothing asked for it).
+  void Realign();
+  // While disabled (counted), alignment requests are remembered, and one pass
+  // runs when the last EnableAlign comes.
+  void DisableAlign();
+  void EnableAlign();
+
+  TPeerKind PeerKind() const override { return TPeerKind::Container; }
+
+ protected:
+  // The alignment pass. control is the child that asked for it (goes first
+  // among equals), or nullptr. Scrolling controls extend it to follow the
+  // children's extent.
+  virtual void AlignControls(TControl* control);
+  // The rectangle the aligned children share: ClientRect() by default.
+  virtual TRect AlignRect() const { return ClientRect(); }
+
+  void CreatePeerTree() override;
+  void DestroyPeerTree() override;
+
+ private:
+  friend class TControl;
+  friend struct TControlAccess;
+
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  // A child changed something that matters for the layout.
+  void RequestAlign(TControl* control);
+  void AlignGroup(TControl* control, TAlign align, TRect& rect);
+  void PushZOrder();
+  void NotifyChildren(void (TControl::*what)());
+
+  std::vector<TControl*> FControls;
+  int FAlignDisabled = 0;
+  bool FAlignPending = false;
+  bool FAligning = false;
+};
+
+}  // namespace kyplat
