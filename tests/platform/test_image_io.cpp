@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -101,13 +102,17 @@ struct TBmp {
 };
 
 Bytes Chunk(const char* type, const Bytes& data, bool badCrc = false) {
-  Bytes c;
-  PutBE32(c, static_cast<std::uint32_t>(data.size()));
-  c.insert(c.end(), type, type + 4);
-  c.insert(c.end(), data.begin(), data.end());
-  uLong crc = crc32(0, c.data() + 4, static_cast<uInt>(c.size() - 4));
+  // Laid out in place: length, type, data, CRC of type and data.
+  Bytes c(12 + data.size());
+  auto putBE32 = [&](std::size_t at, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) c[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  };
+  putBE32(0, static_cast<std::uint32_t>(data.size()));
+  std::copy(type, type + 4, c.begin() + 4);
+  std::copy(data.begin(), data.end(), c.begin() + 8);
+  uLong crc = crc32(0, c.data() + 4, static_cast<uInt>(4 + data.size()));
   if (badCrc) crc ^= 1;
-  PutBE32(c, static_cast<std::uint32_t>(crc));
+  putBE32(8 + data.size(), static_cast<std::uint32_t>(crc));
   return c;
 }
 
