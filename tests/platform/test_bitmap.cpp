@@ -1,0 +1,185 @@
+// TBitmap: row layout, size changes, pixel format conversion, Assign and row
+// access.
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+#include "raster_test.h"
+
+namespace kyplat {
+namespace {
+
+using test::At;
+using test::Filled;
+
+TEST(Bitmap, RowLayoutIsBgrPaddedToFourBytes) {
+  struct TCase {
+    int Width;
+    TPixelFormat Format;
+    int Stride;
+  };
+  const TCase cases[] = {
+      {1, TPixelFormat::pf24bit, 4},  {4, TPixelFormat::pf24bit, 12},
+      {5, TPixelFormat::pf24bit, 16}, {7, TPixelFormat::pf24bit, 24},
+      {1, TPixelFormat::pf8bit, 4},   {5, TPixelFormat::pf8bit, 8},
+      {8, TPixelFormat::pf8bit, 8},   {0, TPixelFormat::pf24bit, 0},
+  };
+  for (const TCase& c : cases) {
+    TBitmap bmp(c.Width, 2, c.Format);
+    EXPECT_EQ(bmp.Stride(), c.Stride) << "width " << c.Width;
+    EXPECT_EQ(bmp.Empty(), c.Width == 0);
+  }
+  TBitmap bmp(2, 2);
+  bmp.Canvas().SetPixel(1, 0, RGB(10, 20, 30));
+  const std::uint8_t* row = bmp.ScanLine(0);
+  EXPECT_EQ(row[3], 30);  // blue first
+  EXPECT_EQ(row[4], 20);
+  EXPECT_EQ(row[5], 10);
+}
+
+TEST(Bitmap, NewBitmapIsWhiteAnd24Bit) {
+  TBitmap bmp(3, 2);
+  EXPECT_EQ(bmp.PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(At(bmp, 0, 0), clWhite);
+  EXPECT_EQ(At(bmp, 2, 1), clWhite);
+  TBitmap none;
+  EXPECT_TRUE(none.Empty());
+  EXPECT_EQ(none.Width(), 0);
+}
+
+TEST(Bitmap, SizeChangeKeepsTopLeftAndFillsWithResolvedBrush) {
+  auto bmp = Filled(2, 2, clRed);
+  bmp->Canvas().Brush().SetColor(clBtnFace);
+  bmp->Canvas().Brush().SetStyle(TBrushStyle::bsClear);  // the colour counts, not the style
+  bmp->SetSize(4, 3);
+  EXPECT_EQ(At(*bmp, 0, 0), clRed);
+  EXPECT_EQ(At(*bmp, 1, 1), clRed);
+  EXPECT_EQ(At(*bmp, 2, 0), FromHex(0xECE9D8));
+  EXPECT_EQ(At(*bmp, 0, 2), FromHex(0xECE9D8));
+  EXPECT_EQ(At(*bmp, 3, 2), FromHex(0xECE9D8));
+  bmp->SetWidth(1);
+  EXPECT_EQ(bmp->Width(), 1);
+  EXPECT_EQ(bmp->Height(), 3);
+  EXPECT_EQ(At(*bmp, 0, 1), clRed);
+  bmp->SetHeight(-5);
+  EXPECT_EQ(bmp->Height(), 0);
+  EXPECT_TRUE(bmp->Empty());
+  bmp->SetSize(-1, -1);
+  EXPECT_EQ(bmp->Width(), 0);
+}
+
+TEST(Bitmap, SizesBeyondTheLimitsAreRefusedAndChangeNothing) {
+  auto bmp = Filled(3, 3, clBlue);
+  const std::pair<int, int> tooBig[] = {
+      {kMaxPictureSide + 1, 1},
+      {1, kMaxPictureSide + 1},
+      {INT_MAX, INT_MAX},
+      {kMaxPictureSide, kMaxPictureSide},  // 768 MiB of 24-bit rows
+      {kMaxPictureSide, 2731},             // 49152 * 2731 bytes, just over 128 MiB
+  };
+  for (auto [w, h] : tooBig) {
+    EXPECT_THROW(bmp->SetSize(w, h), EInvalidGraphic) << w << " x " << h;
+    EXPECT_EQ(bmp->Width(), 3);
+    EXPECT_EQ(bmp->Height(), 3);
+    EXPECT_EQ(At(*bmp, 2, 2), clBlue);
+  }
+  EXPECT_THROW(TBitmap(kMaxPictureSide + 1, 1), EInvalidGraphic);
+}
+
+TEST(Bitmap, HalftonePaletteNearestColourLowestIndexOnTies) {
+  const TPalette& p = HalftonePalette();
+  EXPECT_EQ(p[0], (TPaletteEntry{0, 0, 0}));
+  EXPECT_EQ(p[215], (TPaletteEntry{255, 255, 255}));
+  struct TCase {
+    TColor Color;
+    int Index;
+  };
+  const TCase cases[] = {
+      {clBlack, 0},
+      {clWhite, 215},
+      {RGB(255, 0, 0), 5 * 36},
+      {RGB(0, 0, 255), 5},
+      {RGB(51, 102, 153), 36 + 12 + 3},
+      {RGB(128, 128, 128), 222},  // exact grey of the extra entries
+      {RGB(192, 192, 192), 223},
+      {RGB(250, 5, 5), 5 * 36},
+      {RGB(8, 8, 8), 224},        // tie between grey 4 (224) and grey 12 (225)
+      {RGB(1, 1, 1), 0},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(NearestPaletteIndex(p, c.Color), c.Index) << std::hex << c.Color;
+}
+
+TEST(Bitmap, ConversionTo8BitsMakesExactlyTheBlackPixelsZero) {
+  auto bmp = Filled(3, 1, clWhite);
+  bmp->Canvas().SetPixel(1, 0, clBlack);
+  bmp->Canvas().SetPixel(2, 0, RGB(3, 3, 3));  // nearest to grey 4, not black
+  bmp->SetPixelFormat(TPixelFormat::pf8bit);
+  ASSERT_EQ(bmp->PixelFormat(), TPixelFormat::pf8bit);
+  EXPECT_EQ(bmp->Stride(), 4);
+  EXPECT_EQ(bmp->ScanLine(0)[0], 215);
+  EXPECT_EQ(bmp->ScanLine(0)[1], 0);
+  EXPECT_EQ(bmp->ScanLine(0)[2], 224);
+  EXPECT_EQ(bmp->Palette(), HalftonePalette());
+}
+
+TEST(Bitmap, ConversionTo24BitsGoesThroughTheBitmapsPalette) {
+  TBitmap bmp(2, 1, TPixelFormat::pf8bit);
+  TPalette palette{};
+  palette[7] = {1, 2, 3};
+  palette[9] = {250, 128, 0};
+  bmp.SetPalette(palette);
+  bmp.ScanLine(0)[0] = 7;
+  bmp.ScanLine(0)[1] = 9;
+  bmp.SetPixelFormat(TPixelFormat::pf24bit);
+  EXPECT_EQ(bmp.Stride(), 8);
+  EXPECT_EQ(At(bmp, 0, 0), RGB(1, 2, 3));
+  EXPECT_EQ(At(bmp, 1, 0), RGB(250, 128, 0));
+}
+
+TEST(Bitmap, Growing8BitBitmapFillsWithNearestIndexOfBrush) {
+  TBitmap bmp(1, 1, TPixelFormat::pf8bit);
+  EXPECT_EQ(bmp.ScanLine(0)[0], 215);  // white
+  bmp.Canvas().Brush().SetColor(clBlack);
+  bmp.SetSize(2, 1);
+  EXPECT_EQ(bmp.ScanLine(0)[0], 215);
+  EXPECT_EQ(bmp.ScanLine(0)[1], 0);
+}
+
+TEST(Bitmap, AssignIsADeepCopyThatKeepsItsOwnCanvas) {
+  auto src = Filled(3, 2, clLime);
+  src->SetPixelFormat(TPixelFormat::pf8bit);
+  src->Canvas().Brush().SetColor(clRed);
+  TBitmap copy;
+  copy.Canvas().Brush().SetColor(clNavy);
+  copy.Assign(*src);
+  EXPECT_EQ(copy.Width(), 3);
+  EXPECT_EQ(copy.Height(), 2);
+  EXPECT_EQ(copy.PixelFormat(), TPixelFormat::pf8bit);
+  EXPECT_EQ(copy.Canvas().Brush().Color(), clNavy);
+  src->ScanLine(0)[0] = 0;
+  EXPECT_EQ(At(copy, 0, 0), clLime);
+  copy.Assign(copy);  // a no-op
+  EXPECT_EQ(At(copy, 0, 0), clLime);
+}
+
+TEST(Bitmap, ScanLineOutsideTheRowsThrows) {
+  TBitmap bmp(2, 3);
+  EXPECT_NO_THROW(bmp.ScanLine(0));
+  EXPECT_NO_THROW(bmp.ScanLine(2));
+  EXPECT_THROW(bmp.ScanLine(3), std::out_of_range);
+  EXPECT_THROW(bmp.ScanLine(-1), std::out_of_range);
+  EXPECT_THROW(TBitmap().ScanLine(0), std::out_of_range);
+  EXPECT_EQ(bmp.ScanLine(1) - bmp.ScanLine(0), bmp.Stride());
+}
+
+TEST(Bitmap, CanvasIsCreatedOnceAndDrawsOnTheBitmap) {
+  TBitmap bmp(2, 2);
+  const TBitmap& constRef = bmp;
+  EXPECT_EQ(&bmp.Canvas(), &constRef.Canvas());
+  EXPECT_EQ(&bmp.Canvas().Bitmap(), &bmp);
+}
+
+}  // namespace
+}  // namespace kyplat
