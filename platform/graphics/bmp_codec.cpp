@@ -16,6 +16,7 @@
 // mask (bit fields); as with stb_image, an alpha channel that is 0 everywhere
 // counts as opaque. Alpha is composited over white.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -351,7 +352,6 @@ void DecodeBmp(std::span<const std::uint8_t> data, TBitmap& result) {
     Fail("stb_image returned an unexpected picture shape");
   }
 
-  result.SetPixelFormat(TPixelFormat::pf24bit);
   result.SetSize(width, height);
   const auto n = static_cast<std::size_t>(channels);
   const stbi_uc* src = pixels.get();

@@ -181,7 +181,6 @@ void DecodePng(std::span<const std::uint8_t> data, TBitmap& result) {
 
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
-  result.SetPixelFormat(TPixelFormat::pf24bit);
   result.SetSize(w, h);
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* src = rows[static_cast<std::size_t>(y)];
