@@ -3,6 +3,11 @@
 // library's drawing semantics. Every operation honours the clip region and the
 // bitmap's bounds (negative positions included) and never writes outside the
 // pixel rows. Colours are resolved (system colours included) when drawing.
+// Coordinates may lie anywhere in the int range; nothing overflows.
+//
+// On an 8-bit bitmap the canvas draws in place: each pixel written stores the
+// palette entry nearest to its colour, and pixels read come through the
+// palette. The bitmap keeps its format.
 
 #include <optional>
 #include <string>
@@ -101,14 +106,23 @@ class TCanvas {
   TStretchMode StretchMode() const { return FStretchMode; }
   void SetStretchMode(TStretchMode mode) { FStretchMode = mode; }
 
-  // Fills with the brush (a clear brush fills nothing).
+  // Fills with the brush (a clear brush fills nothing). A rectangle with
+  // Right <= Left or Bottom <= Top is empty.
   void FillRect(const TRect& rect);
   // Outline with the pen (Right and Bottom exclusive: the outline's right
   // column is Right - 1), inside filled with the brush unless it is clear.
+  // Corners are put in order first. With a clear pen the brush fills columns
+  // x1 .. x2 - 2 and rows y1 .. y2 - 2, one pixel less each way, as the
+  // desktop platform does. A dotted or dashed outline is one walk clockwise
+  // from the top-left corner.
   void Rectangle(int x1, int y1, int x2, int y2);
   void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
   void MoveTo(int x, int y) { FPenPos = {x, y}; }
-  // A line from the pen position to (x, y); the end point is not drawn.
+  // A line from the pen position to (x, y); the end point is not drawn. The
+  // minor coordinate is the exact one rounded to the nearest pixel, halves
+  // away from the start. Pen patterns (width 1): dot 3 on 3 off, dash 18 on 6
+  // off, restarting at each LineTo. Wider pens draw solid, a Width x Width
+  // square (at most 64) per path pixel, its top-left Width / 2 up and left.
   void LineTo(int x, int y);
   TPoint PenPos() const { return FPenPos; }
 
@@ -116,15 +130,25 @@ class TCanvas {
   // (value 0, or RGB 0) are drawn and the rest stays transparent.
   void Draw(int x, int y, const TBitmap& picture);
   void Draw(int x, int y, const TBitmap& picture, const TBitmap& mask);
-  // Scales a bitmap into the rectangle (nearest neighbour).
+  // Scales a bitmap into the rectangle (nearest neighbour, each destination
+  // pixel taking the source pixel under its centre; see gdi.h StretchBlt). A
+  // rectangle given right-to-left or bottom-to-top mirrors the picture.
   void StretchDraw(const TRect& dest, const TBitmap& picture);
-  // Copies (and scales) the source rectangle of another canvas.
+  // Copies (and scales) the source rectangle of another canvas, or of this
+  // one (the source is read as it was before the copy). Pixels that would come
+  // from outside the source bitmap keep their colour.
   void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
 
   // Text at (x, y), the top-left of its cell: on an opaque background in the
-  // brush colour while the brush is solid, transparent while it is clear.
+  // brush colour while the brush is solid, transparent while it is clear. The
+  // opaque background is the text's cell, TextWidth x TextHeight. The font
+  // engine's coverage w blends the font colour over the pixel:
+  // (w fg + (255 - w) bg + 127) / 255 per channel. Moves the pen position to
+  // (x + TextWidth, y), as the desktop library does.
   void TextOut(int x, int y, std::string_view text);
-  // Like TextOut, clipped to the rectangle as well.
+  // Like TextOut, clipped to the rectangle as well. While the brush is solid
+  // the whole rectangle (within the clip) is filled in the brush colour first,
+  // as the desktop platform's opaque clipped text does. The pen stays.
   void TextRect(const TRect& rect, int x, int y, std::string_view text);
   int TextWidth(std::string_view text) const;
   int TextHeight(std::string_view text) const;

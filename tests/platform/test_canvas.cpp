@@ -9,6 +9,8 @@
 
 #include <climits>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -372,6 +374,54 @@ TEST(Canvas, PixelReadsAndWritesHonourBoundsAndClip) {
   k.SetClipRegion(std::nullopt);
   EXPECT_EQ(k.ClipRect(), Rect(0, 0, 4, 3));
   EXPECT_EQ(Show(*bmp), Lines({"....", ".B..", "...#"}));
+}
+
+// Seeded random drawing with coordinates from the whole int range: nothing
+// outside the clip region changes (and, under the sanitizers, nothing is
+// written outside the rows).
+TEST(Canvas, RandomDrawingNeverLeavesTheClip) {
+  std::mt19937 random(20240601);
+  const int special[] = {INT_MIN, INT_MIN + 1, -70000, -1, 0, 1, 7, 12, 13, 70000, INT_MAX - 1, INT_MAX};
+  auto coord = [&]() {
+    if (random() % 3 == 0) return special[random() % std::size(special)];
+    return static_cast<int>(random() % 30) - 8;
+  };
+  const auto picture = Source({"abc", "def"});
+  InstallFontEngine(CreateFixedTestEngine());
+  for (TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf8bit}) {
+    auto bmp = Filled(13, 11, clWhite);
+    bmp->SetPixelFormat(format);
+    TCanvas& k = bmp->Canvas();
+    const TRect clip = Rect(2, 3, 10, 8);
+    k.SetClipRegion(clip);
+    for (int step = 0; step < 3000; ++step) {
+      k.Pen().SetStyle(static_cast<TPenStyle>(random() % 4));
+      k.Pen().SetWidth(static_cast<int>(random() % 4 == 0 ? random() % 80 : 1));
+      k.Brush().SetColor(random() % 2 ? clRed : clBlue);
+      if (random() % 4 == 0) k.Brush().SetStyle(TBrushStyle::bsClear);
+      const int x1 = coord(), y1 = coord(), x2 = coord(), y2 = coord();
+      switch (random() % 8) {
+        case 0: k.FillRect(Rect(x1, y1, x2, y2)); break;
+        case 1: k.Rectangle(x1, y1, x2, y2); break;
+        case 2: k.MoveTo(x1, y1); k.LineTo(x2, y2); break;
+        case 3: k.Draw(x1, y1, *picture, *picture); break;
+        case 4: k.StretchDraw(Rect(x1, y1, x2, y2), *picture); break;
+        case 5: k.CopyRect(Rect(x1, y1, x2, y2), k, Rect(y1, x1, y2, x2)); break;
+        case 6: k.TextOut(x1, y1, "Ab c"); break;
+        default: k.TextRect(Rect(x1, y1, x2, y2), y1, x2, "xyz"); break;
+      }
+    }
+    int drawn = 0;
+    for (int y = 0; y < 11; ++y) {
+      for (int x = 0; x < 13; ++x) {
+        if (clip.Contains({x, y}))
+          drawn += At(*bmp, x, y) != clWhite;
+        else
+          ASSERT_EQ(At(*bmp, x, y), clWhite) << x << "," << y;
+      }
+    }
+    EXPECT_GT(drawn, 0);
+  }
 }
 
 // ---------------------------------------------------------------------------
