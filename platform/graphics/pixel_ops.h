@@ -61,15 +61,15 @@ inline void Fill(TBitmap& bmp, const TRect& r, TColor rgb) {
     for (int y = r.Top; y < r.Bottom; ++y) std::memset(bmp.ScanLine(y) + r.Left, index, width);
     return;
   }
+  // The first row pixel by pixel, the others copied from it.
   const std::uint8_t b = GetBValue(rgb), g = GetGValue(rgb), red = GetRValue(rgb);
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    std::uint8_t* p = bmp.ScanLine(y) + 3 * r.Left;
-    for (std::size_t i = 0; i < width; ++i, p += 3) {
-      p[0] = b;
-      p[1] = g;
-      p[2] = red;
-    }
+  std::uint8_t* first = bmp.ScanLine(r.Top) + 3 * r.Left;
+  for (std::size_t i = 0; i < width; ++i) {
+    first[3 * i] = b;
+    first[3 * i + 1] = g;
+    first[3 * i + 2] = red;
   }
+  for (int y = r.Top + 1; y < r.Bottom; ++y) std::memcpy(bmp.ScanLine(y) + 3 * r.Left, first, 3 * width);
 }
 
 // Copies the source rectangle [sl, sr) x [st, sb) of a picture into the
