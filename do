@@ -47,6 +47,19 @@ build_asan() {
   cmake --build build/asan -j "$JOBS"
 }
 
+# The installed package must be usable by another project: install, then
+# build and run the picture_text example against the installed copy.
+install_check() {
+  rm -rf build/stage build/consumer
+  cmake --install build/normal --prefix "$ROOT/build/stage" >/dev/null
+  cmake -S examples/picture_text -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$ROOT/build/stage" >/dev/null
+  cmake --build build/consumer >/dev/null
+  local bmp=tests/platform/fixtures/image_io_2x2.bmp
+  build/consumer/picture_text "$bmp" "$bmp" build/consumer/first.png "first"
+  build/consumer/picture_text build/consumer/first.png "$bmp" build/consumer/sheet.png "installed package works"
+  echo "install check: build/consumer/sheet.png written by a program built against the installed package"
+}
+
 run_tests() { # dir
   (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300)
 }
@@ -80,6 +93,7 @@ case "${1:-}" in
     echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer build"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build/asan || status=1
+    echo "== install check"; install_check || status=1
     exit $status
     ;;
   *)
