@@ -14,23 +14,17 @@ void FillOutlined(TImage& image, const TShape& shape, const TPaint& fill, const 
 
 namespace {
 
-// Land on the unit disc (u to the right, v down): two Americas on the left,
-// Africa and Europe at the right rim, with ragged coasts.
+// Land on the unit disc (u to the right, v down): the Americas, Greenland,
+// and the bulge of Africa at the right rim, with ragged coasts.
 bool IsLand(double u, double v) {
-  auto blob = [](double u0, double v0, double rx, double ry, double degrees, double pu, double pv) {
-    const double a = degrees * M_PI / 180.0;
-    const double du = pu - u0;
-    const double dv = pv - v0;
-    const double x = (du * std::cos(a) + dv * std::sin(a)) / rx;
-    const double y = (-du * std::sin(a) + dv * std::cos(a)) / ry;
-    return std::hypot(x, y) - 1.0;
-  };
-  double d = blob(-0.38, -0.38, 0.40, 0.24, 25, u, v);
-  d = std::min(d, blob(-0.05, -0.62, 0.22, 0.14, -10, u, v));
-  d = std::min(d, blob(-0.08, 0.38, 0.20, 0.40, 18, u, v));
-  d = std::min(d, blob(0.68, 0.12, 0.26, 0.42, -8, u, v));
-  d = std::min(d, blob(0.55, -0.48, 0.22, 0.14, 0, u, v));
-  return d + 0.45 * (ValueNoise(u * 3.1 + 4.0, v * 3.1 + 1.0, 77u) - 0.5) < 0;
+  static const TShape land =
+      Polygon({{-0.80, -0.50}, {-0.50, -0.74}, {-0.10, -0.80}, {0.12, -0.62}, {0.02, -0.42}, {-0.08, -0.30},
+               {-0.14, -0.12}, {-0.24, 0.00}, {-0.16, 0.10}, {-0.30, 0.06}, {-0.44, -0.14}, {-0.66, -0.26}}) |
+      Polygon({{-0.16, 0.10}, {0.12, 0.12}, {0.38, 0.30}, {0.30, 0.48}, {0.10, 0.66}, {0.00, 0.90}, {-0.08, 0.84},
+               {-0.06, 0.52}, {-0.18, 0.30}}) |
+      Polygon({{0.22, -0.92}, {0.46, -0.86}, {0.42, -0.70}, {0.26, -0.66}}) |
+      Polygon({{0.72, -0.46}, {1.05, -0.50}, {1.05, 0.46}, {0.86, 0.34}, {0.78, 0.06}, {0.64, -0.12}});
+  return land(u, v) + 0.10 * (ValueNoise(u * 9.0 + 4.0, v * 9.0 + 1.0, 77u) - 0.5) < 0;
 }
 
 }  // namespace
@@ -125,14 +119,14 @@ void DrawFolderBack(TImage& image, double x0, double y0, double x1, double y1) {
   FillOutlined(image, back, Linear(0, y0, 0, y1, {{0, Hex(0xF4CF6A)}, {1, Hex(0xD39B2B)}}), Hex(0xA2731C));
 }
 
-void DrawFolderFront(TImage& image, double x0, double y0, double x1, double y1) {
-  const double h = y1 - y0;
-  const TShape front = RoundRect(x0, y0 + 0.33 * h, x1, y1, 1.0);
+void DrawFolderFront(TImage& image, double x0, double y0, double x1, double y1, double top) {
+  const double ft = y0 + top * (y1 - y0);
+  const TShape front = RoundRect(x0, ft, x1, y1, 1.0);
   FillOutlined(image, front,
-               Linear(x0, y0 + 0.33 * h, x0 + 0.3 * h, y1, {{0, Hex(0xFFF0BE)}, {0.5, Hex(0xFADB7A)}, {1, Hex(0xEDB945)}}),
+               Linear(x0, ft, x0 + 0.3 * (y1 - y0), y1, {{0, Hex(0xFFF0BE)}, {0.5, Hex(0xFADB7A)}, {1, Hex(0xEDB945)}}),
                Hex(0xAE7F22));
   // A light line along the front's top edge.
-  Fill(image, Rect(x0 + 1, y0 + 0.33 * h + 1, x1 - 1, y0 + 0.33 * h + 2), Hex(0xFFFBE8, 0.8));
+  Fill(image, Rect(x0 + 1, ft + 1, x1 - 1, ft + 2), Hex(0xFFFBE8, 0.8));
 }
 
 void DrawArrow(TImage& image, double x0, double y0, double x1, double y1, double shaft, double head) {

@@ -31,7 +31,8 @@ void DrawPhoto(TImage& image, const TPhotoSpec& spec);
 // A manila folder: back panel with its tab, front panel. The front may be
 // drawn separately so something can sit between back and front.
 void DrawFolderBack(TImage& image, double x0, double y0, double x1, double y1);
-void DrawFolderFront(TImage& image, double x0, double y0, double x1, double y1);
+// `top` is where the front starts, as a fraction of the folder's height.
+void DrawFolderFront(TImage& image, double x0, double y0, double x1, double y1, double top = 0.33);
 
 // A green arrow, from its tail to its tip (shaft width and head size in pixels).
 void DrawArrow(TImage& image, double x0, double y0, double x1, double y1, double shaft, double head);

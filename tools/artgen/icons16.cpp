@@ -42,7 +42,7 @@ void GlobeAndPhoto(TImage& im) {
 }
 
 void PrinterAndPhoto(TImage& im) {
-  DrawPhoto(im, {8, 4.2, 9.5, 8, 0, 1.0, 1.0});
+  DrawPhoto(im, {8, 4.3, 10, 8.5, 0, 1.0, 1.0});
   // The body, its paper slot and a front tray with the printed sheet.
   const TShape body = RoundRect(0.5, 6.5, 15.5, 13, 1.6);
   FillOutlined(im, body, Metal(6.5, 13), kMetalLine);
@@ -70,13 +70,14 @@ void MonitorPictureBrush(TImage& im) {
 void TextField(TImage& im) {
   const TShape field = Rect(0.5, 3.5, 15.5, 12.5);
   FillOutlined(im, field, Linear(0, 3.5, 0, 12.5, {{0, Hex(0xFFFFFF)}, {1, Hex(0xEEF3FA)}}), Hex(0x7F9DB9));
-  // Selected text in front of the cursor.
-  Fill(im, Rect(2.5, 5.5, 9.5, 10.5), Hex(0x316AC5));
-  Fill(im, Rect(3.5, 7, 5.5, 9) | Rect(6.5, 7, 8.5, 9), Hex(0xFFFFFF, 0.9));
-  // The text cursor: an I-beam with serifs.
-  const TShape beam = Rect(11, 2, 12, 14) | Rect(9.5, 1.5, 11, 2.5) | Rect(12, 1.5, 13.5, 2.5) |
-                      Rect(9.5, 13.5, 11, 14.5) | Rect(12, 13.5, 13.5, 14.5);
-  Fill(im, beam.Grow(0.7), Hex(0xFFFFFF, 0.9));
+  // Selected text, "ab", in front of the cursor.
+  Fill(im, Rect(2, 5, 10.5, 11), Hex(0x316AC5));
+  const TShape a = Ellipse(4.6, 8.7, 1.35, 1.45).Outline(1.0) | Segment(6.1, 7.1, 6.1, 10.2, 1.0);
+  const TShape b = Segment(7.4, 5.8, 7.4, 10.2, 1.0) | Ellipse(8.8, 8.7, 1.35, 1.45).Outline(1.0);
+  Fill(im, a | b, Hex(0xFFFFFF));
+  // The text cursor: an I-beam with serifs, reaching past the field.
+  const TShape beam = Rect(12, 2.5, 13, 13.5) | Rect(10.5, 1.5, 12, 2.5) | Rect(13, 1.5, 14.5, 2.5) |
+                      Rect(10.5, 13.5, 12, 14.5) | Rect(13, 13.5, 14.5, 14.5);
   Fill(im, beam, Hex(0x101010));
 }
 
@@ -128,8 +129,8 @@ void RedCross(TImage& im) {
 
 void FolderWithPhoto(TImage& im) {
   DrawFolderBack(im, 0.5, 2.5, 15.5, 15);
-  DrawPhoto(im, {8.5, 6.2, 10.5, 8, 7, 1.0, 1.0});
-  DrawFolderFront(im, 0.5, 2.5, 15.5, 15);
+  DrawPhoto(im, {8.8, 5.6, 10.5, 8.5, 8, 1.0, 1.0});
+  DrawFolderFront(im, 0.5, 2.5, 15.5, 15, 0.45);
 }
 
 TBox Computer(TImage& im, double x0, double y0, double x1, double y1) {

@@ -87,10 +87,11 @@ void DrawButton(TImage& cell, const TSkinTone& tone, const TButtonLook& look) {
     // caption colours are no lighter than it.
     const TRgba base = Hex(tone.SpecialRight);
     const TRgba white = Hex(0xFFFFFF);
-    rimTop = Mix(base, white, look.Hot ? 0.85 : 0.60);
-    rimBottom = Mix(base, white, look.Hot ? 0.50 : 0.25);
-    faceTop = Mix(base, white, look.Hot ? 0.35 : 0.12);
-    faceBottom = Mix(base, Hex(tone.SpecialLeft), look.Hot ? 0.10 : 0.40);
+    rimTop = Mix(base, white, look.Hot ? 0.95 : 0.60);
+    rimBottom = Mix(base, white, look.Hot ? 0.60 : 0.25);
+    faceTop = Mix(base, white, look.Hot ? 0.42 : 0.12);
+    faceBottom = Mix(base, white, look.Hot ? 0.08 : 0.0);
+    if (!look.Hot) faceBottom = Mix(base, Hex(tone.SpecialLeft), 0.40);
     ink = white;
   }
   Fill(cell, Circle(cx, cy, r), Linear(cx, cy - r, cx, cy + r, {{0, rimTop}, {1, rimBottom}}));
