@@ -149,6 +149,9 @@ inline constexpr int IDOK = 1;
 // Installs the backend (not owned; nullptr = the do-nothing one). No control
 // may have a peer at that moment: std::logic_error otherwise.
 void InstallBackend(TBackend* backend);
+// Removes the backend if it is the installed one, without the check above: a
+// dying backend calls it, and peers it made must then no longer reach it.
+void UninstallBackend(TBackend& backend);
 TBackend& CurrentBackend();
 
 // The model's side: what a backend calls. Each call handles the event

@@ -83,7 +83,8 @@ class THeadlessPeer : public TPeer {
   int InvalidateCount() const { return FInvalidateCount; }
 
  private:
-  THeadlessBackend& FBackend;
+  friend class THeadlessBackend;
+  THeadlessBackend* FBackend;  // nullptr once the backend is gone
   TControl& FControl;
   TPeerKind FKind;
   THeadlessPeer* FParent;
@@ -184,6 +185,7 @@ class THeadlessBackend : public TBackend {
   void Compose(TBitmap& screen, const THeadlessPeer& peer, TPoint origin, const TRect& clip);
 
   std::map<const TControl*, THeadlessPeer*> FPeers;
+  std::vector<THeadlessPeer*> FForms;  // form peers in creation order
   std::map<TTimerId, TTimerEntry> FTimers;
   TTimerId FNextTimerId = 1;
   std::uint64_t FNextSequence = 1;

@@ -51,17 +51,23 @@ class TComponent : public TObject {
   // Called by the factories once the object is fully built and owned.
   virtual void AfterConstruction() {}
 
+  // True once the component (or its owner) is being freed by Free() or by its
+  // owner, before any destructor runs; controls then skip layout work.
+  bool Destroying() const { return FDestroying; }
+
   // Takes ownership of a new component (the factories' half of the job).
   void InsertComponent(std::unique_ptr<TComponent> component);
 
  private:
   friend class TLifeGuard;
   std::unique_ptr<TComponent> RemoveComponent(TComponent* component);
+  void MarkDestroying();
 
   TComponent* FOwner;
   std::string FName;
   std::vector<std::unique_ptr<TComponent>> FComponents;
   std::shared_ptr<int> FLifeToken = std::make_shared<int>(0);
+  bool FDestroying = false;
 };
 
 // Tells whether a component still exists after a call that may have freed it.

@@ -194,6 +194,10 @@ class TControl : public TComponent {
   // control's own state (items, checked state ...).
   virtual void PeerCreated(TPeer& /*peer*/) {}
 
+  // The size changed (before Resize): the surface follows, windowed controls
+  // realign their children.
+  virtual void SizeChanged();
+
   // Custom-drawn controls call this in their constructor: the control gets a
   // surface that follows its size.
   void EnableSurface();

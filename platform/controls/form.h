@@ -32,8 +32,6 @@ class TForm : public TScrollingWinControl {
   void SetOnCreate(TNotifyEvent e) { FOnCreate = std::move(e); }
   const TNotifyEvent& OnClose() const { return FOnClose; }
   void SetOnClose(TNotifyEvent e) { FOnClose = std::move(e); }
-  const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
-  void SetOnDestroy(TNotifyEvent e) { FOnDestroy = std::move(e); }
 
   void AfterConstruction() override;
   TPeerKind PeerKind() const override { return TPeerKind::Form; }
@@ -45,7 +43,6 @@ class TForm : public TScrollingWinControl {
  private:
   TNotifyEvent FOnCreate;
   TNotifyEvent FOnClose;
-  TNotifyEvent FOnDestroy;
 };
 
 }  // namespace kyplat

@@ -95,6 +95,9 @@ class TScrollingWinControl : public TWinControl {
 
  protected:
   void AlignControls(TControl* control) override;
+  // The client area moved by the scroll positions, so aligned children
+  // scroll with the rest.
+  TRect AlignRect() const override;
   bool MouseWheel(TShiftState shift, int delta, TPoint pos) override;
   void PeerNotify(TPeerNotification what, int value) override;
   void PeerCreated(TPeer& peer) override;

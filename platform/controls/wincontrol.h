@@ -47,6 +47,10 @@ class TWinControl : public TControl {
   // The rectangle the aligned children share: ClientRect() by default.
   virtual TRect AlignRect() const { return ClientRect(); }
 
+  // True while the alignment pass places the children.
+  bool Aligning() const { return FAligning; }
+
+  void SizeChanged() override;
   void CreatePeerTree() override;
   void DestroyPeerTree() override;
 

@@ -1,0 +1,217 @@
+#include "backends/headless/headless_backend.h"
+
+#include <algorithm>
+
+#include "platform/controls/form.h"
+
+namespace kyplat {
+
+// ---- THeadlessPeer ----
+
+THeadlessPeer::THeadlessPeer(THeadlessBackend& backend, TControl& control, TPeerKind kind,
+                             THeadlessPeer* parent)
+    : FBackend(&backend), FControl(control), FKind(kind), FParent(parent) {
+  if (FParent) FParent->FChildren.push_back(this);
+}
+
+THeadlessPeer::~THeadlessPeer() {
+  if (FParent) {
+    auto& list = FParent->FChildren;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  for (THeadlessPeer* child : FChildren) child->FParent = nullptr;
+  if (FBackend) FBackend->Forget(this);
+}
+
+void THeadlessPeer::SetZOrder(int index) {
+  if (!FParent) return;
+  auto& list = FParent->FChildren;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+void THeadlessPeer::SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) {
+  FScrollBars[kind == TScrollBarKind::sbVertical ? 1 : 0] = info;
+}
+
+const TScrollBarInfo& THeadlessPeer::ScrollBar(TScrollBarKind kind) const {
+  return FScrollBars[kind == TScrollBarKind::sbVertical ? 1 : 0];
+}
+
+void THeadlessPeer::Present(const TBitmap& surface) {
+  if (!FPresented) FPresented = std::make_unique<TBitmap>();
+  FPresented->Assign(surface);
+  ++FPresentCount;
+}
+
+void THeadlessPeer::SetTrackBar(int min, int max, int position, int frequency) {
+  FTrackMin = min;
+  FTrackMax = max;
+  FTrackPosition = position;
+  FTrackFrequency = frequency;
+}
+
+// ---- THeadlessBackend ----
+
+THeadlessBackend::THeadlessBackend() = default;
+
+THeadlessBackend::~THeadlessBackend() {
+  // Peers that outlive the backend must not reach it any more.
+  for (auto& [control, peer] : FPeers) peer->FBackend = nullptr;
+  UninstallBackend(*this);
+}
+
+std::unique_ptr<TPeer> THeadlessBackend::CreatePeer(TControl& control, TPeerKind kind,
+                                                    TPeer* parent) {
+  auto peer = std::make_unique<THeadlessPeer>(*this, control, kind,
+                                              dynamic_cast<THeadlessPeer*>(parent));
+  FPeers[&control] = peer.get();
+  if (kind == TPeerKind::Form) FForms.push_back(peer.get());
+  return peer;
+}
+
+void THeadlessBackend::Forget(THeadlessPeer* peer) {
+  auto it = FPeers.find(&peer->Control());
+  if (it != FPeers.end() && it->second == peer) FPeers.erase(it);
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), peer), FForms.end());
+}
+
+THeadlessPeer* THeadlessBackend::PeerOf(const TControl& control) const {
+  auto it = FPeers.find(&control);
+  return it == FPeers.end() ? nullptr : it->second;
+}
+
+// ---- Timers ----
+
+TTimerId THeadlessBackend::StartTimer(int intervalMs) {
+  const TTimerId id = FNextTimerId++;
+  const int interval = std::max(1, intervalMs);
+  FTimers[id] = TTimerEntry{interval, FNow + interval, FNextSequence++};
+  return id;
+}
+
+void THeadlessBackend::StopTimer(TTimerId id) { FTimers.erase(id); }
+
+void THeadlessBackend::Advance(std::int64_t ms) {
+  const std::int64_t target = FNow + std::max<std::int64_t>(0, ms);
+  for (;;) {
+    auto best = FTimers.end();
+    for (auto it = FTimers.begin(); it != FTimers.end(); ++it) {
+      if (it->second.Due > target) continue;
+      if (best == FTimers.end() || it->second.Due < best->second.Due ||
+          (it->second.Due == best->second.Due && it->second.Sequence < best->second.Sequence))
+        best = it;
+    }
+    if (best == FTimers.end()) break;
+    FNow = std::max(FNow, best->second.Due);
+    best->second.Due += best->second.Interval;
+    model::TimerFired(best->first);
+  }
+  FNow = std::max(FNow, target);
+}
+
+// ---- Input ----
+
+TForm* THeadlessBackend::TargetForm() const {
+  if (FTargetForm && PeerOf(*FTargetForm)) return FTargetForm;
+  for (auto it = FForms.rbegin(); it != FForms.rend(); ++it)
+    if ((*it)->Visible()) return dynamic_cast<TForm*>(&(*it)->Control());
+  return nullptr;
+}
+
+TShiftState THeadlessBackend::WithButtons(TShiftState shift) const { return shift + FHeldButtons; }
+
+void THeadlessBackend::MouseMove(int x, int y, TShiftState shift) {
+  if (TForm* form = TargetForm()) model::MouseMove(*form, {x, y}, WithButtons(shift));
+}
+
+void THeadlessBackend::MouseDown(TMouseButton button, int x, int y, TShiftState shift) {
+  FHeldButtons.Include(ButtonShift(button));
+  if (TForm* form = TargetForm()) model::MouseDown(*form, button, {x, y}, WithButtons(shift));
+}
+
+void THeadlessBackend::MouseUp(TMouseButton button, int x, int y, TShiftState shift) {
+  FHeldButtons.Exclude(ButtonShift(button));
+  if (TForm* form = TargetForm())
+    model::MouseUp(*form, button, {x, y}, WithButtons(shift) - ButtonShift(button));
+}
+
+void THeadlessBackend::Click(int x, int y, TMouseButton button, TShiftState shift) {
+  MouseDown(button, x, y, shift);
+  MouseUp(button, x, y, shift);
+}
+
+void THeadlessBackend::Wheel(int delta, int x, int y, TShiftState shift) {
+  if (TForm* form = TargetForm()) model::MouseWheel(*form, delta, {x, y}, WithButtons(shift));
+}
+
+void THeadlessBackend::Leave() {
+  if (TForm* form = TargetForm()) model::MouseLeave(*form);
+}
+
+void THeadlessBackend::Notify(TControl& control, TPeerNotification what, int value) {
+  model::PeerNotify(control, what, value);
+}
+
+// ---- Cursor, hint ----
+
+void THeadlessBackend::SetPointerCursor(TForm&, TCursorShape shape) { FCursor = shape; }
+
+void THeadlessBackend::ShowHint(TForm&, TPoint clientPos, const std::string& text) {
+  FHintShown = true;
+  FHintText = text;
+  FHintPos = clientPos;
+  ++FHintShowCount;
+}
+
+void THeadlessBackend::HideHint() {
+  FHintShown = false;
+  FHintText.clear();
+}
+
+// ---- Loop, message box ----
+
+void THeadlessBackend::RunMessageLoop() {
+  FQuit = false;
+  if (!FLoopDriver) return;
+  while (!FQuit) {
+    auto driver = FLoopDriver;
+    driver();
+  }
+}
+
+void THeadlessBackend::ProcessMessages() { model::Flush(); }
+
+int THeadlessBackend::MessageBox(const std::string& text, const std::string& caption) {
+  FMessageBoxes.push_back({text, caption});
+  const TMessageBoxRecord record = FMessageBoxes.back();
+  ++FMessageBoxDepth;
+  struct TClose {
+    int& Depth;
+    ~TClose() { --Depth; }
+  } close{FMessageBoxDepth};
+  if (FMessageBoxHook) {
+    auto hook = FMessageBoxHook;
+    hook(record);
+  }
+  return IDOK;
+}
+
+// ---- Reading ----
+
+const TBitmap* THeadlessBackend::Presented(const TControl& control) {
+  model::Flush();
+  const THeadlessPeer* peer = PeerOf(control);
+  return peer ? peer->Presented() : nullptr;
+}
+
+int THeadlessBackend::PresentCount(const TControl& control) {
+  model::Flush();
+  const THeadlessPeer* peer = PeerOf(control);
+  return peer ? peer->PresentCount() : 0;
+}
+
+}  // namespace kyplat

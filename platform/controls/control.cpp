@@ -1,0 +1,406 @@
+#include "platform/controls/control.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/controls/form.h"
+#include "platform/controls/model_p.h"
+#include "platform/controls/wincontrol.h"
+#include "platform/graphics/bitmap.h"
+
+namespace kyplat {
+
+namespace {
+bool SameFont(const TFont& a, const TFont& b) {
+  return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() &&
+         a.Color() == b.Color();
+}
+}  // namespace
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl() {
+  detail::ForgetControl(this);
+  DestroyPeerTree();
+  if (FParent) {
+    TWinControl* parent = FParent;
+    FParent = nullptr;
+    parent->RemoveControl(this);
+  }
+}
+
+// ---- Bounds ----
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  const bool sized = width != FWidth || height != FHeight;
+  FLeft = left;
+  FTop = top;
+  FWidth = width;
+  FHeight = height;
+  if (FPeer) FPeer->SetBounds(BoundsRect());
+  TLifeGuard alive(this);
+  if (sized) {
+    SizeChanged();
+    if (!alive) return;
+    Resize();
+    if (!alive) return;
+  }
+  if (FParent) FParent->RequestAlign(this);
+}
+
+void TControl::SizeChanged() {
+  if (FSurface) {
+    FSurface->SetSize(FWidth, FHeight);
+    MarkSurfaceChanged();
+    Invalidate();
+  }
+}
+
+void TControl::Resize() {
+  TNotifyEvent handler = FOnResize;
+  if (handler) handler(this);
+}
+
+TPoint TControl::ClientToForm(TPoint p) const {
+  for (const TControl* c = this; c->FParent != nullptr; c = c->FParent) {
+    p.X += c->FLeft;
+    p.Y += c->FTop;
+  }
+  return p;
+}
+
+TPoint TControl::FormToClient(TPoint p) const {
+  const TPoint origin = ClientToForm({0, 0});
+  return {p.X - origin.X, p.Y - origin.Y};
+}
+
+TForm* TControl::ParentForm() const {
+  const TControl* c = this;
+  while (c->FParent) c = c->FParent;
+  return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+// ---- Tree ----
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == FParent) return;
+  if (parent && PeerKind() == TPeerKind::Form)
+    throw std::logic_error("SetParent: a form is a top-level window");
+  for (const TControl* p = parent; p; p = p->FParent)
+    if (p == this) throw std::invalid_argument("SetParent: a control cannot be its own parent");
+  TLifeGuard alive(this);
+  if (FParent) {
+    TWinControl* old = FParent;
+    DestroyPeerTree();
+    FParent = nullptr;
+    old->RemoveControl(this);
+    if (!alive) return;
+  }
+  if (parent) {
+    FParent = parent;
+    parent->InsertControl(this);
+    if (FParentColor) ParentColorChanged();
+    if (FParentFont) ParentFontChanged();
+    if (FParentShowHint) ParentShowHintChanged();
+    if (parent->FPeer) CreatePeerTree();
+    parent->RequestAlign(this);
+  }
+  detail::PointerPropertiesChanged();
+}
+
+void TControl::BringToFront() {
+  if (!FParent) return;
+  auto& list = FParent->FControls;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end() || it + 1 == list.end()) return;
+  list.erase(it);
+  list.push_back(this);
+  FParent->PushZOrder();
+  detail::PointerPropertiesChanged();
+}
+
+void TControl::SendToBack() {
+  if (!FParent) return;
+  auto& list = FParent->FControls;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end() || it == list.begin()) return;
+  list.erase(it);
+  list.insert(list.begin(), this);
+  FParent->PushZOrder();
+  detail::PointerPropertiesChanged();
+}
+
+void TControl::ParentDestroyed() {
+  DestroyPeerTree();
+  FParent = nullptr;
+}
+
+// ---- State ----
+
+bool TControl::Showing() const {
+  for (const TControl* c = this; c; c = c->FParent)
+    if (!c->FVisible) return false;
+  return true;
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  if (FPeer) FPeer->SetVisible(visible);
+  TLifeGuard alive(this);
+  VisibleChanged();
+  if (!alive) return;
+  if (visible) Invalidate();
+  if (FParent) FParent->RequestAlign(this);
+  detail::PointerPropertiesChanged();
+}
+
+void TControl::SetEnabled(bool enabled) {
+  if (enabled == FEnabled) return;
+  FEnabled = enabled;
+  if (FPeer) FPeer->SetEnabled(enabled);
+  EnabledChanged();
+  Invalidate();
+}
+
+void TControl::SetAlign(TAlign align) {
+  if (align == FAlign) return;
+  FAlign = align;
+  if (FParent) FParent->RequestAlign(this);
+}
+
+void TControl::SetColor(TColor color) {
+  if (color == FColor) return;
+  FColor = color;
+  FParentColor = false;
+  if (FPeer) FPeer->SetColor(color);
+  Invalidate();
+  ColorChanged();
+  if (auto* w = dynamic_cast<TWinControl*>(this)) w->NotifyChildren(&TControl::ParentColorChanged);
+}
+
+void TControl::SetParentColor(bool value) {
+  if (value == FParentColor) return;
+  FParentColor = value;
+  if (value && FParent) ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+  if (!FParentColor || !FParent || FParent->FColor == FColor) return;
+  FColor = FParent->FColor;
+  if (FPeer) FPeer->SetColor(FColor);
+  Invalidate();
+  ColorChanged();
+  if (auto* w = dynamic_cast<TWinControl*>(this)) w->NotifyChildren(&TControl::ParentColorChanged);
+}
+
+void TControl::SetFont(const TFont& font) {
+  if (SameFont(font, FFont)) return;
+  FFont.Assign(font);
+  FParentFont = false;
+  if (FPeer) FPeer->SetFont(FFont);
+  Invalidate();
+  FontChanged();
+  if (auto* w = dynamic_cast<TWinControl*>(this)) w->NotifyChildren(&TControl::ParentFontChanged);
+}
+
+void TControl::SetParentFont(bool value) {
+  if (value == FParentFont) return;
+  FParentFont = value;
+  if (value && FParent) ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+  if (!FParentFont || !FParent || SameFont(FParent->FFont, FFont)) return;
+  FFont.Assign(FParent->FFont);
+  if (FPeer) FPeer->SetFont(FFont);
+  Invalidate();
+  FontChanged();
+  if (auto* w = dynamic_cast<TWinControl*>(this)) w->NotifyChildren(&TControl::ParentFontChanged);
+}
+
+void TControl::SetCursor(TCursor cursor) {
+  if (cursor == FCursor) return;
+  FCursor = cursor;
+  detail::PointerPropertiesChanged();
+}
+
+void TControl::SetHint(std::string hint) {
+  if (hint == FHint) return;
+  FHint = std::move(hint);
+  detail::PointerPropertiesChanged();
+}
+
+void TControl::SetShowHint(bool value) {
+  if (value == FShowHint) return;
+  FShowHint = value;
+  FParentShowHint = false;
+  if (auto* w = dynamic_cast<TWinControl*>(this))
+    w->NotifyChildren(&TControl::ParentShowHintChanged);
+  detail::PointerPropertiesChanged();
+}
+
+void TControl::SetParentShowHint(bool value) {
+  if (value == FParentShowHint) return;
+  FParentShowHint = value;
+  if (value && FParent) {
+    ParentShowHintChanged();
+    detail::PointerPropertiesChanged();
+  }
+}
+
+void TControl::ParentShowHintChanged() {
+  if (!FParentShowHint || !FParent || FParent->FShowHint == FShowHint) return;
+  FShowHint = FParent->FShowHint;
+  if (auto* w = dynamic_cast<TWinControl*>(this))
+    w->NotifyChildren(&TControl::ParentShowHintChanged);
+}
+
+void TControl::SetCaption(std::string caption) {
+  if (caption == FCaption) return;
+  FCaption = std::move(caption);
+  if (FPeer) FPeer->SetCaption(FCaption);
+  Invalidate();
+  TextChanged();
+}
+
+// ---- Painting ----
+
+void TControl::Invalidate() {
+  if (FSurface) {
+    if (!FInvalid) {
+      FInvalid = true;
+      detail::QueuePaint(this);
+    }
+  } else if (FPeer) {
+    FPeer->Invalidate();
+  }
+}
+
+void TControl::Update() {
+  if (FSurface && FInvalid) PaintMessage();
+}
+
+void TControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+bool TControl::EraseBackground() { return false; }
+
+void TControl::PaintMessage() {
+  FInvalid = false;
+  if (!FSurface) return;
+  TLifeGuard alive(this);
+  if (!EraseBackground()) {
+    if (!alive) return;
+    TCanvas& canvas = SurfaceCanvas();
+    const TBrush saved = canvas.Brush();
+    const auto clip = canvas.ClipRegion();
+    canvas.SetClipRegion(std::nullopt);
+    canvas.Brush().SetColor(FColor);
+    canvas.FillRect(Rect(0, 0, FSurface->Width(), FSurface->Height()));
+    canvas.Brush() = saved;
+    canvas.SetClipRegion(clip);
+  }
+  if (!alive) return;
+  Paint();
+  if (!alive) return;
+  TControlAccess::Present(*this);
+}
+
+void TControl::EnableSurface() {
+  if (FSurface) return;
+  FSurface = std::make_unique<TBitmap>(FWidth, FHeight, TPixelFormat::pf24bit);
+  MarkSurfaceChanged();
+  Invalidate();
+}
+
+TCanvas& TControl::SurfaceCanvas() {
+  if (!FSurface) throw std::logic_error("Canvas: the control is not custom-drawn");
+  MarkSurfaceChanged();
+  return FSurface->Canvas();
+}
+
+void TControl::MarkSurfaceChanged() {
+  if (!FSurfaceChanged) {
+    FSurfaceChanged = true;
+    detail::QueuePresent(this);
+  }
+}
+
+void TControlAccess::Present(TControl& c) {
+  c.FSurfaceChanged = false;
+  if (c.FPeer && c.FSurface) c.FPeer->Present(*c.FSurface);
+}
+
+// ---- Events ----
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  TMouseMoveEvent handler = FOnMouseMove;
+  if (handler) handler(this, shift, x, y);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TMouseEvent handler = FOnMouseDown;
+  if (handler) handler(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TMouseEvent handler = FOnMouseUp;
+  if (handler) handler(this, button, shift, x, y);
+}
+
+void TControl::Click() {
+  TNotifyEvent handler = FOnClick;
+  if (handler) handler(this);
+}
+
+bool TControl::MouseWheel(TShiftState shift, int delta, TPoint pos) {
+  TMouseWheelEvent handler = FOnMouseWheel;
+  bool handled = false;
+  if (handler) handler(this, shift, delta, pos, handled);
+  return handled;
+}
+
+void TControl::PeerNotify(TPeerNotification, int) {}
+
+void TControl::MouseLeave() {
+  if (FParent) FParent->MouseLeave();
+}
+
+// ---- Peer ----
+
+void TControl::CreatePeerTree() {
+  if (FPeer) return;
+  TPeer* parentPeer = FParent ? FParent->FPeer.get() : nullptr;
+  if (!parentPeer && PeerKind() != TPeerKind::Form) return;
+  FPeer = CurrentBackend().CreatePeer(*this, PeerKind(), parentPeer);
+  if (!FPeer) return;
+  detail::PeerCreated();
+  PushPeerState();
+  PeerCreated(*FPeer);
+}
+
+void TControl::DestroyPeerTree() {
+  if (!FPeer) return;
+  FPeer.reset();
+  detail::PeerDestroyed();
+}
+
+void TControl::PushPeerState() {
+  if (!FPeer) return;
+  FPeer->SetBounds(BoundsRect());
+  FPeer->SetColor(FColor);
+  FPeer->SetFont(FFont);
+  FPeer->SetCaption(FCaption);
+  FPeer->SetEnabled(FEnabled);
+  if (FParent) FPeer->SetZOrder(FParent->IndexOfControl(this));
+  if (FSurface) TControlAccess::Present(*this);
+  FPeer->SetVisible(FVisible);
+}
+
+}  // namespace kyplat

@@ -1,0 +1,53 @@
+#include "platform/controls/form.h"
+
+#include <algorithm>
+
+#include "platform/controls/application.h"
+
+namespace kyplat {
+
+TForm::TForm(TComponent* owner) : TScrollingWinControl(owner) {
+  SetControlStyle(ControlStyle() + csAcceptsControls);
+  SetVisible(false);
+  SetColor(clBtnFace);
+  SetParentColor(false);
+  SetParentFont(false);
+  SetParentShowHint(false);
+  SetBounds(0, 0, 320 + kFormFrameWidth, 240 + kFormFrameHeight);
+}
+
+TForm::~TForm() = default;
+
+TRect TForm::ClientRect() const {
+  const int w = Width() - kFormFrameWidth -
+                (VertScrollBar().IsScrollBarVisible() ? kScrollBarSize : 0);
+  const int h = Height() - kFormFrameHeight -
+                (HorzScrollBar().IsScrollBarVisible() ? kScrollBarSize : 0);
+  return Rect(0, 0, std::max(0, w), std::max(0, h));
+}
+
+void TForm::SetClientSize(int clientWidth, int clientHeight) {
+  SetBounds(Left(), Top(), Width() - ClientWidth() + clientWidth,
+            Height() - ClientHeight() + clientHeight);
+}
+
+void TForm::AfterConstruction() {
+  CreatePeerTree();
+  DoCreate();
+}
+
+void TForm::DoCreate() {
+  TNotifyEvent handler = OnCreate();
+  if (handler) handler(this);
+}
+
+void TForm::Close() {
+  TLifeGuard alive(this);
+  TNotifyEvent handler = FOnClose;
+  if (handler) handler(this);
+  if (!alive) return;
+  Hide();
+  if (Application.MainForm() == this) Application.Terminate();
+}
+
+}  // namespace kyplat
