@@ -38,7 +38,7 @@ constexpr std::array<TRange, 4> kRanges = {{
     {93.0, 12.0, 22.0, 0.28, 41u},
 }};
 
-double RidgeTop(const TRange& r, double x) {
+double ComputeRidgeTop(const TRange& r, double x) {
   // A broad shape with ridged detail that sharpens the crests.
   double broad = 0;
   double fine = 0;
@@ -51,6 +51,27 @@ double RidgeTop(const TRange& r, double x) {
     amp *= 0.5;
   }
   return r.Base - r.Height * std::max(0.45 + 0.8 * broad + 0.45 * fine, 0.05);
+}
+
+// The crest lines, tabulated every kRidgeStep pixels from kRidgeFrom and read
+// back with linear interpolation: they depend on x alone and are asked for
+// many times per pixel.
+constexpr double kRidgeFrom = -40.0;
+constexpr double kRidgeStep = 0.125;
+constexpr int kRidgeSamples = 2560;  // up to x = 280
+
+double RidgeTop(std::size_t range, double x) {
+  static const auto table = [] {
+    std::array<std::array<double, kRidgeSamples>, kRanges.size()> t{};
+    for (std::size_t r = 0; r < kRanges.size(); ++r)
+      for (int i = 0; i < kRidgeSamples; ++i)
+        t[r][static_cast<std::size_t>(i)] = ComputeRidgeTop(kRanges[r], kRidgeFrom + i * kRidgeStep);
+    return t;
+  }();
+  const double f = std::clamp((x - kRidgeFrom) / kRidgeStep, 0.0, kRidgeSamples - 1.001);
+  const auto i = static_cast<std::size_t>(f);
+  const double t = f - static_cast<double>(i);
+  return table[range][i] + (table[range][i + 1] - table[range][i]) * t;
 }
 
 double Sky(double x, double y) {
@@ -67,17 +88,19 @@ double Sky(double x, double y) {
 
 // The scene above the water line.
 double Land(double x, double y) {
-  double v = Sky(x, y);
-  for (const TRange& r : kRanges) {
-    const double top = RidgeTop(r, x);
+  const double sky = Sky(x, y);
+  double v = sky;
+  for (std::size_t i = 0; i < kRanges.size(); ++i) {
+    const TRange& r = kRanges[i];
+    const double top = RidgeTop(i, x);
     if (y < top) continue;
     // Light from the sun's side on the slopes, mist gathering at the foot.
-    const double slope = RidgeTop(r, x + 1.0) - RidgeTop(r, x - 1.0);
+    const double slope = RidgeTop(i, x + 1.0) - RidgeTop(i, x - 1.0);
     const double lit = std::clamp(slope * 0.5, -1.0, 1.0) * (x < kSunX ? -1 : 1);
     double face = r.Tone + 0.08 * lit * std::exp(-(y - top) / 5.0);
     face += 0.05 * (Fbm(x / 4.0, y / 2.5, 3, r.Seed + 99u) - 0.5);
     const double mist = SmoothStep(r.Base - r.Height * 0.55, r.Base + 4.0, y);
-    v = face + (Sky(x, y) - face) * mist * 0.7;
+    v = face + (sky - face) * mist * 0.7;
   }
   return v;
 }
