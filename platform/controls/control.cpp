@@ -47,6 +47,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (!alive) return;
     Resize();
     if (!alive) return;
+    SizeSettled();
+    if (!alive) return;
   }
   if (FParent) FParent->RequestAlign(this);
 }

@@ -197,6 +197,10 @@ class TControl : public TComponent {
   // The size changed (before Resize): the surface follows, windowed controls
   // realign their children.
   virtual void SizeChanged();
+  // After Resize() of a size change: scrolling controls update their bars
+  // here, so that Resize sees the bars as they were (the window system's
+  // order), and a bar that then changes delivers a Resize of its own.
+  virtual void SizeSettled() {}
 
   // Custom-drawn controls call this in their constructor: the control gets a
   // surface that follows its size.

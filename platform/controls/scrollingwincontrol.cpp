@@ -204,9 +204,18 @@ void TScrollingWinControl::AlignControls(TControl* control) {
   if (FScrolling || Aligning()) return;
   TLifeGuard alive(this);
   TWinControl::AlignControls(control);
-  if (!alive) return;
+  if (!alive || FSizing) return;
   UpdateScrollBars();
 }
+
+void TScrollingWinControl::SizeChanged() {
+  FSizing = true;
+  TLifeGuard alive(this);
+  TWinControl::SizeChanged();
+  if (alive) FSizing = false;
+}
+
+void TScrollingWinControl::SizeSettled() { UpdateScrollBars(); }
 
 bool TScrollingWinControl::MouseWheel(TShiftState shift, int delta, TPoint pos) {
   TLifeGuard alive(this);

@@ -95,6 +95,8 @@ class TScrollingWinControl : public TWinControl {
 
  protected:
   void AlignControls(TControl* control) override;
+  void SizeChanged() override;
+  void SizeSettled() override;
   // The client area moved by the scroll positions, so aligned children
   // scroll with the rest.
   TRect AlignRect() const override;
@@ -117,6 +119,7 @@ class TScrollingWinControl : public TWinControl {
   TControlScrollBar FHorzScrollBar;
   bool FAutoScroll = true;
   bool FScrolling = false;     // children are being moved by a scroll
+  bool FSizing = false;        // own size change: bars wait for SizeSettled
   int FUpdateDepth = 0;        // nesting of UpdateScrollBars
   int FWheelRemainder = 0;     // wheel units not yet turned into pixels
   TScrollBarInfo FPushed[2];   // what the peer last got
