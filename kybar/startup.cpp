@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/controls/cursor.h"
+#include "platform/controls/screen.h"
 #include "platform/graphics/gdi.h"
 #include "platform/resources.h"
 
@@ -52,10 +54,18 @@ void InitializeKyBar() {
   if (StartupCount > 0) return;
   ++StartupCount;
   kyplat::RegisterResourceBundle(kyres::KyBarResources());
-  // CURSOR: Screen.Cursors[crHand] := LoadCursor(nullptr, IDC_HAND)
+  kyplat::Screen.Cursors[kyplat::crHand] = kyplat::LoadCursor(nullptr, kyplat::IDC_HAND);
   LoadGlyph(UpGlyph(), "AR_UP");
   LoadGlyph(DownGlyph(), "AR_DN");
   MeasureCheckImage();
+}
+
+void ResetKyBarStartupForTests() {
+  StartupCount = 0;
+  CheckCellWidth = 0;
+  CheckCellHeight = 0;
+  UpGlyph().SetSize(0, 0);
+  DownGlyph().SetSize(0, 0);
 }
 
 }  // namespace kybar

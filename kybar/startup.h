@@ -27,4 +27,9 @@ void MeasureCheckSheet(const kyplat::TBitmap& sheet);
 // bar's constructor calls it too, so a program that forgets still works).
 void InitializeKyBar();
 
+// Forgets that the start-up ran and empties what it prepared (the cursor
+// table is the platform's: Screen.Cursors.Reset()), so that a test can run it
+// from a known state.
+void ResetKyBarStartupForTests();
+
 }  // namespace kybar

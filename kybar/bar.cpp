@@ -1,0 +1,225 @@
+#include "kybar/bar.h"
+
+#include "kybar/group.h"
+#include "kybar/startup.h"
+#include "platform/controls/component.h"
+#include "platform/graphics/canvas.h"
+
+namespace kybar {
+
+using kyplat::TBitmap;
+
+namespace {
+constexpr int kBarWidth = 218;
+constexpr int kBarHeight = 300;
+constexpr int kScrollButtonSize = 17;
+constexpr int kShowInterval = 30;
+// Running position of the layout and render passes.
+constexpr int kGroupLeft = 12;
+constexpr int kContentTop = 8;
+// 12 pixels of margin on each side of the groups.
+constexpr int kGroupMargins = 24;
+}  // namespace
+
+TKyBar::TKyBar(kyplat::TComponent* owner) : TScrollingWinControl(owner) {
+  InitializeKyBar();
+  FUpdating = false;
+  FAnimate = true;
+  // Not opaque: the platform erases the bar's own background in its colour.
+  SetControlStyle({kyplat::csAcceptsControls, kyplat::csCaptureMouse, kyplat::csClickEvents,
+                   kyplat::csSetCaption, kyplat::csDoubleClicks});
+  // The size notifications these raise find no paint box yet and stop early.
+  SetWidth(kBarWidth);
+  FLastWidth = kBarWidth;
+  SetHeight(kBarHeight);
+  SetParentColor(false);
+
+  kyplat::TControlScrollBar& vert = VertScrollBar();
+  vert.SetSmooth(true);
+  vert.SetTracking(true);
+  vert.SetButtonSize(kScrollButtonSize);
+  vert.SetVisible(false);
+  HorzScrollBar().SetVisible(false);
+
+  FPaintBox = kyplat::Create<TFlickerFreePaintBox>(this);
+  FGroups = std::make_unique<TKyGroups>(this);
+
+  FPaintBox->SetParent(this);
+  FPaintBox->SetBounds(0, 0, Width(), 1);
+  FPaintBox->Resize();
+
+  FPaintBox->SetOnMouseMove([this](kyplat::TObject* sender, kyplat::TShiftState shift, int x, int y) {
+    BoxMouseMove(sender, shift, x, y);
+  });
+  FPaintBox->SetOnMouseUp([this](kyplat::TObject* sender, kyplat::TMouseButton button,
+                                 kyplat::TShiftState shift, int x, int y) {
+    BoxMouseUp(sender, button, shift, x, y);
+  });
+  FPaintBox->SetOnPaintBuffer(
+      [this](kyplat::TObject* sender, TBitmap* bitmap) { RenderBuffer(sender, bitmap); });
+
+  FGroupIcons = nullptr;
+  FItemIcons = nullptr;
+  FLayoutDirty = true;
+  FHot = nullptr;
+
+  FShowTimer = kyplat::CreateUnowned<kyplat::TTimer>();
+  FShowTimer->SetEnabled(false);
+  FShowTimer->SetOnTimer([this](kyplat::TObject* sender) { ShowTimerTick(sender); });
+  FShowTimer->SetInterval(kShowInterval);
+
+  ApplyDefaultScheme();
+}
+
+TKyBar::~TKyBar() {
+  if (FPaintBox != nullptr) {
+    TFlickerFreePaintBox* box = FPaintBox;
+    FPaintBox = nullptr;  // size notifications during the teardown stop early
+    box->Free();
+  }
+  FGroups.reset();
+  FShowTimer.reset();
+  FSkin.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Update lock
+// ---------------------------------------------------------------------------
+
+void TKyBar::BeginUpdate() { FUpdating = true; }
+
+void TKyBar::EndUpdate() {
+  FUpdating = false;
+  UpdateLayout();
+}
+
+// ---------------------------------------------------------------------------
+// Layout, render, repaint
+// ---------------------------------------------------------------------------
+
+void TKyBar::UpdateLayout() {
+  if (FPaintBox == nullptr || FGroups == nullptr) return;
+  int x = kGroupLeft;
+  int y = kContentTop;
+  bool collapsing = false;
+  for (int i = 0; i < FGroups->Count(); ++i) {
+    TKyGroup* group = FGroups->Items(i);
+    group->Measure(*FPaintBox->Buffer(), x, y);
+    if (group->State() == gsCollapsing) collapsing = true;
+  }
+  // A collapsing group no longer counts its body, but its shrinking body is
+  // still drawn: leave it room below the content while the content is shorter
+  // than the bar.
+  const int room = ClientHeight() - 1;
+  const int h = (collapsing && room > y) ? room : y;
+  if (h != FPaintBox->Height()) {
+    FPaintBox->SetHeight(h);
+    FPaintBox->Resize();
+  }
+  FContentHeight = y;
+  Resize();
+}
+
+void TKyBar::RenderBuffer(kyplat::TObject* /*Sender*/, TBitmap* Bitmap) {
+  if (FUpdating || Bitmap == nullptr) return;
+  kyplat::TCanvas& canvas = Bitmap->Canvas();
+  canvas.Brush().SetColor(FBackColor);
+  canvas.FillRect(canvas.ClipRect());
+  int x = kGroupLeft;
+  int y = kContentTop;
+  for (int i = 0; i < FGroups->Count(); ++i) {
+    FGroups->Items(i)->Paint(*Bitmap, x, y);
+  }
+}
+
+void TKyBar::Repaint() {
+  if (FUpdating) return;
+  // Invalidate and update the bar's own window: the part that the paint box
+  // does not cover is erased in the bar's colour.
+  TScrollingWinControl::Repaint();
+  if (FPaintBox == nullptr) return;
+  if (FLayoutDirty) {
+    UpdateLayout();
+    FLayoutDirty = false;
+  }
+  FPaintBox->Repaint();
+}
+
+void TKyBar::Resize() {
+  TScrollingWinControl::Resize();
+  // Size notifications of the constructor and the destructor: no paint box.
+  if (FPaintBox == nullptr || FGroups == nullptr) return;
+  bool changed = false;
+
+  kyplat::TControlScrollBar& vert = VertScrollBar();
+  if (ClientHeight() >= FContentHeight && vert.Visible()) {
+    vert.SetVisible(false);
+    changed = true;
+  } else if (ClientHeight() < FContentHeight && !vert.Visible()) {
+    // Only a permission: the platform shows the bar when the range (the paint
+    // box's extent) exceeds the client height.
+    vert.SetVisible(true);
+    changed = true;
+  }
+
+  if (Width() != FLastWidth) {
+    FLastWidth = Width();
+    FPaintBox->SetWidth(Width());
+    FPaintBox->Resize();
+    changed = true;
+  }
+  if (!changed) return;
+
+  for (int i = 0; i < FGroups->Count(); ++i) {
+    TKyGroup* group = FGroups->Items(i);
+    group->FWidth = ClientWidth() - kGroupMargins;
+    group->UpdateHeight();
+  }
+  UpdateLayout();
+  Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Unfold animation
+// ---------------------------------------------------------------------------
+
+void TKyBar::ShowAnimated() {
+  if (FUpdating || !FAnimate) return;
+  FShowStep = 0;
+  if (FLayoutDirty) {
+    UpdateLayout();
+    FLayoutDirty = false;
+  }
+  FShowTimer->SetEnabled(true);
+  ShowTimerTick(FShowTimer.get());
+}
+
+void TKyBar::ShowTimerTick(kyplat::TObject* /*Sender*/) {
+  if (FPaintBox == nullptr) return;
+  // Stays at 10 once the animation has ended; held there so that stray ticks
+  // cannot overflow it.
+  if (FShowStep < 10) ++FShowStep;
+  const int k = FShowStep;
+  if (k < 10) {
+    const long double q = static_cast<long double>(k) / 10.0L;
+    FPaintBox->SetEffect(1.0L, q, q * q);
+  } else {
+    FShowTimer->SetEnabled(false);
+    FPaintBox->StopEffect();
+  }
+  FPaintBox->Paint();
+}
+
+// ---------------------------------------------------------------------------
+// Pointer
+// ---------------------------------------------------------------------------
+
+void TKyBar::BoxMouseMove(kyplat::TObject* /*Sender*/, kyplat::TShiftState /*Shift*/, int /*X*/,
+                          int /*Y*/) {}
+
+void TKyBar::BoxMouseUp(kyplat::TObject* /*Sender*/, kyplat::TMouseButton /*Button*/,
+                        kyplat::TShiftState /*Shift*/, int /*X*/, int /*Y*/) {}
+
+void TKyBar::HandleMouseLeave() {}
+
+}  // namespace kybar

@@ -1,0 +1,152 @@
+#pragma once
+// TKyBar: the explorer-style task pane. A vertical, scrollable control whose
+// whole client area is covered by one child, a TFlickerFreePaintBox as wide as
+// the bar and as high as the laid-out content; the bar renders every group into
+// the paint box's buffer and draws nothing on its own window but its
+// background (the bar's colour, always equal to BackColor()).
+//
+// Passes:
+//   UpdateLayout  measures every group from (12, 8), sizes the paint box to the
+//                 content (ContentHeight) and calls Resize;
+//   RenderBuffer  fills the buffer with BackColor and paints every group;
+//   Repaint       the one entry point for a new picture: lays out first when
+//                 the layout is dirty, then has the paint box render and show.
+//
+// Update lock: BeginUpdate sets one flag (not a counter); EndUpdate clears it
+// and runs a layout pass. While it is set nothing measures, renders or
+// repaints.
+//
+// Resize and UpdateLayout call each other; the scroll bar rule makes the
+// nested call find nothing to change:
+//   client height >= content height and the bar permitted -> hide it;
+//   client height <  content height and the bar hidden    -> permit it.
+// A change of that, or of the bar's full width, re-measures every group for
+// the client width less 24, lays out and repaints.
+
+#include <memory>
+#include <string>
+
+#include "kybar/paint_box.h"
+#include "kybar/types.h"
+#include "platform/controls/scrollingwincontrol.h"
+#include "platform/controls/timer.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/image_list.h"
+
+namespace kybar {
+
+class TKyBar : public kyplat::TScrollingWinControl {
+ public:
+  // 218 x 300, animations on, layout dirty, no image lists, no hot object, no
+  // skin (the default scheme), both scroll bars hidden, an empty group list and
+  // a paint box of 218 x 1. Runs the component's start-up if nobody did.
+  explicit TKyBar(kyplat::TComponent* owner);
+  // Frees the paint box, the groups (and their items), the show timer and the
+  // skin copy, in this order.
+  ~TKyBar() override;
+
+  // ---- Groups ----
+  TKyGroups& Groups() { return *FGroups; }
+  const TKyGroups& Groups() const { return *FGroups; }
+
+  // ---- Update lock and passes ----
+  void BeginUpdate();
+  void EndUpdate();
+  void UpdateLayout();
+  void Repaint() override;
+  void Resize() override;
+  // The paint box's render request (installed as its OnPaintBuffer).
+  void RenderBuffer(kyplat::TObject* Sender, kyplat::TBitmap* Bitmap);
+
+  // ---- Colour scheme and skin ----
+  // With a picture: the bar keeps its own copy (one bitmap, reused), takes the
+  // seven scheme colours from the swatch pixels (1, 1), (1, 7) ... (1, 37) and
+  // its colour from the first. With nullptr: no skin, the default scheme, the
+  // colour clWhite. Neither lays out nor repaints the groups.
+  void SetSkin(const kyplat::TBitmap* Graphic);
+
+  // ---- Unfold animation ----
+  // Starts (or restarts) the unfold animation: nine frames 30 ms apart in
+  // which the picture grows from the top and fades in, then the plain picture.
+  // Does nothing during an update or with animations off.
+  void ShowAnimated();
+  // The show timer's tick: the next frame.
+  void ShowTimerTick(kyplat::TObject* Sender);
+
+  // ---- Pointer ----
+  // The paint box's mouse handlers and the mouse-leave notification. Hover
+  // tracking and clicks build on the groups' and items' hit rectangles.
+  void BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, int X, int Y);
+  void BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button, kyplat::TShiftState Shift,
+                  int X, int Y);
+  void HandleMouseLeave();
+  void MouseLeave() override { HandleMouseLeave(); }
+
+  // ---- Properties ----
+  bool Animate() const { return FAnimate; }
+  void SetAnimate(bool value) { FAnimate = value; }
+  kyplat::TImageList* GroupIcons() const { return FGroupIcons; }
+  void SetGroupIcons(kyplat::TImageList* value) { AssignGroupIcons(value); }
+  void AssignGroupIcons(kyplat::TImageList* value) { FGroupIcons = value; }
+  kyplat::TImageList* ItemIcons() const { return FItemIcons; }
+  void SetItemIcons(kyplat::TImageList* value) { AssignItemIcons(value); }
+  void AssignItemIcons(kyplat::TImageList* value) { FItemIcons = value; }
+  const TMenuItemClickEvent& OnMenuItemClick() const { return FOnMenuItemClick; }
+  void SetOnMenuItemClick(TMenuItemClickEvent handler) { FOnMenuItemClick = std::move(handler); }
+
+  // ---- State, read-only ----
+  int ShowStep() const { return FShowStep; }
+  bool Updating() const { return FUpdating; }
+  kyplat::TColor BackColor() const { return FBackColor; }
+  kyplat::TColor BorderColor() const { return FBorderColor; }
+  kyplat::TColor BodyColor() const { return FBodyColor; }
+  kyplat::TColor SpecialTextColor() const { return FSpecialTextColor; }
+  kyplat::TColor SpecialHotTextColor() const { return FSpecialHotTextColor; }
+  kyplat::TColor TextColor() const { return FTextColor; }
+  kyplat::TColor HotTextColor() const { return FHotTextColor; }
+  // The object under the pointer: a TKyGroup, a TKyMenuItem or nullptr.
+  kyplat::TObject* Hot() const { return FHot; }
+  bool LayoutDirty() const { return FLayoutDirty; }
+  TFlickerFreePaintBox* PaintBox() const { return FPaintBox; }
+  const kyplat::TBitmap* Skin() const { return FSkin.get(); }
+  kyplat::TTimer* ShowTimer() const { return FShowTimer.get(); }
+  int LastWidth() const { return FLastWidth; }
+  int ContentHeight() const { return FContentHeight; }
+
+ private:
+  friend class TKyGroups;
+  friend class TKyGroup;
+  friend class TKyCustomItem;
+
+  // The default scheme, the bar's colour clWhite.
+  void ApplyDefaultScheme();
+  // The group or item that the hot object is leaving is being destroyed.
+  void ForgetHot(const kyplat::TObject* object) {
+    if (FHot == object) FHot = nullptr;
+  }
+
+  int FShowStep = 0;
+  bool FUpdating = false;
+  kyplat::TColor FBackColor = kyplat::clWhite;
+  kyplat::TColor FBorderColor = kyplat::clBtnFace;
+  kyplat::TColor FBodyColor = kyplat::clWindow;
+  kyplat::TColor FSpecialTextColor = kyplat::clCaptionText;
+  kyplat::TColor FSpecialHotTextColor = kyplat::clCaptionText;
+  kyplat::TColor FTextColor = kyplat::clBtnText;
+  kyplat::TColor FHotTextColor = kyplat::clBtnText;
+  bool FAnimate = true;
+  std::unique_ptr<TKyGroups> FGroups;
+  kyplat::TImageList* FGroupIcons = nullptr;
+  kyplat::TObject* FHot = nullptr;
+  kyplat::TImageList* FItemIcons = nullptr;
+  bool FLayoutDirty = true;
+  TMenuItemClickEvent FOnMenuItemClick;
+  // Owned by the bar as a component of the owner tree; freed first.
+  TFlickerFreePaintBox* FPaintBox = nullptr;
+  std::unique_ptr<kyplat::TBitmap> FSkin;
+  std::unique_ptr<kyplat::TTimer> FShowTimer;
+  int FLastWidth = 0;
+  int FContentHeight = 0;
+};
+
+}  // namespace kybar

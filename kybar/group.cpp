@@ -1,0 +1,106 @@
+// The group model and the bar's group list.
+
+#include "kybar/group.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "kybar/bar.h"
+
+namespace kybar {
+
+namespace {
+constexpr int kPlaceholderHeight = 25;
+constexpr int kAnimationInterval = 30;
+constexpr int kGroupMargins = 24;
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TKyGroup
+// ---------------------------------------------------------------------------
+
+TKyGroup::TKyGroup(TKyBar* bar) : FBar(bar) {
+  FItems.clear();
+  FState = gsExpanded;
+  FTimer = kyplat::CreateUnowned<kyplat::TTimer>();
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(kAnimationInterval);
+  FTimer->SetOnTimer([this](kyplat::TObject* sender) { AnimationTick(sender); });
+  FFullHeight = kPlaceholderHeight;
+  FTargetHeight = kPlaceholderHeight;
+  FVisibleHeight = FFullHeight;
+  FWidth = FBar->ClientWidth() - kGroupMargins;
+  FImageIndex = -1;
+  FBackground.reset();
+}
+
+TKyGroup::~TKyGroup() {
+  FBar->ForgetHot(this);
+  FItems.clear();  // each item forgets itself as the hot object
+  FTimer.reset();
+  FBackground.reset();
+}
+
+void TKyGroup::RepaintBar() {
+  if (!FBar->Updating()) FBar->Repaint();
+}
+
+void TKyGroup::SetCaption(std::string caption) {
+  FCaption = std::move(caption);
+  RepaintBar();
+}
+
+void TKyGroup::SetSpecial(bool special) {
+  FSpecial = special;
+  RepaintBar();
+}
+
+void TKyGroup::SetImageIndex(int index) {
+  FImageIndex = index;
+  RepaintBar();
+}
+
+void TKyGroup::SetBackground(const kyplat::TBitmap* picture) {
+  if (picture != nullptr) {
+    if (FBackground == nullptr) FBackground = std::make_unique<kyplat::TBitmap>();
+    FBackground->Assign(*picture);
+  } else {
+    FBackground.reset();
+  }
+}
+
+void TKyGroup::AppendItem(std::unique_ptr<TKyCustomItem> item) {
+  if (item) FItems.push_back(std::move(item));
+}
+
+// ---------------------------------------------------------------------------
+// TKyGroups
+// ---------------------------------------------------------------------------
+
+TKyGroups::TKyGroups(TKyBar* bar) : FBar(bar) {}
+
+TKyGroups::~TKyGroups() {
+  // Groups go in list order, each while the others still exist.
+  for (auto& group : FList) group.reset();
+  FList.clear();
+}
+
+TKyGroup* TKyGroups::Add(const std::string& Caption, bool Special) {
+  auto group = std::make_unique<TKyGroup>(FBar);
+  group->SetCaption(Caption);
+  group->SetSpecial(Special);
+  TKyGroup* raw = group.get();
+  FList.push_back(std::move(group));
+  FBar->FLayoutDirty = true;
+  return raw;
+}
+
+TKyGroup* TKyGroups::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) {
+    throw std::out_of_range("TKyGroups::Items: index " + std::to_string(Index) +
+                            " is outside 0 .. " + std::to_string(Count() - 1));
+  }
+  return FList[static_cast<std::size_t>(Index)].get();
+}
+
+}  // namespace kybar

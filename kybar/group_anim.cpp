@@ -1,0 +1,107 @@
+// Opening and closing a group.
+//
+//   from          event   condition      to            also
+//   gsExpanded    Toggle  Animate        gsCollapsing  target 0, visible := full,
+//                                                      step 0, limit, timer on
+//   gsExpanded    Toggle  not Animate    gsCollapsed
+//   gsCollapsed   Toggle  Animate        gsExpanding   target := full, visible 0,
+//                                                      step := limit - 1, timer on
+//   gsCollapsed   Toggle  not Animate    gsExpanded
+//   gsExpanding   Toggle  Animate        gsCollapsing  target 0
+//   gsCollapsing  Toggle  Animate        gsExpanding   target := full
+//   animating     Toggle  not Animate    unchanged
+//   gsExpanding   tick    step < 0       gsExpanded    visible := target, timer off
+//   gsCollapsing  tick    step >= limit  gsCollapsed   visible := target, timer off
+//
+// Every row ends with the bar's UpdateLayout and Repaint. The step increment
+// is FullHeight div 150 + 1, taken afresh each time.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "kybar/bar.h"
+#include "kybar/group.h"
+
+namespace kybar {
+
+int RampLimit(int a, int b, int step) {
+  // 64-bit running values: the sum can pass the int range before it stops.
+  std::int64_t lo = std::min(a, b);
+  const std::int64_t hi = std::max(a, b);
+  // A step below 0 would never reach hi; it counts as 0.
+  const std::int64_t increment = std::max(step, 0);
+  if (increment == 0) return 1;
+  std::int64_t r = 1;
+  while (lo < hi) {
+    lo += r;
+    r += increment;
+  }
+  return static_cast<int>(std::min<std::int64_t>(r, INT32_MAX));
+}
+
+namespace {
+int StepIncrement(int fullHeight) { return fullHeight / 150 + 1; }
+}  // namespace
+
+void TKyGroup::Toggle() {
+  if (FBar->Animate()) {
+    bool started = false;
+    switch (FState) {
+      case gsExpanded:
+        FTargetHeight = 0;
+        FVisibleHeight = FFullHeight;
+        FState = gsCollapsing;
+        FTimer->SetEnabled(true);
+        started = true;
+        break;
+      case gsCollapsed:
+        FTargetHeight = FFullHeight;
+        FVisibleHeight = 0;
+        FState = gsExpanding;
+        FTimer->SetEnabled(true);
+        started = true;
+        break;
+      case gsExpanding:
+        FTargetHeight = 0;
+        FState = gsCollapsing;
+        break;
+      case gsCollapsing:
+        FTargetHeight = FFullHeight;
+        FState = gsExpanding;
+        break;
+    }
+    if (FVisibleHeight > FFullHeight) FVisibleHeight = FFullHeight;
+    if (started) {
+      FMaxSpeed = RampLimit(0, FFullHeight, StepIncrement(FFullHeight));
+      FSpeed = FState == gsExpanding ? FMaxSpeed - 1 : 0;
+    }
+  } else if (FState == gsExpanded) {
+    FState = gsCollapsed;
+  } else if (FState == gsCollapsed) {
+    FState = gsExpanded;
+  }
+  FBar->UpdateLayout();
+  FBar->Repaint();
+}
+
+void TKyGroup::AnimationTick(kyplat::TObject* /*Sender*/) {
+  const int d = StepIncrement(FFullHeight);
+  if (FState == gsExpanding) {
+    FVisibleHeight = FVisibleHeight + FSpeed;
+    if (FVisibleHeight > FFullHeight) FVisibleHeight = FFullHeight;
+    FSpeed -= d;
+  } else if (FState == gsCollapsing) {
+    FVisibleHeight = FVisibleHeight - FSpeed;
+    if (FVisibleHeight < 0) FVisibleHeight = 0;
+    FSpeed += d;
+  }
+  if (FSpeed >= FMaxSpeed || FSpeed < 0) {
+    FVisibleHeight = FTargetHeight;
+    FTimer->SetEnabled(false);
+    FState = FVisibleHeight == 0 ? gsCollapsed : gsExpanded;
+  }
+  FBar->UpdateLayout();
+  FBar->Repaint();
+}
+
+}  // namespace kybar

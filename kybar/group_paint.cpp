@@ -1,0 +1,200 @@
+// Measuring and painting a group, and the two header painters.
+
+#include <string_view>
+
+#include "kybar/bar.h"
+#include "kybar/group.h"
+#include "kybar/header_paint.h"
+#include "kybar/raster.h"
+#include "kybar/skin.h"
+#include "kybar/startup.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/gdi.h"
+#include "platform/graphics/image_list.h"
+
+namespace kybar {
+
+using kyplat::TBitmap;
+using kyplat::TCanvas;
+using kyplat::TColor;
+
+namespace {
+
+constexpr int kHeaderHeight = 32;
+constexpr int kBandTop = 9;           // the band below the icon's overhang
+constexpr int kBodyPadding = 8;       // above the first and below the last item
+constexpr int kGroupGap = 8;          // below each group
+constexpr int kButtonWidth = 25;      // the caption stops left of the button
+constexpr int kCaptionIndent = 8;
+constexpr int kCaptionIconIndent = 40;
+
+// A rectangular clip region on a canvas for the life of the scope; removed
+// and deleted on every way out.
+class TClipScope {
+ public:
+  TClipScope(TCanvas& canvas, int left, int top, int right, int bottom)
+      : FCanvas(canvas), FRegion(kyplat::CreateRectRgn(left, top, right, bottom)) {
+    kyplat::SelectClipRgn(FCanvas.Handle(), FRegion);
+  }
+  ~TClipScope() {
+    kyplat::SelectClipRgn(FCanvas.Handle(), nullptr);
+    kyplat::DeleteObject(FRegion);
+  }
+  TClipScope(const TClipScope&) = delete;
+  TClipScope& operator=(const TClipScope&) = delete;
+
+ private:
+  TCanvas& FCanvas;
+  kyplat::HRGN FRegion;
+};
+
+bool IsAnimating(TKyGroupState state) { return state == gsExpanding || state == gsCollapsing; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Header painters
+// ---------------------------------------------------------------------------
+
+void DrawSkinnedHeader(TBitmap& bitmap, TBitmap& skin, int x, int y, int width, bool special,
+                       bool collapsed, bool hot) {
+  kyplat::HDC dc = bitmap.Canvas().Handle();
+  kyplat::HDC source = skin.Canvas().Handle();
+  kyplat::SetStretchBltMode(dc, kyplat::COLORONCOLOR);
+  const int band = y + kBandTop;
+
+  const kyplat::TRect& cap = HeaderSource(special, TSkinPiece::LeftCap);
+  kyplat::BitBlt(dc, x, band, kHeaderCapWidth, kHeaderBandHeight, source, cap.Left, cap.Top,
+                 kyplat::SRCCOPY);
+
+  const kyplat::TRect& middle = HeaderSource(special, TSkinPiece::Middle);
+  kyplat::StretchBlt(dc, x + kHeaderCapWidth, band, width - kHeaderCapWidth - kHeaderButtonWidth,
+                     kHeaderBandHeight, source, middle.Left, middle.Top, middle.Width(),
+                     middle.Height(), kyplat::SRCCOPY);
+
+  const TSkinPiece piece = collapsed ? (hot ? TSkinPiece::HotCollapsedButton : TSkinPiece::CollapsedButton)
+                                     : (hot ? TSkinPiece::HotExpandedButton : TSkinPiece::ExpandedButton);
+  const kyplat::TRect& button = HeaderSource(special, piece);
+  kyplat::BitBlt(dc, x + width - kHeaderButtonWidth, band, kHeaderButtonWidth, kHeaderBandHeight,
+                 source, button.Left, button.Top, kyplat::SRCCOPY);
+}
+
+void DrawPlainHeader(TBitmap& bitmap, int x, int y, int width, bool special, bool collapsed,
+                     TColor colour) {
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.Brush().SetColor(special ? kyplat::clActiveCaption : kyplat::clBtnFace);
+  canvas.FillRect(kyplat::Rect(x, y + kBandTop, x + width, y + kHeaderHeight));
+  canvas.Brush().SetColor(colour);
+  // The glyph's left edge is measured from column 0, not from x.
+  DrawGlyphMask(bitmap, width - 12, y + 16, collapsed ? ArrowDownGlyph() : ArrowUpGlyph());
+}
+
+// ---------------------------------------------------------------------------
+// Measure
+// ---------------------------------------------------------------------------
+
+void TKyGroup::Measure(TBitmap& bitmap, int& x, int& y) {
+  if (FBar->Updating()) return;
+  y += kHeaderHeight;
+  int running = y + kBodyPadding;
+  for (const auto& item : FItems) {
+    if (item->Visible()) item->Measure(bitmap, x, running, FWidth);
+  }
+  running += kBodyPadding;
+  FFullHeight = running - y;
+  if (FFullHeight < FVisibleHeight || FState == gsExpanded) FVisibleHeight = FFullHeight;
+  // An opening group already holds its whole body in the layout; a closing
+  // one only its header.
+  if (FState == gsExpanded || FState == gsExpanding) y = running;
+  y += kGroupGap;
+}
+
+void TKyGroup::UpdateHeight() {
+  TFlickerFreePaintBox* box = FBar->PaintBox();
+  if (box == nullptr) return;
+  int x = 0;
+  int y = 0;
+  Measure(*box->Buffer(), x, y);
+}
+
+// ---------------------------------------------------------------------------
+// Paint
+// ---------------------------------------------------------------------------
+
+TColor TKyGroup::HeaderColor(bool hot) const {
+  if (FSpecial) return hot ? FBar->FSpecialHotTextColor : FBar->FSpecialTextColor;
+  return hot ? FBar->FHotTextColor : FBar->FTextColor;
+}
+
+void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
+  if (FBar->Updating()) return;
+  TCanvas& canvas = bitmap.Canvas();
+  const int w = FWidth;
+  const bool collapsed = FState == gsCollapsed || FState == gsCollapsing;
+  const bool hot = FBar->Hot() == this;
+  const TColor colour = HeaderColor(hot);
+
+  // Header.
+  {
+    const TClipScope clip(canvas, x, y, x + w, y + kHeaderHeight);
+    if (FBar->FSkin != nullptr) {
+      DrawSkinnedHeader(bitmap, *FBar->FSkin, x, y, w, FSpecial, collapsed, hot);
+    } else {
+      DrawPlainHeader(bitmap, x, y, w, FSpecial, collapsed, colour);
+    }
+    canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+    canvas.Font().SetStyle({kyplat::fsBold});
+    canvas.Font().SetColor(colour);
+    int captionLeft = x + kCaptionIndent;
+    if (FImageIndex != -1 && FBar->GroupIcons() != nullptr) {
+      FBar->GroupIcons()->Draw(canvas, x, y, FImageIndex, true);
+      captionLeft = x + kCaptionIconIndent;
+    }
+    const int h = canvas.TextHeight("A");
+    const int captionTop = y + 8 + (24 - h) / 2;
+    canvas.TextRect(kyplat::Rect(x, y, x + w - kButtonWidth, y + kHeaderHeight), captionLeft,
+                    captionTop, FCaption);
+  }
+  FHeaderRect = kyplat::Rect(x, y + kBandTop, x + w, y + kHeaderHeight);
+  y += kHeaderHeight;
+  FBodyRect.Left = x;
+  FBodyRect.Top = y;
+  FBodyRect.Right = x + w;
+
+  // Body.
+  if (FState != gsCollapsed) {
+    const int top = y;
+    const int v = FVisibleHeight;
+    const TClipScope clip(canvas, x, top, x + w, top + v);
+    canvas.Brush().SetColor(FBar->FBodyColor);
+    canvas.FillRect(canvas.ClipRect());
+    if (FBackground != nullptr) {
+      canvas.Draw(x + w - FBackground->Width(), top + v - FBackground->Height(), *FBackground);
+    }
+    canvas.Pen().SetColor(FBar->FBorderColor);
+    canvas.Pen().SetStyle(kyplat::TPenStyle::psSolid);
+    canvas.MoveTo(x, top);
+    canvas.LineTo(x, top + v - 1);
+    canvas.LineTo(x + w - 1, top + v - 1);
+    canvas.LineTo(x + w - 1, top);
+    // While animating the content keeps its full height and shows its lower
+    // part: the upper part is clipped away under the header.
+    if (IsAnimating(FState)) y += v - FFullHeight;
+    y += kBodyPadding;
+    for (const auto& item : FItems) {
+      if (item->Visible()) item->Paint(bitmap, x, y, FWidth);
+    }
+    y += kBodyPadding;
+    if (IsAnimating(FState)) {
+      canvas.Brush().SetColor(FBar->FBackColor);
+      // A body never measured as empty; a zero height would fade it fully.
+      const long double factor =
+          FFullHeight != 0 ? 1.0L - static_cast<long double>(v) / FFullHeight : 1.0L;
+      FadeRect(bitmap, canvas.ClipRect(), factor);
+    }
+  }
+  FBodyRect.Bottom = y;
+  y += kGroupGap;
+}
+
+}  // namespace kybar

@@ -1,0 +1,30 @@
+#include "kybar/item.h"
+
+#include "kybar/bar.h"
+#include "kybar/group.h"
+#include "platform/graphics/canvas.h"
+
+namespace kybar {
+
+TKyCustomItem::TKyCustomItem(TKyGroup* group) : FVisible(true), FGroup(group) {}
+
+TKyCustomItem::~TKyCustomItem() {
+  if (TKyBar* bar = Bar()) bar->ForgetHot(this);
+}
+
+TKyBar* TKyCustomItem::Bar() const { return FGroup != nullptr ? FGroup->Bar() : nullptr; }
+
+void TKyCustomItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  canvas.Pen().SetColor(kyplat::clBtnText);
+  canvas.Pen().SetStyle(kyplat::TPenStyle::psDot);
+  canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+  canvas.Rectangle(x + 12, y + 2, x + width - 12, y + 18);
+  y += 20;
+}
+
+void TKyCustomItem::Measure(kyplat::TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) {
+  y += 20;
+}
+
+}  // namespace kybar

@@ -1,0 +1,47 @@
+#pragma once
+// TKyCustomItem: the abstract item of a group's body. It belongs to one group,
+// can be hidden, and paints and measures itself with the item protocol:
+//
+//   Paint(bitmap, x, y, width) / Measure(bitmap, x, y, width)
+//     x      the group's left edge, read only
+//     y      the running position: the item's top on entry, the top of what
+//            follows (the item's gap included) on return
+//     width  the group's drawing width, read only
+//
+// Measure advances y exactly as Paint does for the same canvas font. Hidden
+// items (Visible() false) are skipped by the group and take no room.
+
+#include "kybar/types.h"
+#include "platform/graphics/bitmap.h"
+
+namespace kybar {
+
+class TKyCustomItem : public kyplat::TObject {
+ public:
+  // Belongs to the group, visible. Does not repaint.
+  explicit TKyCustomItem(TKyGroup* group);
+  // Leaves the bar without a hot object if this item was it.
+  ~TKyCustomItem() override;
+
+  // A placeholder: a dotted clBtnText rectangle (x + 12, y + 2) to
+  // (x + width - 12, y + 18), clear brush; y advances by 20. The pen stays
+  // dotted and the brush clear.
+  virtual void Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width);
+  // y advances by 20.
+  virtual void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width);
+
+  bool Visible() const { return FVisible; }
+  // The owner hides or shows an item directly and then ends an update so that
+  // the layout is recomputed; nothing is repainted here.
+  void SetVisible(bool value) { FVisible = value; }
+  TKyGroup* Group() const { return FGroup; }
+
+ protected:
+  TKyBar* Bar() const;
+
+ private:
+  bool FVisible = true;
+  TKyGroup* FGroup;
+};
+
+}  // namespace kybar

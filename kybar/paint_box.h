@@ -1,0 +1,91 @@
+#pragma once
+// TFlickerFreePaintBox: the drawing surface of the bar. It owns a 24-bit
+// off-screen picture of its own size, the buffer. Its owner renders the whole
+// picture into the buffer through one event, OnPaintBuffer, and the paint box
+// shows it with one copy; the background is never erased, so the screen never
+// sees a half-drawn picture.
+//
+// States:
+//   dirty   after creation and after every resize: the next Paint renders
+//           (Repaint) before it shows anything;
+//   clean   after Repaint: Paint shows what the buffer holds, including what
+//           others drew into it since (a group repainting itself in place);
+//   effect  from SetEffect until StopEffect: every Paint shows the buffer
+//           faded towards Color and scaled into the top-left corner, the rest
+//           of the control in Color.
+//
+// Color is the background of the effect and the brush colour of every new
+// buffer; the effect takes it as plain RGB (the bar keeps it an RGB value).
+
+#include <functional>
+#include <memory>
+
+#include "platform/controls/customcontrol.h"
+#include "platform/graphics/bitmap.h"
+
+namespace kybar {
+
+// The render request: Sender is the paint box, Bitmap its buffer.
+using TPaintBufferEvent = std::function<void(kyplat::TObject* Sender, kyplat::TBitmap* Bitmap)>;
+
+class TFlickerFreePaintBox : public kyplat::TCustomControl {
+ public:
+  // TabStop off; a pf24bit buffer at the control's current size whose brush
+  // has the colour Color; dirty, not painting, effect off.
+  explicit TFlickerFreePaintBox(kyplat::TComponent* owner);
+  ~TFlickerFreePaintBox() override;
+
+  // Renders: fills the whole buffer with its canvas's current brush, raises
+  // OnPaintBuffer, clears the dirty mark and calls Paint. Unlike the
+  // platform's repaint it does not invalidate the control.
+  void Repaint() override;
+  // Shows the buffer: renders first when dirty; an effect frame while the
+  // effect is on; otherwise the buffer unscaled at (0, 0).
+  void Paint() override;
+  // The size notification, also called directly by the owner after it changed
+  // the size. Outside Paint: a new, dirty pf24bit buffer of the control's size
+  // with its brush in Color. While Paint draws it does nothing. It does not
+  // raise OnResize.
+  void Resize() override;
+
+  // The background-erase message: answered with 1 ("erased"), nothing drawn.
+  long HandleEraseBackground();
+  bool EraseBackground() override { return HandleEraseBackground() != 0; }
+
+  // Switches the effect on with these parameters and paints.
+  void SetEffect(long double ScaleX, long double ScaleY, long double Opacity);
+  // Switches the effect off (its parameters stay) and paints.
+  void StopEffect();
+
+  const TPaintBufferEvent& OnPaintBuffer() const { return FOnPaintBuffer; }
+  void SetOnPaintBuffer(TPaintBufferEvent handler) { FOnPaintBuffer = std::move(handler); }
+
+  // The buffer; others draw into it and then call Paint. Replaced on resize.
+  kyplat::TBitmap* Buffer() const { return FBuffer.get(); }
+  bool Painting() const { return FPainting; }
+  bool Dirty() const { return FDirty; }
+  long double ScaleX() const { return FScaleX; }
+  long double ScaleY() const { return FScaleY; }
+  long double Opacity() const { return FOpacity; }
+  bool Effect() const { return FEffect; }
+
+ protected:
+  // For probes that need to stand inside Paint (a size change that arrives
+  // while the buffer is being drawn).
+  void SetPainting(bool value) { FPainting = value; }
+
+ private:
+  void PaintEffectFrame();
+  std::unique_ptr<kyplat::TBitmap> NewBuffer() const;
+
+  TPaintBufferEvent FOnPaintBuffer;
+  std::unique_ptr<kyplat::TBitmap> FBuffer;
+  bool FPainting = false;
+  bool FDirty = true;
+  long double FScaleX = 0;
+  long double FScaleY = 0;
+  long double FOpacity = 0;
+  bool FEffect = false;
+};
+
+}  // namespace kybar

@@ -1,0 +1,54 @@
+// The bar's colour scheme and skin.
+//
+// A skin is a 268 x 49 strip. Its left column holds seven 5 x 5 colour
+// swatches whose top-left pixels (1, 1), (1, 7) ... (1, 37) give, in order,
+// BackColor, BodyColor, BorderColor, TextColor, HotTextColor, SpecialTextColor
+// and SpecialHotTextColor. Two rows of header pieces follow to the right:
+// the normal row at y 1 .. 23, the special row at y 25 .. 47, each holding the
+// left cap (x 7), the middle (x 13 .. 162, stretched) and the four buttons
+// expanded, hot expanded, collapsed and hot collapsed (x 164, 190, 216, 242).
+// skin.h has the table that the header painter copies from.
+
+#include "kybar/bar.h"
+#include "kybar/skin.h"
+#include "platform/graphics/canvas.h"
+
+namespace kybar {
+
+using kyplat::TColor;
+
+void TKyBar::ApplyDefaultScheme() {
+  FBackColor = kyplat::clWhite;
+  FBodyColor = kyplat::clWindow;
+  FBorderColor = kyplat::clBtnFace;
+  FTextColor = kyplat::clBtnText;
+  FHotTextColor = kyplat::clBtnText;
+  FSpecialTextColor = kyplat::clCaptionText;
+  FSpecialHotTextColor = kyplat::clCaptionText;
+  SetColor(kyplat::clWhite);
+}
+
+void TKyBar::SetSkin(const kyplat::TBitmap* Graphic) {
+  if (Graphic == nullptr) {
+    FSkin.reset();
+    ApplyDefaultScheme();
+    return;
+  }
+  if (FSkin == nullptr) FSkin = std::make_unique<kyplat::TBitmap>();
+  FSkin->Assign(*Graphic);  // a no-op when handed the bar's own copy
+
+  const kyplat::TCanvas& canvas = FSkin->Canvas();
+  const auto swatch = [&canvas](std::size_t index) -> TColor {
+    return canvas.Pixel(kSwatchX, kSwatchTop[index]);
+  };
+  FBackColor = swatch(0);
+  FBodyColor = swatch(1);
+  FBorderColor = swatch(2);
+  FTextColor = swatch(3);
+  FHotTextColor = swatch(4);
+  FSpecialTextColor = swatch(5);
+  FSpecialHotTextColor = swatch(6);
+  SetColor(FBackColor);
+}
+
+}  // namespace kybar

@@ -1,0 +1,46 @@
+#pragma once
+// The layout of a skin strip (268 x 49): where the colour swatches are read
+// and where the header painter copies its pieces from.
+
+#include <array>
+
+#include "platform/graphics/geometry.h"
+
+namespace kybar {
+
+inline constexpr int kSkinWidth = 268;
+inline constexpr int kSkinHeight = 49;
+
+// The swatch pixels: column 1, these rows, in the order BackColor, BodyColor,
+// BorderColor, TextColor, HotTextColor, SpecialTextColor, SpecialHotTextColor.
+inline constexpr int kSwatchX = 1;
+inline constexpr std::array<int, 7> kSwatchTop{1, 7, 13, 19, 25, 31, 37};
+
+// The six pieces of a header row.
+enum class TSkinPiece : int {
+  LeftCap = 0,
+  Middle = 1,
+  ExpandedButton = 2,
+  HotExpandedButton = 3,
+  CollapsedButton = 4,
+  HotCollapsedButton = 5,
+};
+
+// Header source rectangles by row (0 normal, 1 special) and piece. The painter
+// reads all four sides of the middle and only the left and top of the others,
+// whose sizes it fixes: a 5 x 23 cap, 25 x 23 buttons.
+inline constexpr kyplat::TRect kHeaderSource[2][6] = {
+    {{7, 1, 12, 24}, {13, 1, 163, 24}, {164, 1, 189, 24},
+     {190, 1, 215, 24}, {216, 1, 241, 24}, {242, 1, 267, 24}},
+    {{7, 25, 12, 48}, {13, 25, 163, 48}, {164, 25, 189, 48},
+     {190, 25, 215, 48}, {216, 25, 241, 48}, {242, 25, 267, 48}},
+};
+inline constexpr int kHeaderCapWidth = 5;
+inline constexpr int kHeaderButtonWidth = 25;
+inline constexpr int kHeaderBandHeight = 23;
+
+constexpr const kyplat::TRect& HeaderSource(bool special, TSkinPiece piece) {
+  return kHeaderSource[special ? 1 : 0][static_cast<int>(piece)];
+}
+
+}  // namespace kybar
