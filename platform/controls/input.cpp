@@ -327,7 +327,7 @@ void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift) {
       if (alive) TControlAccess::MouseUp(*target, button, shift, local);
     }
     // The capture is over: the pointer may be over another control by now.
-    if (wasCaptured && !s.Capture && s.Form && !InModalLoop()) SetOver(HitTest(*s.Form, s.Pos));
+    if (wasCaptured && !s.Capture && s.Form && s.Inside && !InModalLoop()) SetOver(HitTest(*s.Form, s.Pos));
   });
 }
 
