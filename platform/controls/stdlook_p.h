@@ -21,7 +21,8 @@ inline constexpr TColor kTrackChannel = FromHex(0x9D9C99);  // slider groove
 // A solid rectangle; an empty rectangle draws nothing.
 void Fill(TCanvas& canvas, const TRect& r, TColor color);
 // A one-pixel frame just inside r: top and left edges in light, bottom and
-// right in dark (a raised bevel; swap the colours for a sunken one).
+// right in dark, which also take the top-right and bottom-left corners (a
+// raised bevel; swap the colours for a sunken one).
 void Frame3D(TCanvas& canvas, const TRect& r, TColor light, TColor dark);
 // A one-pixel outline just inside r.
 void Outline(TCanvas& canvas, const TRect& r, TColor color);
