@@ -56,8 +56,7 @@ TBackend* gBackend = nullptr;
 void InstallBackend(TBackend* backend) {
   if (backend == gBackend) return;
   if (detail::LivePeerCount() > 0 || detail::RunningTimerCount() > 0)
-    throw std::logic_error(
-        "InstallBackend: controls with peers or running timers still exist");
+    throw std::logic_error("InstallBackend: controls with peers or running timers still exist");
   gBackend = backend;
 }
 

@@ -39,6 +39,34 @@ class TFont;
 class TForm;
 
 // What a peer stands for; a backend picks a widget for it.
+//
+// The standard controls (platform/controls/stdctrls.h), kind by kind: what
+// the model mirrors to the peer, and what a native widget reports back.
+//   Button    caption, font, enabled. The user's click: PeerNotify(Clicked).
+//   CheckBox  caption, font, SetChecked. The user's click: PeerNotify(Checked,
+//             new state 0/1), once per click (a click signal, not a "toggled"
+//             one, so that SetChecked from the model reports nothing back).
+//   ComboBox  SetItems, SetItemIndex (-1 = none; reports nothing back). Every
+//             choice the user makes in the list, the same item again
+//             included: PeerNotify(SelectionChanged, index).
+//   TrackBar  SetTrackBar(min, max, position, frequency): horizontal, ticks
+//             below every `frequency` steps (none between the ends when it is
+//             0 or less). A position the user moves to: PeerNotify(
+//             PositionChanged, value); a position set by SetTrackBar reports
+//             nothing back.
+//   Label     caption in the font and the font's colour, no background of
+//             its own (the parent shows through).
+//   Panel     erased in its colour, a raised bevel one pixel wide, the
+//             caption centred in the font; holds children. The presented
+//             picture has all of it, so showing it as CustomDrawn does is
+//             enough; a native frame is fine as well.
+//   Splitter  a plain area in its colour; the pointer's moves, presses and
+//             releases go to the model as for any control (it drags).
+//   Image     shows the presented surface, as CustomDrawn does.
+// Every standard control also paints a simple picture of itself and presents
+// it, for backends without native widgets (the headless one shows it). A
+// backend that gives Button, CheckBox, ComboBox, TrackBar or Label (or Panel)
+// a native widget ignores those presents.
 enum class TPeerKind : std::uint8_t {
   Form,         // top-level window; bounds are the outer rectangle on screen
   Container,    // plain windowed control (panel-like): erased in its colour
@@ -51,6 +79,7 @@ enum class TPeerKind : std::uint8_t {
   TrackBar,     // native slider (range, position, ticks)
   Splitter,     // drag handle; the model does the dragging
   Image,        // picture holder; presents its picture as a surface
+  Panel,        // container with a raised one-pixel bevel and a caption
 };
 
 enum class TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
@@ -60,9 +89,9 @@ enum class TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
 // outside the client area.
 struct TScrollBarInfo {
   bool Shown = false;
-  int Range = 0;      // content extent in pixels
-  int PageSize = 0;   // the client extent along the bar
-  int Position = 0;   // 0 .. max(0, Range - PageSize)
+  int Range = 0;     // content extent in pixels
+  int PageSize = 0;  // the client extent along the bar
+  int Position = 0;  // 0 .. max(0, Range - PageSize)
   bool Smooth = false;
   bool Tracking = false;
   int ButtonSize = 0;
@@ -72,12 +101,12 @@ inline constexpr int kScrollBarSize = 17;
 
 // What a native widget reports back (model::PeerNotify).
 enum class TPeerNotification : std::uint8_t {
-  Clicked,          // a native button or check box was clicked by the user
-  Checked,          // value: the native check box's new state (0 or 1)
-  SelectionChanged, // value: the item the user chose in a native combo box
-  PositionChanged,  // value: the native track bar's new position
-  VertScrolled,     // value: the vertical scroll bar's new position (user)
-  HorzScrolled,     // value: the horizontal scroll bar's new position (user)
+  Clicked,           // a native button or check box was clicked by the user
+  Checked,           // value: the native check box's new state (0 or 1)
+  SelectionChanged,  // value: the item the user chose in a native combo box
+  PositionChanged,   // value: the native track bar's new position
+  VertScrolled,      // value: the vertical scroll bar's new position (user)
+  HorzScrolled,      // value: the horizontal scroll bar's new position (user)
 };
 
 // A control's mirror in the window system.
@@ -116,8 +145,7 @@ class TBackend {
   virtual ~TBackend() = default;
 
   // parent is the parent control's peer, nullptr for a form.
-  virtual std::unique_ptr<TPeer> CreatePeer(TControl& control, TPeerKind kind,
-                                            TPeer* parent) = 0;
+  virtual std::unique_ptr<TPeer> CreatePeer(TControl& control, TPeerKind kind, TPeer* parent) = 0;
   // True when buttons, check boxes, combo boxes and track bars are real
   // widgets that handle their own clicks and report them with PeerNotify; the
   // model then does not turn pointer input on them into clicks itself.

@@ -66,8 +66,8 @@ THeadlessBackend::~THeadlessBackend() {
 
 std::unique_ptr<TPeer> THeadlessBackend::CreatePeer(TControl& control, TPeerKind kind,
                                                     TPeer* parent) {
-  auto peer = std::make_unique<THeadlessPeer>(*this, control, kind,
-                                              dynamic_cast<THeadlessPeer*>(parent));
+  auto peer =
+      std::make_unique<THeadlessPeer>(*this, control, kind, dynamic_cast<THeadlessPeer*>(parent));
   FPeers[&control] = peer.get();
   if (kind == TPeerKind::Form) FForms.push_back(peer.get());
   return peer;

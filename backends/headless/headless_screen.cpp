@@ -78,7 +78,8 @@ void ScrollBar(TCanvas& c, const TRect& r, const TScrollBarInfo& info, bool vert
   const std::int64_t thumb = std::clamp<std::int64_t>(track * page / info.Range, 8, track);
   const std::int64_t maxPos = std::int64_t{info.Range} - page;
   const std::int64_t offset =
-      maxPos > 0 ? (track - thumb) * std::clamp<std::int64_t>(info.Position, 0, maxPos) / maxPos : 0;
+      maxPos > 0 ? (track - thumb) * std::clamp<std::int64_t>(info.Position, 0, maxPos) / maxPos
+                 : 0;
   const int a = button + static_cast<int>(offset);
   const int b = a + static_cast<int>(thumb);
   const TRect t = vertical ? Rect(r.Left, r.Top + a, r.Right, r.Top + b)
@@ -163,8 +164,8 @@ void StandardControl(TCanvas& c, const THeadlessPeer& p, const TRect& r) {
       Box(c, channel, clWindow, clBtnShadow);
       const std::int64_t span = std::int64_t{p.TrackMax()} - p.TrackMin();
       const std::int64_t room = std::max(0, channel.Width() - 11);
-      const std::int64_t pos = std::clamp<std::int64_t>(p.TrackPosition() - std::int64_t{p.TrackMin()}, 0,
-                                                        std::max<std::int64_t>(span, 0));
+      const std::int64_t pos = std::clamp<std::int64_t>(
+          p.TrackPosition() - std::int64_t{p.TrackMin()}, 0, std::max<std::int64_t>(span, 0));
       const int x = channel.Left + static_cast<int>(span > 0 ? room * pos / span : 0);
       Box(c, Rect(x, r.Top + 2, x + 11, r.Top + 20), clBtnFace, clBtnShadow);
       if (span > 0 && p.TrackFrequency() > 0) {

@@ -19,7 +19,8 @@ TComponent::~TComponent() {
 }
 
 TComponent* TComponent::Components(int index) const {
-  if (index < 0 || index >= ComponentCount()) throw std::out_of_range("Components: index out of range");
+  if (index < 0 || index >= ComponentCount())
+    throw std::out_of_range("Components: index out of range");
   return FComponents[static_cast<std::size_t>(index)].get();
 }
 

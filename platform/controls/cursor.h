@@ -39,8 +39,25 @@ inline constexpr TCursor crSizeAll = -22;
 
 // What a backend can show.
 enum class TCursorShape : std::uint8_t {
-  Arrow, Hidden, Cross, IBeam, SizeNESW, SizeNS, SizeNWSE, SizeWE, UpArrow, Wait,
-  Drag, NoDrop, HSplit, VSplit, No, AppStart, Help, PointingHand, SizeAll,
+  Arrow,
+  Hidden,
+  Cross,
+  IBeam,
+  SizeNESW,
+  SizeNS,
+  SizeNWSE,
+  SizeWE,
+  UpArrow,
+  Wait,
+  Drag,
+  NoDrop,
+  HSplit,
+  VSplit,
+  No,
+  AppStart,
+  Help,
+  PointingHand,
+  SizeAll,
 };
 
 // A cursor handle: a shared, never freed description of a shape.

@@ -19,10 +19,10 @@ TForm::TForm(TComponent* owner) : TScrollingWinControl(owner) {
 TForm::~TForm() = default;
 
 TRect TForm::ClientRect() const {
-  const int w = Width() - kFormFrameWidth -
-                (VertScrollBar().IsScrollBarVisible() ? kScrollBarSize : 0);
-  const int h = Height() - kFormFrameHeight -
-                (HorzScrollBar().IsScrollBarVisible() ? kScrollBarSize : 0);
+  const int w =
+      Width() - kFormFrameWidth - (VertScrollBar().IsScrollBarVisible() ? kScrollBarSize : 0);
+  const int h =
+      Height() - kFormFrameHeight - (HorzScrollBar().IsScrollBarVisible() ? kScrollBarSize : 0);
   return Rect(0, 0, std::max(0, w), std::max(0, h));
 }
 

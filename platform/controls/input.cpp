@@ -248,7 +248,8 @@ void Flush() {
       guards.reserve(queue.size());
       for (TControl* c : queue) guards.emplace_back(c);
       for (std::size_t i = 0; i < queue.size(); ++i)
-        if (guards[i] && TControlAccess::Invalid(*queue[i])) TControlAccess::PaintMessage(*queue[i]);
+        if (guards[i] && TControlAccess::Invalid(*queue[i]))
+          TControlAccess::PaintMessage(*queue[i]);
     }
     std::vector<TControl*> queue;
     queue.swap(s.PresentQueue);
@@ -327,7 +328,8 @@ void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift) {
       if (alive) TControlAccess::MouseUp(*target, button, shift, local);
     }
     // The capture is over: the pointer may be over another control by now.
-    if (wasCaptured && !s.Capture && s.Form && s.Inside && !InModalLoop()) SetOver(HitTest(*s.Form, s.Pos));
+    if (wasCaptured && !s.Capture && s.Form && s.Inside && !InModalLoop())
+      SetOver(HitTest(*s.Form, s.Pos));
   });
 }
 

@@ -11,16 +11,15 @@ constexpr int kShapeCount = static_cast<int>(TCursorShape::SizeAll) + 1;
 const std::array<TCursorHandle, kShapeCount>& Handles() {
   static const std::array<TCursorHandle, kShapeCount> handles = [] {
     std::array<TCursorHandle, kShapeCount> h{};
-    for (int i = 0; i < kShapeCount; ++i) h[static_cast<std::size_t>(i)].Shape = static_cast<TCursorShape>(i);
+    for (int i = 0; i < kShapeCount; ++i)
+      h[static_cast<std::size_t>(i)].Shape = static_cast<TCursorShape>(i);
     return h;
   }();
   return handles;
 }
 }  // namespace
 
-HCURSOR CursorHandleOf(TCursorShape shape) {
-  return &Handles()[static_cast<std::size_t>(shape)];
-}
+HCURSOR CursorHandleOf(TCursorShape shape) { return &Handles()[static_cast<std::size_t>(shape)]; }
 
 HCURSOR LoadCursor(std::nullptr_t, int id) {
   switch (id) {
@@ -48,13 +47,13 @@ void TCursorTable::Reset() {
   using S = TCursorShape;
   FSlots.clear();
   const std::pair<TCursor, S> standard[] = {
-      {crDefault, S::Arrow},    {crNone, S::Hidden},      {crArrow, S::Arrow},
-      {crCross, S::Cross},      {crIBeam, S::IBeam},      {crSizeNESW, S::SizeNESW},
-      {crSizeNS, S::SizeNS},    {crSizeNWSE, S::SizeNWSE}, {crSizeWE, S::SizeWE},
-      {crUpArrow, S::UpArrow},  {crHourGlass, S::Wait},   {crDrag, S::Drag},
-      {crNoDrop, S::NoDrop},    {crHSplit, S::HSplit},    {crVSplit, S::VSplit},
-      {crMultiDrag, S::Drag},   {crSQLWait, S::Wait},     {crNo, S::No},
-      {crAppStart, S::AppStart}, {crHelp, S::Help},       {crHandPoint, S::PointingHand},
+      {crDefault, S::Arrow},     {crNone, S::Hidden},       {crArrow, S::Arrow},
+      {crCross, S::Cross},       {crIBeam, S::IBeam},       {crSizeNESW, S::SizeNESW},
+      {crSizeNS, S::SizeNS},     {crSizeNWSE, S::SizeNWSE}, {crSizeWE, S::SizeWE},
+      {crUpArrow, S::UpArrow},   {crHourGlass, S::Wait},    {crDrag, S::Drag},
+      {crNoDrop, S::NoDrop},     {crHSplit, S::HSplit},     {crVSplit, S::VSplit},
+      {crMultiDrag, S::Drag},    {crSQLWait, S::Wait},      {crNo, S::No},
+      {crAppStart, S::AppStart}, {crHelp, S::Help},         {crHandPoint, S::PointingHand},
       {crSizeAll, S::SizeAll},
   };
   for (const auto& [slot, shape] : standard) FSlots[slot] = CursorHandleOf(shape);

@@ -43,7 +43,8 @@ void TControlScrollBar::SetRange(int range) {
 
 int TControlScrollBar::MaxPosition() const {
   if (!FShown) return 0;
-  const int page = FKind == TScrollBarKind::sbVertical ? FControl.ClientHeight() : FControl.ClientWidth();
+  const int page =
+      FKind == TScrollBarKind::sbVertical ? FControl.ClientHeight() : FControl.ClientWidth();
   return std::max(0, FRange - page);
 }
 
@@ -158,15 +159,16 @@ void TScrollingWinControl::UpdateScrollBars() {
   const int cw = ClientWidth() + (oldV ? kScrollBarSize : 0);
   const int ch = ClientHeight() + (oldH ? kScrollBarSize : 0);
   bool v = FVertScrollBar.FVisible && FVertScrollBar.FRange > ch;
-  const bool h =
-      FHorzScrollBar.FVisible && FHorzScrollBar.FRange > cw - (v ? kScrollBarSize : 0);
+  const bool h = FHorzScrollBar.FVisible && FHorzScrollBar.FRange > cw - (v ? kScrollBarSize : 0);
   if (h && !v) v = FVertScrollBar.FVisible && FVertScrollBar.FRange > ch - kScrollBarSize;
   FVertScrollBar.FShown = v;
   FHorzScrollBar.FShown = h;
 
-  ApplyPosition(FVertScrollBar, std::clamp(FVertScrollBar.FPosition, 0, FVertScrollBar.MaxPosition()));
+  ApplyPosition(FVertScrollBar,
+                std::clamp(FVertScrollBar.FPosition, 0, FVertScrollBar.MaxPosition()));
   if (!alive) return;
-  ApplyPosition(FHorzScrollBar, std::clamp(FHorzScrollBar.FPosition, 0, FHorzScrollBar.MaxPosition()));
+  ApplyPosition(FHorzScrollBar,
+                std::clamp(FHorzScrollBar.FPosition, 0, FHorzScrollBar.MaxPosition()));
   if (!alive) return;
   PushScrollBars();
 
@@ -227,8 +229,8 @@ bool TScrollingWinControl::MouseWheel(TShiftState shift, int delta, TPoint pos) 
   const std::int64_t pixels = units / 120;
   FWheelRemainder = static_cast<int>(units - pixels * 120);
   const std::int64_t target = std::int64_t{FVertScrollBar.FPosition} - pixels;
-  const int clamped = static_cast<int>(
-      std::clamp<std::int64_t>(target, 0, FVertScrollBar.MaxPosition()));
+  const int clamped =
+      static_cast<int>(std::clamp<std::int64_t>(target, 0, FVertScrollBar.MaxPosition()));
   if (clamped != static_cast<int>(std::clamp<std::int64_t>(target, INT32_MIN, INT32_MAX)))
     FWheelRemainder = 0;  // at an end: nothing left to carry
   FVertScrollBar.SetPosition(clamped);

@@ -118,11 +118,11 @@ class TScrollingWinControl : public TWinControl {
   TControlScrollBar FVertScrollBar;
   TControlScrollBar FHorzScrollBar;
   bool FAutoScroll = true;
-  bool FScrolling = false;     // children are being moved by a scroll
-  bool FSizing = false;        // own size change: bars wait for SizeSettled
-  int FUpdateDepth = 0;        // nesting of UpdateScrollBars
-  int FWheelRemainder = 0;     // wheel units not yet turned into pixels
-  TScrollBarInfo FPushed[2];   // what the peer last got
+  bool FScrolling = false;    // children are being moved by a scroll
+  bool FSizing = false;       // own size change: bars wait for SizeSettled
+  int FUpdateDepth = 0;       // nesting of UpdateScrollBars
+  int FWheelRemainder = 0;    // wheel units not yet turned into pixels
+  TScrollBarInfo FPushed[2];  // what the peer last got
 };
 
 }  // namespace kyplat

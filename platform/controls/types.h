@@ -49,7 +49,15 @@ class TEnumSet {
 };
 
 // Modifier keys and held mouse buttons of a mouse event.
-enum class TShiftFlag : std::uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+enum class TShiftFlag : std::uint8_t {
+  ssShift,
+  ssAlt,
+  ssCtrl,
+  ssLeft,
+  ssRight,
+  ssMiddle,
+  ssDouble
+};
 using TShiftState = TEnumSet<TShiftFlag>;
 inline constexpr TShiftFlag ssShift = TShiftFlag::ssShift;
 inline constexpr TShiftFlag ssAlt = TShiftFlag::ssAlt;
@@ -85,8 +93,17 @@ inline constexpr TAlign alClient = TAlign::alClient;
 // button on the control make a click); csOpaque and the rest are recorded for
 // the controls that read them.
 enum class TControlStyleFlag : std::uint8_t {
-  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed,
-  csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoStdEvents,
+  csAcceptsControls,
+  csCaptureMouse,
+  csDesignInteractive,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoStdEvents,
 };
 using TControlStyle = TEnumSet<TControlStyleFlag>;
 inline constexpr TControlStyleFlag csAcceptsControls = TControlStyleFlag::csAcceptsControls;

@@ -11,12 +11,21 @@ namespace {
 
 // Whether c1 goes before c2 among the controls of one alignment (the
 // desktop library's rule; the control that asked for the pass is put first
-// before this ordering is applied).
-bool InsertBefore(const TControl* c1, const TControl* c2, TAlign align) {
+// before this ordering is applied). On a tie at the leading edge the control
+// that ends first goes first: after a pass that left a control 0 pixels wide
+// (a snapped splitter neighbour), the next pass keeps it where it was instead
+// of moving it behind the control that follows it. The tie-break never puts a
+// control before the one that asked for the pass.
+bool InsertBefore(const TControl* c1, const TControl* c2, TAlign align, const TControl* asking) {
+  const bool tieBreak = c2 != asking;
   switch (align) {
-    case alTop: return c1->Top() < c2->Top();
+    case alTop:
+      return c1->Top() < c2->Top() || (tieBreak && c1->Top() == c2->Top() &&
+                                       c1->Top() + c1->Height() < c2->Top() + c2->Height());
     case alBottom: return c1->Top() + c1->Height() >= c2->Top() + c2->Height();
-    case alLeft: return c1->Left() < c2->Left();
+    case alLeft:
+      return c1->Left() < c2->Left() || (tieBreak && c1->Left() == c2->Left() &&
+                                         c1->Left() + c1->Width() < c2->Left() + c2->Width());
     case alRight: return c1->Left() + c1->Width() >= c2->Left() + c2->Width();
     default: return false;
   }
@@ -50,9 +59,7 @@ TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {
   return nullptr;
 }
 
-void TWinControl::InsertControl(TControl* control) {
-  FControls.push_back(control);
-}
+void TWinControl::InsertControl(TControl* control) { FControls.push_back(control); }
 
 void TWinControl::RemoveControl(TControl* control) {
   auto it = std::find(FControls.begin(), FControls.end(), control);
@@ -128,7 +135,7 @@ void TWinControl::AlignGroup(TControl* control, TAlign align, TRect& rect) {
   for (TControl* c : FControls) {
     if (c == control || c->Align() != align || !c->Visible()) continue;
     std::size_t j = 0;
-    while (j < list.size() && !InsertBefore(c, list[j], align)) ++j;
+    while (j < list.size() && !InsertBefore(c, list[j], align, control)) ++j;
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
   }
   TLifeGuard alive(this);
@@ -154,9 +161,7 @@ void TWinControl::AlignGroup(TControl* control, TAlign align, TRect& rect) {
         c->SetBounds(rect.Right - c->Width(), rect.Top, c->Width(), h);
         if (child) rect.Right -= c->Width();
         break;
-      case alClient:
-        c->SetBounds(rect.Left, rect.Top, w, h);
-        break;
+      case alClient: c->SetBounds(rect.Left, rect.Top, w, h); break;
       case alNone: break;
     }
     if (!alive) return;

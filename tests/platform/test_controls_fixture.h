@@ -6,11 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
 #include "platform/controls/controls.h"
+
+namespace kyplat {
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+}  // namespace kyplat
 
 namespace kyplat::testing {
 

@@ -119,9 +119,8 @@ TEST_F(InputTest, CursorIsTheFirstNonDefaultUpTheParentChain) {
   EXPECT_EQ(backend.Cursor(), TCursorShape::PointingHand);
 
   // Set from inside a move handler (as the bar does): shown when the event ends.
-  inner->SetOnMouseMove([&](TObject*, TShiftState, int x, int) {
-    inner->SetCursor(x < 10 ? crDefault : crHand);
-  });
+  inner->SetOnMouseMove(
+      [&](TObject*, TShiftState, int x, int) { inner->SetCursor(x < 10 ? crDefault : crHand); });
   backend.MouseMove(35, 35);
   EXPECT_EQ(backend.Cursor(), TCursorShape::HSplit);
   backend.MouseMove(45, 35);

@@ -43,6 +43,14 @@ TEST_F(LayoutTest, BarAlignedAfterSplitterEndsUpLeftOfIt) {
   EXPECT_EQ(bar->Left(), 0);
   EXPECT_EQ(splitter->Left(), 100);
   EXPECT_EQ(panel->Left(), 103);
+
+  // Snapped to 0 pixels, the bar stays left of the splitter through later
+  // passes (here a window resize), so the splitter can find it again.
+  bar->SetWidth(0);
+  f.SetClientSize(500, 300);
+  EXPECT_EQ(bar->BoundsRect(), Bounds(0, 0, 0, 300));
+  EXPECT_EQ(splitter->BoundsRect(), Bounds(0, 0, 3, 300));
+  EXPECT_EQ(f.IndexOfControl(bar), 2);  // although it came last in z-order
 }
 
 TEST_F(LayoutTest, AlignOrderTopBottomLeftRightClient) {
@@ -211,11 +219,11 @@ TEST_F(LayoutTest, WheelScrollsByStepAndClamps) {
     int Position;
   };
   const TStep steps[] = {
-      {-120, 1, kWheelScrollStep},  // one notch towards the user: down
+      {-120, 1, kWheelScrollStep},      // one notch towards the user: down
       {-12, 10, 2 * kWheelScrollStep},  // ten fine steps add up to one notch
-      {-120, 100, 700},            // clamped at the end
+      {-120, 100, 700},                 // clamped at the end
       {120, 1, 700 - kWheelScrollStep},
-      {120 * 1000, 1, 0},          // clamped at the start
+      {120 * 1000, 1, 0},  // clamped at the start
   };
   for (const TStep& s : steps) {
     for (int i = 0; i < s.Turns; ++i) backend.Wheel(s.Delta, 50, 50);

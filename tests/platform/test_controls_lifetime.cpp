@@ -48,8 +48,8 @@ TEST_F(LifetimeTest, FactoriesCheckTheirOwner) {
 // dispatcher then must not touch it, and input goes on working.
 TEST_F(LifetimeTest, ControlFreedInsideItsOwnHandler) {
   enum class TWhere { Move, Down, Click, Up, Wheel, Leave };
-  for (TWhere where : {TWhere::Move, TWhere::Down, TWhere::Click, TWhere::Up, TWhere::Wheel,
-                       TWhere::Leave}) {
+  for (TWhere where :
+       {TWhere::Move, TWhere::Down, TWhere::Click, TWhere::Up, TWhere::Wheel, TWhere::Leave}) {
     SCOPED_TRACE(static_cast<int>(where));
     TForm& f = MakeForm(200, 200);
     auto* victim = Child<TProbe>(&f, Bounds(10, 10, 50, 50), "victim", nullptr);
@@ -110,15 +110,21 @@ TEST_F(LifetimeTest, TimersFireInDueOrderTiesInStartOrder) {
   auto c = make("c", 30);
   backend.Advance(100);
   using Ticks = std::vector<std::pair<std::string, std::int64_t>>;
-  EXPECT_EQ(ticks, (Ticks{{"a", 30}, {"c", 30}, {"b", 50}, {"a", 60}, {"c", 60}, {"a", 90},
-                          {"c", 90}, {"b", 100}}));
+  EXPECT_EQ(ticks, (Ticks{{"a", 30},
+                          {"c", 30},
+                          {"b", 50},
+                          {"a", 60},
+                          {"c", 60},
+                          {"a", 90},
+                          {"c", 90},
+                          {"b", 100}}));
   EXPECT_EQ(backend.Now(), 100);
 
   // Disabled timers stop; enabling starts a new period from now; a new
   // interval restarts the period.
   ticks.clear();
   a->SetEnabled(false);
-  b->SetInterval(25);  // next at 125; restarted after c, so c goes first on a tie
+  b->SetInterval(25);   // next at 125; restarted after c, so c goes first on a tie
   backend.Advance(15);  // c is due at 120, a would have been
   a->SetEnabled(true);  // at 115: next at 145
   backend.Advance(35);  // up to 150

@@ -61,7 +61,7 @@ TEST_F(PaintTest, DrawingOutsidePaintReachesTheScreenBeforeTheNextEvent) {
   const int presents = peer->PresentCount();
   box->Canvas().SetPixel(3, 3, clYellow);
   EXPECT_EQ(peer->PresentCount(), presents);  // not yet
-  backend.MouseMove(50, 50);                 // any event ends with a flush
+  backend.MouseMove(50, 50);                  // any event ends with a flush
   EXPECT_EQ(peer->PresentCount(), presents + 1);
   EXPECT_EQ(peer->Presented()->Canvas().Pixel(3, 3), clYellow);
 }
