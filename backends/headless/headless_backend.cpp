@@ -45,6 +45,10 @@ void THeadlessPeer::Present(const TBitmap& surface) {
   if (!FPresented) FPresented = std::make_unique<TBitmap>();
   FPresented->Assign(surface);
   ++FPresentCount;
+  if (FBackend && FBackend->FKeepHistory) {
+    FHistory.push_back(std::make_unique<TBitmap>());
+    FHistory.back()->Assign(surface);
+  }
 }
 
 void THeadlessPeer::SetTrackBar(int min, int max, int position, int frequency) {

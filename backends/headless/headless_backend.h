@@ -80,6 +80,8 @@ class THeadlessPeer : public TPeer {
   // The last presented picture (a copy), nullptr before the first present.
   const TBitmap* Presented() const { return FPresented.get(); }
   int PresentCount() const { return FPresentCount; }
+  // Every picture presented while the backend keeps a history, oldest first.
+  const std::vector<std::unique_ptr<TBitmap>>& PresentHistory() const { return FHistory; }
   int InvalidateCount() const { return FInvalidateCount; }
 
  private:
@@ -101,6 +103,7 @@ class THeadlessPeer : public TPeer {
   int FItemIndex = -1;
   int FTrackMin = 0, FTrackMax = 10, FTrackPosition = 0, FTrackFrequency = 1;
   std::unique_ptr<TBitmap> FPresented;
+  std::vector<std::unique_ptr<TBitmap>> FHistory;
   int FPresentCount = 0;
   int FInvalidateCount = 0;
 };
@@ -158,6 +161,9 @@ class THeadlessBackend : public TBackend {
   // The last picture the control presented (after a flush), nullptr if none.
   const TBitmap* Presented(const TControl& control);
   int PresentCount(const TControl& control);
+  // Keep a copy of every presented picture (THeadlessPeer::PresentHistory),
+  // e.g. to check the frames of an animation. Off by default.
+  void SetKeepPresentHistory(bool keep) { FKeepHistory = keep; }
   // The form's client area as a user sees it (flushes first).
   std::unique_ptr<TBitmap> Screen(TForm& form);
 
@@ -202,6 +208,7 @@ class THeadlessBackend : public TBackend {
   int FMessageBoxDepth = 0;
   std::function<void()> FLoopDriver;
   bool FQuit = false;
+  bool FKeepHistory = false;
 };
 
 }  // namespace kyplat

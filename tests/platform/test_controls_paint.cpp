@@ -66,6 +66,26 @@ TEST_F(PaintTest, DrawingOutsidePaintReachesTheScreenBeforeTheNextEvent) {
   EXPECT_EQ(peer->Presented()->Canvas().Pixel(3, 3), clYellow);
 }
 
+TEST_F(PaintTest, HistoryKeepsEveryPresentedFrame) {
+  TForm& f = MakeForm(100, 100);
+  backend.SetKeepPresentHistory(true);
+  auto* box = Child<TProbe>(&f, Bounds(0, 0, 2, 1), "box", nullptr);
+  auto timer = CreateUnowned<TTimer>();
+  timer->SetInterval(30);
+  std::uint8_t frame = 0;
+  timer->SetOnTimer([&](TObject*) {
+    ++frame;
+    box->Canvas().SetPixel(0, 0, RGB(frame, 0, 0));
+  });
+  model::Flush();  // the first paint message (drawing before it would be erased)
+  const auto& history = backend.PeerOf(*box)->PresentHistory();
+  const std::size_t before = history.size();
+  backend.Advance(90);
+  ASSERT_EQ(history.size(), before + 3);  // one frame a tick
+  for (std::uint8_t k = 1; k <= 3; ++k)
+    EXPECT_EQ(history[before + k - 1]->Canvas().Pixel(0, 0), RGB(k, 0, 0));
+}
+
 TEST_F(PaintTest, SurfaceFollowsTheSizeAndIsRepainted) {
   TForm& f = MakeForm(100, 100);
   auto* box = Child<TProbe>(&f, Bounds(0, 0, 10, 10), "box", nullptr);
