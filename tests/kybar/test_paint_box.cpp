@@ -1,0 +1,231 @@
+// The flicker-free paint box: rendering on demand, the plain copy, the effect
+// frame, and the guard against a resize while it draws. What reaches the
+// screen is read from the headless backend's presented pictures.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "kybar_test.h"
+
+namespace kybar::testing {
+namespace {
+
+using kyplat::RGB;
+using kyplat::Rect;
+
+// A paint box that can stand inside Paint, as a size change arriving while
+// the buffer is drawn would find it.
+class TProbeBox : public TFlickerFreePaintBox {
+ public:
+  using TFlickerFreePaintBox::TFlickerFreePaintBox;
+  using TFlickerFreePaintBox::SetPainting;
+};
+
+class PaintBoxTest : public KyBarTest {
+ protected:
+  // A paint box on a form coloured `color` (the paint box follows it).
+  TProbeBox& MakeBox(int width, int height, TColor color = RGB(10, 200, 40)) {
+    kyplat::TForm& f = MakeForm(300, 200);
+    f.SetColor(color);
+    TProbeBox* box = kyplat::Create<TProbeBox>(&f);
+    box->SetParent(&f);
+    box->SetBounds(0, 0, width, height);
+    box->SetOnPaintBuffer([this](kyplat::TObject* sender, TBitmap* bitmap) {
+      ++renders;
+      EXPECT_EQ(sender, form->Components(0));
+      if (painter) painter(*bitmap);
+    });
+    return *box;
+  }
+
+  const TBitmap& Shown(const TFlickerFreePaintBox& box) {
+    const TBitmap* shown = backend.Presented(box);
+    EXPECT_NE(shown, nullptr);
+    static TBitmap empty;
+    return shown ? *shown : empty;
+  }
+
+  int renders = 0;
+  std::function<void(TBitmap&)> painter;
+};
+
+// Column x gets blue x, green 255 - x, red 3x (low bytes): every channel and
+// every column differ, and rows are all alike.
+TColor Pattern(int x) {
+  return RGB(static_cast<std::uint8_t>(3 * x), static_cast<std::uint8_t>(255 - x),
+             static_cast<std::uint8_t>(x));
+}
+void PaintPattern(TBitmap& bmp) {
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x) Put(bmp, x, y, Pattern(x));
+}
+
+TEST_F(PaintBoxTest, NewPaintBoxIsDirtyWithoutEffectAndItsBufferFollowsTheControl) {
+  kyplat::TForm& f = MakeForm();
+  f.SetColor(RGB(1, 2, 3));
+  TFlickerFreePaintBox* box = kyplat::Create<TFlickerFreePaintBox>(&f);
+  EXPECT_TRUE(box->Dirty());
+  EXPECT_FALSE(box->Painting());
+  EXPECT_FALSE(box->Effect());
+  EXPECT_FALSE(box->TabStop());
+  EXPECT_EQ(box->ScaleX(), 0.0L);
+  EXPECT_EQ(box->Opacity(), 0.0L);
+  ASSERT_NE(box->Buffer(), nullptr);
+  EXPECT_EQ(box->Buffer()->Width(), box->Width());
+  EXPECT_EQ(box->Buffer()->Height(), box->Height());
+  EXPECT_EQ(box->Buffer()->PixelFormat(), kyplat::TPixelFormat::pf24bit);
+  EXPECT_EQ(box->Buffer()->Canvas().Brush().Color(), box->Color());
+  EXPECT_EQ(box->HandleEraseBackground(), 1);
+
+  box->SetParent(&f);  // takes the form's colour
+  box->SetBounds(0, 0, 30, 20);
+  EXPECT_EQ(box->Buffer()->Width(), 30);
+  EXPECT_EQ(box->Buffer()->Height(), 20);
+  EXPECT_EQ(box->Buffer()->Canvas().Brush().Color(), RGB(1, 2, 3));
+  EXPECT_TRUE(box->Dirty());
+}
+
+TEST_F(PaintBoxTest, PaintAfterAResizeRendersOnceAndShowsTheBufferPixelForPixel) {
+  TProbeBox& box = MakeBox(40, 20);
+  painter = PaintPattern;
+  box.Paint();
+  EXPECT_EQ(renders, 1);
+  EXPECT_FALSE(box.Dirty());
+  box.Paint();
+  EXPECT_EQ(renders, 1);  // clean: shows what the buffer holds
+
+  // Drawn into the buffer since the last render: shown by the next Paint.
+  Put(*box.Buffer(), 5, 5, RGB(1, 1, 1));
+  box.Paint();
+  EXPECT_EQ(renders, 1);
+  const TBitmap& shown = Shown(box);
+  ASSERT_EQ(shown.Width(), 40);
+  ASSERT_EQ(shown.Height(), 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x)
+      ASSERT_EQ(At(shown, x, y), x == 5 && y == 5 ? RGB(1, 1, 1) : Pattern(x)) << x << "," << y;
+
+  box.SetBounds(0, 0, 41, 20);
+  EXPECT_TRUE(box.Dirty());
+  backend.Presented(box);  // the paint message after the resize renders
+  EXPECT_EQ(renders, 2);
+  box.Paint();
+  EXPECT_EQ(renders, 2);
+}
+
+TEST_F(PaintBoxTest, RepaintAlwaysRendersFromTheBrushItFindsAndNeverErases) {
+  TProbeBox& box = MakeBox(10, 10, RGB(7, 7, 7));
+  box.Repaint();
+  box.Repaint();
+  EXPECT_EQ(renders, 2);
+  // Without a handler the buffer is filled with its brush, Color after a resize.
+  box.SetOnPaintBuffer(nullptr);
+  box.SetBounds(0, 0, 12, 10);
+  box.Repaint();
+  EXPECT_EQ(FirstOther(Shown(box), Rect(0, 0, 12, 10), RGB(7, 7, 7)), "");
+  // The next fill uses whatever brush the last drawing left.
+  box.Buffer()->Canvas().Brush().SetColor(RGB(9, 9, 9));
+  box.Repaint();
+  EXPECT_EQ(FirstOther(Shown(box), Rect(0, 0, 12, 10), RGB(9, 9, 9)), "");
+  // The control is never erased in its colour before the buffer is drawn.
+  auto screen = backend.Screen(*form);
+  EXPECT_EQ(FirstOther(*screen, Rect(0, 0, 12, 10), RGB(9, 9, 9)), "");
+}
+
+TEST_F(PaintBoxTest, EffectFrameSqueezesFadesAndFillsTheRestWithColor) {
+  const TColor back = RGB(10, 200, 40);
+  TProbeBox& box = MakeBox(200, 97, back);
+  painter = PaintPattern;
+  box.Paint();
+  box.SetEffect(1.0L, 0.5L, 0.25L);
+  EXPECT_TRUE(box.Effect());
+  EXPECT_EQ(box.ScaleY(), 0.5L);
+  const TBitmap& shown = Shown(box);
+  ASSERT_EQ(shown.Height(), 97);
+  // 97 x 0.5 = 48.5 rounds to the even 48: rows 0 .. 47 hold the picture.
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const TColor p = Pattern(x);
+      const TColor expected = RGB(
+          static_cast<std::uint8_t>(std::nearbyint(0.25 * kyplat::GetRValue(p) + 0.75 * 10)),
+          static_cast<std::uint8_t>(std::nearbyint(0.25 * kyplat::GetGValue(p) + 0.75 * 200)),
+          static_cast<std::uint8_t>(std::nearbyint(0.25 * kyplat::GetBValue(p) + 0.75 * 40)));
+      ASSERT_EQ(At(shown, x, y), expected) << x << "," << y;
+    }
+  // Rows 48 .. 96 in Color, the rightmost column and the bottom row included.
+  EXPECT_EQ(FirstOther(shown, Rect(0, 48, 200, 97), back), "");
+  EXPECT_EQ(renders, 1);
+  EXPECT_FALSE(box.Painting());
+
+  // The effect stays on for every Paint; the buffer itself is untouched.
+  box.Paint();
+  EXPECT_EQ(At(Shown(box), 0, 60), back);
+  EXPECT_EQ(At(*box.Buffer(), 0, 60), Pattern(0));
+
+  box.StopEffect();
+  EXPECT_FALSE(box.Effect());
+  EXPECT_EQ(box.ScaleY(), 0.5L);  // the parameters keep their last values
+  EXPECT_EQ(At(Shown(box), 7, 96), Pattern(7));
+}
+
+TEST_F(PaintBoxTest, HalfRowsRoundToEvenInBothDirections) {
+  // 95 x 0.5 = 47.5 -> 48 rows; 5 x 0.5 = 2.5 -> 2 columns.
+  const TColor back = RGB(10, 200, 40);
+  TProbeBox& box = MakeBox(5, 95, back);
+  painter = [](TBitmap& b) {
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) Put(b, x, y, kyplat::clBlack);
+  };
+  box.Paint();
+  box.SetEffect(0.5L, 0.5L, 1.0L);
+  const TBitmap& shown = Shown(box);
+  EXPECT_EQ(FirstOther(shown, Rect(0, 0, 2, 48), kyplat::clBlack), "");
+  EXPECT_EQ(FirstOther(shown, Rect(2, 0, 5, 95), back), "");
+  EXPECT_EQ(FirstOther(shown, Rect(0, 48, 5, 95), back), "");
+}
+
+TEST_F(PaintBoxTest, FullEffectShowsTheBufferUnchanged) {
+  TProbeBox& box = MakeBox(64, 30);
+  painter = PaintPattern;
+  box.SetEffect(1.0L, 1.0L, 1.0L);
+  EXPECT_EQ(renders, 1);  // dirty: rendered first
+  const TBitmap& shown = Shown(box);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(At(shown, x, y), Pattern(x)) << x << "," << y;
+}
+
+TEST_F(PaintBoxTest, ResizeWhilePaintingLeavesBufferAndDirtyMarkAlone) {
+  TProbeBox& box = MakeBox(20, 10);
+  box.Paint();
+  ASSERT_FALSE(box.Dirty());
+  const TBitmap* buffer = box.Buffer();
+  box.SetPainting(true);
+  box.SetBounds(0, 0, 25, 12);  // the platform's size notification
+  box.Resize();                 // and the owner's own call
+  EXPECT_EQ(box.Buffer(), buffer);
+  EXPECT_EQ(box.Buffer()->Width(), 20);
+  EXPECT_FALSE(box.Dirty());
+  box.SetPainting(false);
+  box.Resize();
+  EXPECT_NE(box.Buffer(), nullptr);
+  EXPECT_EQ(box.Buffer()->Width(), 25);
+  EXPECT_EQ(box.Buffer()->Height(), 12);
+  EXPECT_TRUE(box.Dirty());
+}
+
+TEST_F(PaintBoxTest, AFailingRenderPassesOnAndLeavesThePaintBoxUsable) {
+  TProbeBox& box = MakeBox(20, 10);
+  painter = [](TBitmap&) { throw std::runtime_error("render failed"); };
+  EXPECT_THROW(box.Paint(), std::runtime_error);
+  EXPECT_FALSE(box.Painting());
+  EXPECT_TRUE(box.Dirty());
+  painter = nullptr;
+  box.SetEffect(1.0L, 0.5L, 0.5L);
+  EXPECT_FALSE(box.Painting());
+  EXPECT_FALSE(box.Dirty());
+}
+
+}  // namespace
+}  // namespace kybar::testing

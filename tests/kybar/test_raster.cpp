@@ -1,0 +1,301 @@
+// The pixel routines (fade, blend, glyph mask), the check-box measurement and
+// the start-up resources.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kybar_test.h"
+
+namespace kybar::testing {
+namespace {
+
+using kyplat::RGB;
+using kyplat::Rect;
+using kyplat::TPixelFormat;
+
+// The reference rounding: the exact value num / den, to the nearest integer,
+// halves to the even neighbour, in integers only.
+int HalfEven(int num, int den) {
+  const int q = num / den;
+  const int r = num % den;
+  if (2 * r < den) return q;
+  if (2 * r > den) return q + 1;
+  return q % 2 == 0 ? q : q + 1;
+}
+
+// An 8-bit bitmap of one colour (a halftone palette entry).
+std::unique_ptr<TBitmap> Eight(int width, int height, TColor color) {
+  auto bmp = Filled(width, height, color);
+  bmp->SetPixelFormat(TPixelFormat::pf8bit);
+  return bmp;
+}
+
+// ---------------------------------------------------------------------------
+// FadeRect
+// ---------------------------------------------------------------------------
+
+TEST(FadeRect, HalfWayToWhiteRoundsHalvesToEven) {
+  auto bmp = Filled(3, 2, RGB(30, 20, 10));  // red 30, green 20, blue 10
+  bmp->Canvas().Brush().SetColor(kyplat::clWhite);
+  FadeRect(*bmp, Rect(0, 0, 3, 2), 0.5L);
+  // blue 132.5 -> 132, green 137.5 -> 138, red 142.5 -> 142
+  EXPECT_EQ(FirstOther(*bmp, Rect(0, 0, 3, 2), RGB(142, 138, 132)), "");
+}
+
+TEST(FadeRect, FactorOneFillsWithTheBrushResolvedAndAtMostZeroChangesNothing) {
+  struct Case {
+    long double factor;
+    TColor brush;
+    TColor expected;
+  };
+  const Case cases[] = {
+      {1.0L, kyplat::clBtnFace, kyplat::FromHex(0xECE9D8)},  // system colour resolved
+      {2.5L, RGB(1, 2, 3), RGB(1, 2, 3)},
+      {0.0L, kyplat::clWhite, RGB(9, 8, 7)},
+      {-0.5L, kyplat::clWhite, RGB(9, 8, 7)},
+  };
+  for (const Case& c : cases) {
+    auto bmp = Filled(4, 4, RGB(9, 8, 7));
+    bmp->Canvas().Brush().SetColor(c.brush);
+    FadeRect(*bmp, Rect(1, 1, 3, 3), c.factor);
+    EXPECT_EQ(FirstOther(*bmp, Rect(1, 1, 3, 3), c.expected), "") << "factor " << double(c.factor);
+    EXPECT_EQ(At(*bmp, 0, 0), RGB(9, 8, 7));
+    EXPECT_EQ(At(*bmp, 3, 3), RGB(9, 8, 7));
+  }
+}
+
+TEST(FadeRect, TakesTheBrushAsPlainRgbAndStaysInsideTheClip) {
+  // clWindow is a system-colour reference (index 5): its low byte reads as
+  // red 5, nothing is resolved.
+  auto bmp = Filled(6, 6, RGB(0, 0, 0));
+  bmp->Canvas().Brush().SetColor(kyplat::clWindow);
+  bmp->Canvas().SetClipRegion(Rect(2, 2, 4, 4));
+  FadeRect(*bmp, Rect(-10, -10, 100, 100), 0.5L);
+  EXPECT_EQ(FirstOther(*bmp, Rect(2, 2, 4, 4), RGB(2, 0, 0)), "");  // 2.5 -> 2
+  EXPECT_EQ(At(*bmp, 1, 1), RGB(0, 0, 0));
+  EXPECT_EQ(At(*bmp, 4, 4), RGB(0, 0, 0));
+}
+
+TEST(FadeRect, ConvertsAnEightBitPictureToTwentyFourBits) {
+  auto bmp = Eight(2, 2, kyplat::clBlack);
+  bmp->Canvas().Brush().SetColor(kyplat::clWhite);
+  FadeRect(*bmp, Rect(0, 0, 1, 1), 0.25L);
+  ASSERT_EQ(bmp->PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(At(*bmp, 0, 0), RGB(64, 64, 64));  // 63.75
+  EXPECT_EQ(At(*bmp, 1, 1), RGB(0, 0, 0));
+}
+
+// ---------------------------------------------------------------------------
+// BlendOverColor
+// ---------------------------------------------------------------------------
+
+TEST(BlendOverColor, EveryChannelPairAtHalfAndQuarterOpacityRoundsHalvesToEven) {
+  // Source row: channel value s at column s. One call per colour value c.
+  TBitmap source(256, 1);
+  for (int s = 0; s < 256; ++s) {
+    const auto v = static_cast<std::uint8_t>(s);
+    Put(source, s, 0, RGB(v, v, v));
+  }
+  for (const int quarters : {2, 1}) {  // opacity 0.5 and 0.25
+    const long double opacity = quarters / 4.0L;
+    for (int c = 0; c < 256; ++c) {
+      TBitmap dest(256, 1);
+      const auto cv = static_cast<std::uint8_t>(c);
+      BlendOverColor(dest, RGB(cv, cv, cv), 0, 0, Rect(0, 0, 256, 1), source, opacity);
+      for (int s = 0; s < 256; ++s) {
+        const int expected = HalfEven((4 - quarters) * c + quarters * s, 4);
+        const TColor got = At(dest, s, 0);
+        ASSERT_EQ(kyplat::GetRValue(got), expected) << "c " << c << " s " << s << " q " << quarters;
+        ASSERT_EQ(got, RGB(kyplat::GetRValue(got), kyplat::GetRValue(got), kyplat::GetRValue(got)));
+      }
+    }
+  }
+}
+
+TEST(BlendOverColor, DocumentedExamples) {
+  auto black = Filled(2, 2, RGB(0, 0, 0));
+  TBitmap dest(2, 2);
+  BlendOverColor(dest, kyplat::clWhite, 0, 0, Rect(0, 0, 2, 2), *black, 0.5L);
+  EXPECT_EQ(At(dest, 1, 1), RGB(128, 128, 128));  // 127.5
+
+  auto ones = Filled(2, 2, RGB(1, 1, 1));
+  BlendOverColor(dest, kyplat::clBlack, 0, 0, Rect(0, 0, 2, 2), *ones, 0.5L);
+  EXPECT_EQ(At(dest, 0, 0), RGB(0, 0, 0));  // 0.5
+
+  // Opacity 0: the whole region becomes the colour; the top byte is ignored.
+  auto picture = Filled(2, 2, RGB(200, 100, 50));
+  BlendOverColor(dest, RGB(1, 2, 3) | 0xFF000000u, 0, 0, Rect(0, 0, 2, 2), *picture, 0.0L);
+  EXPECT_EQ(FirstOther(dest, Rect(0, 0, 2, 2), RGB(1, 2, 3)), "");
+}
+
+TEST(BlendOverColor, OpacityOneOrMoreIsAPlainCopyThatConvertsNothing) {
+  for (const long double opacity : {1.0L, 3.0L}) {
+    auto source = Eight(3, 2, kyplat::clRed);
+    auto dest = Eight(4, 3, kyplat::clBlack);
+    BlendOverColor(*dest, kyplat::clWhite, 1, 1, Rect(0, 0, 3, 2), *source, opacity);
+    EXPECT_EQ(source->PixelFormat(), TPixelFormat::pf8bit);
+    EXPECT_EQ(dest->PixelFormat(), TPixelFormat::pf8bit);
+    EXPECT_EQ(At(*dest, 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(At(*dest, 3, 2), RGB(255, 0, 0));
+    EXPECT_EQ(At(*dest, 0, 0), RGB(0, 0, 0));
+  }
+}
+
+TEST(BlendOverColor, BelowOneConvertsBothToTwentyFourBits) {
+  auto source = Eight(2, 2, kyplat::clBlack);
+  auto dest = Eight(2, 2, kyplat::clRed);
+  BlendOverColor(*dest, kyplat::clWhite, 0, 0, Rect(0, 0, 2, 2), *source, 0.5L);
+  EXPECT_EQ(source->PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(dest->PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(At(*dest, 0, 0), RGB(128, 128, 128));
+}
+
+// A source whose column i has red i + 1, so positions can be read back.
+std::unique_ptr<TBitmap> Columns(int width, int height) {
+  auto bmp = Filled(width, height, RGB(0, 0, 0));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) Put(*bmp, x, y, RGB(static_cast<std::uint8_t>(x + 1), 0, 0));
+  return bmp;
+}
+
+TEST(BlendOverColor, NegativePositionDropsTheFirstSourceColumns) {
+  auto source = Columns(8, 1);
+  auto dest = Filled(8, 1, RGB(99, 99, 99));
+  BlendOverColor(*dest, kyplat::clBlack, -3, 0, Rect(0, 0, 8, 1), *source, 0.999L);
+  // Destination column 0 receives source column 3 (red 4 -> 3.996 -> 4).
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(At(*dest, x, 0), RGB(static_cast<std::uint8_t>(x + 4), 0, 0));
+  for (int x = 5; x < 8; ++x) EXPECT_EQ(At(*dest, x, 0), RGB(99, 99, 99)) << x;
+}
+
+TEST(BlendOverColor, OneColumnSourceBlendsThatColumnOnly) {
+  auto source = Columns(6, 3);
+  auto dest = Filled(6, 3, RGB(99, 99, 99));
+  BlendOverColor(*dest, kyplat::clBlack, 2, 0, Rect(4, 0, 5, 3), *source, 0.5L);
+  for (int y = 0; y < 3; ++y) {
+    EXPECT_EQ(At(*dest, 2, y), RGB(2, 0, 0));  // red 5 * 0.5 = 2.5 -> 2
+    EXPECT_EQ(At(*dest, 1, y), RGB(99, 99, 99));
+    EXPECT_EQ(At(*dest, 3, y), RGB(99, 99, 99));
+  }
+}
+
+TEST(BlendOverColor, RegionIsClippedToTheDestinationAndItsClip) {
+  auto source = Columns(10, 10);
+  auto dest = Filled(4, 4, RGB(99, 99, 99));
+  dest->Canvas().SetClipRegion(Rect(1, 1, 3, 10));
+  BlendOverColor(*dest, kyplat::clBlack, 0, 0, Rect(0, 0, 10, 10), *source, 0.5L);
+  EXPECT_EQ(At(*dest, 1, 1), RGB(1, 0, 0));  // 1.0
+  EXPECT_EQ(At(*dest, 2, 3), RGB(2, 0, 0));  // 1.5 -> 2
+  EXPECT_EQ(At(*dest, 0, 0), RGB(99, 99, 99));
+  EXPECT_EQ(At(*dest, 3, 1), RGB(99, 99, 99));
+}
+
+// ---------------------------------------------------------------------------
+// Glyphs, check-box measurement, start-up
+// ---------------------------------------------------------------------------
+
+const char* const kUp[8] = {"....#...", "...###..", "..##.##.", ".##...##",
+                            "....#...", "...###..", "..##.##.", ".##...##"};
+const char* const kDown[8] = {".##...##", "..##.##.", "...###..", "....#...",
+                              ".##...##", "..##.##.", "...###..", "....#..."};
+
+std::string MaskPicture(const TBitmap& mask) {
+  std::string out;
+  for (int y = 0; y < mask.Height(); ++y) {
+    for (int x = 0; x < mask.Width(); ++x) out += mask.ScanLine(y)[x] == 0 ? '#' : '.';
+    out += '\n';
+  }
+  return out;
+}
+
+std::string Expected(const char* const rows[8], int columns = 8) {
+  std::string out;
+  for (int y = 0; y < 8; ++y) out += std::string(rows[y], static_cast<std::size_t>(columns)) + '\n';
+  return out;
+}
+
+class StartupTest : public KyBarTest {};
+
+TEST_F(StartupTest, GlyphMasksAreTheDoubleChevronsInEightBits) {
+  ASSERT_EQ(ArrowUpGlyph().PixelFormat(), TPixelFormat::pf8bit);
+  ASSERT_EQ(ArrowDownGlyph().PixelFormat(), TPixelFormat::pf8bit);
+  ASSERT_EQ(ArrowUpGlyph().Width(), 8);
+  ASSERT_EQ(ArrowUpGlyph().Height(), 8);
+  EXPECT_EQ(MaskPicture(ArrowUpGlyph()), Expected(kUp));
+  EXPECT_EQ(MaskPicture(ArrowDownGlyph()), Expected(kDown));
+}
+
+TEST_F(StartupTest, HandCursorInSlotCrHandAndTheGuardRunsTheStartUpOnce) {
+  EXPECT_EQ(kyplat::Screen.Cursors.ShapeOf(kyplat::crHand), kyplat::TCursorShape::PointingHand);
+  EXPECT_EQ(CheckCellWidth, 13);  // the system sheet is 52 x 39
+  EXPECT_EQ(CheckCellHeight, 13);
+
+  kyplat::Screen.Cursors.Reset();
+  InitializeKyBar();  // entered again: does nothing
+  EXPECT_EQ(kyplat::Screen.Cursors.ShapeOf(kyplat::crHand), kyplat::TCursorShape::Arrow);
+
+  ResetKyBarStartupForTests();
+  InitializeKyBar();
+  EXPECT_EQ(kyplat::Screen.Cursors.ShapeOf(kyplat::crHand), kyplat::TCursorShape::PointingHand);
+}
+
+TEST(MeasureCheckSheet, CellsAreTheSheetDividedIntoFourColumnsAndThreeRows) {
+  struct Case {
+    int w, h, cw, ch;
+  };
+  for (const Case c : {Case{53, 40, 13, 13}, Case{52, 39, 13, 13}, Case{3, 2, 0, 0}, Case{64, 48, 16, 16}}) {
+    TBitmap sheet(c.w, c.h);
+    MeasureCheckSheet(sheet);
+    EXPECT_EQ(CheckCellWidth, c.cw) << c.w << "x" << c.h;
+    EXPECT_EQ(CheckCellHeight, c.ch) << c.w << "x" << c.h;
+  }
+  MeasureCheckImage();
+  EXPECT_EQ(CheckCellWidth, 13);
+  EXPECT_EQ(CheckCellHeight, 13);
+}
+
+// The target's pixels as '#' (brush red) and '.' (white).
+std::string TargetPicture(const TBitmap& bmp) {
+  std::string out;
+  for (int y = 0; y < bmp.Height(); ++y) {
+    for (int x = 0; x < bmp.Width(); ++x) out += At(bmp, x, y) == RGB(255, 0, 0) ? '#' : '.';
+    out += '\n';
+  }
+  return out;
+}
+
+TEST_F(StartupTest, GlyphMaskAtTheRightEdgeDrawsOnlyTheColumnsThatFit) {
+  auto target = Filled(11, 8, kyplat::clWhite);
+  target->Canvas().Brush().SetColor(kyplat::clRed);
+  DrawGlyphMask(*target, 11 - 3, 0, ArrowUpGlyph());
+  std::string expected;
+  for (int y = 0; y < 8; ++y) expected += std::string(8, '.') + std::string(kUp[y], 3) + '\n';
+  EXPECT_EQ(TargetPicture(*target), expected);
+
+  auto untouched = Filled(11, 8, kyplat::clWhite);
+  untouched->Canvas().Brush().SetColor(kyplat::clRed);
+  DrawGlyphMask(*untouched, 11, 0, ArrowUpGlyph());
+  DrawGlyphMask(*untouched, 0, 8, ArrowUpGlyph());
+  EXPECT_EQ(FirstOther(*untouched, Rect(0, 0, 11, 8), kyplat::clWhite), "");
+}
+
+TEST_F(StartupTest, GlyphMaskOffTheTopLeftAndUnderAClipPaintsOnlyInside) {
+  auto target = Filled(8, 8, kyplat::clWhite);
+  target->Canvas().Brush().SetColor(kyplat::clRed);
+  DrawGlyphMask(*target, -2, -4, ArrowDownGlyph());
+  std::string expected;
+  for (int y = 0; y < 8; ++y) expected += (y < 4 ? std::string(kDown[y + 4] + 2, 6) : std::string(6, '.')) + "..\n";
+  EXPECT_EQ(TargetPicture(*target), expected);
+
+  auto clipped = Filled(8, 8, kyplat::clWhite);
+  clipped->Canvas().Brush().SetColor(kyplat::clRed);
+  clipped->Canvas().SetClipRegion(Rect(0, 0, 8, 1));
+  DrawGlyphMask(*clipped, 0, 0, ArrowUpGlyph());
+  EXPECT_EQ(TargetPicture(*clipped).substr(0, 9), std::string(kUp[0]) + '\n');
+  EXPECT_EQ(FirstOther(*clipped, Rect(0, 1, 8, 8), kyplat::clWhite), "");
+}
+
+}  // namespace
+}  // namespace kybar::testing
