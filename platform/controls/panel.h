@@ -19,7 +19,7 @@ class TPanel : public TWinControl {
  public:
   explicit TPanel(TComponent* owner);
 
-  TPeerKind PeerKind() const override { return TPeerKind::Container; }
+  TPeerKind PeerKind() const override { return TPeerKind::Panel; }
 
  protected:
   TRect AlignRect() const override;

@@ -43,9 +43,10 @@ class SplitterTest : public ControlsTest {
 
   // The arrangement after the bar took the given width.
   void ExpectBarWidth(int w) {
-    EXPECT_EQ(bar->BoundsRect(), Bounds(0, 0, w, 435));
-    EXPECT_EQ(splitter->BoundsRect(), Bounds(w, 0, 3, 435));
-    EXPECT_EQ(panel->BoundsRect(), Bounds(w + 3, 0, 584 - w, 435));
+    const int cw = form->ClientWidth(), ch = form->ClientHeight();
+    EXPECT_EQ(bar->BoundsRect(), Bounds(0, 0, w, ch));
+    EXPECT_EQ(splitter->BoundsRect(), Bounds(w, 0, 3, ch));
+    EXPECT_EQ(panel->BoundsRect(), Bounds(w + 3, 0, cw - w - 3, ch));
   }
 
   TSplitter* splitter = nullptr;
@@ -100,6 +101,10 @@ TEST_F(SplitterTest, ABarSnappedShutIsDraggedOpenInALaterDrag) {
   backend.MouseDown(mbLeft, 219, 100);
   backend.MouseMove(10, 100);
   backend.MouseUp(mbLeft, 10, 100);
+  ExpectBarWidth(0);
+  // A window resize realigns everything; the shut bar stays left of the
+  // splitter (both start at 0).
+  model::FormResized(*form, 500, 400);
   ExpectBarWidth(0);
 
   // The splitter now lies at 0..3; the zero-wide bar left of it is still found.
@@ -429,7 +434,7 @@ TEST_F(ControlsTest, EveryStandardControlHasItsKindOfPeer) {
       {Child<TComboBox>(form.get(), Bounds(0, 0, 10, 10)), TPeerKind::ComboBox, true},
       {Child<TTrackBar>(form.get(), Bounds(0, 0, 10, 10)), TPeerKind::TrackBar, true},
       {Child<TLabel>(form.get(), Bounds(0, 0, 10, 10)), TPeerKind::Label, false},
-      {Child<TPanel>(form.get(), Bounds(0, 0, 10, 10)), TPeerKind::Container, false},
+      {Child<TPanel>(form.get(), Bounds(0, 0, 10, 10)), TPeerKind::Panel, false},
       {Child<TSplitter>(form.get(), Bounds(0, 0, 10, 10)), TPeerKind::Splitter, false},
       {Child<TImage>(form.get(), Bounds(0, 0, 10, 10)), TPeerKind::Image, false},
   };
