@@ -143,9 +143,10 @@ void TControl::ParentDestroyed() {
 // ---- State ----
 
 bool TControl::Showing() const {
-  for (const TControl* c = this; c; c = c->FParent)
+  const TControl* c = this;
+  for (; c->FParent; c = c->FParent)
     if (!c->FVisible) return false;
-  return true;
+  return c->FVisible && c->PeerKind() == TPeerKind::Form;
 }
 
 void TControl::SetVisible(bool visible) {

@@ -84,7 +84,7 @@ class TControl : public TComponent {
   void SetVisible(bool visible);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
-  // Visible and every parent up to the form too.
+  // Visible, and every parent up to a visible form too.
   bool Showing() const;
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool enabled);

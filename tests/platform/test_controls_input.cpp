@@ -96,6 +96,42 @@ TEST_F(InputTest, PressCapturesUntilReleaseAndClickNeedsTheSameControl) {
   EXPECT_EQ(Take(), (TLog{"side downL 12,10", "side upL 12,10"}));
 }
 
+class TNativeProbe : public TProbe {
+ public:
+  using TProbe::TProbe;
+  bool NativeInput() const override { return true; }
+};
+
+// A backend whose standard controls are real widgets that click on their own.
+class TNativeBackend : public THeadlessBackend {
+ public:
+  bool NativeStandardControls() const override { return true; }
+};
+
+TEST(NativeInputTest, NativeWidgetsClickOnTheirOwnSoTheModelDoesNot) {
+  for (bool native : {false, true}) {
+    SCOPED_TRACE(native);
+    TNativeBackend nativeBackend;
+    THeadlessBackend plainBackend;
+    THeadlessBackend& b = native ? nativeBackend : plainBackend;
+    InstallBackend(&b);
+    TLog log;
+    {
+      auto f = CreateUnowned<TForm>();
+      f->SetClientSize(100, 100);
+      f->Show();
+      auto* button = Create<TNativeProbe>(f.get(), "button", &log);
+      button->SetBounds(0, 0, 50, 20);
+      button->SetParent(f.get());
+      b.Click(5, 5);
+    }
+    InstallBackend(nullptr);
+    const TLog clicked{"button enter", "button downL 5,5", "button click", "button upL 5,5"};
+    const TLog notClicked{"button enter", "button downL 5,5", "button upL 5,5"};
+    EXPECT_EQ(log, native ? notClicked : clicked);
+  }
+}
+
 TEST_F(InputTest, HeldButtonsAndModifiersReachTheHandlers) {
   std::vector<TShiftState> seen;
   inner->SetOnMouseMove([&](TObject*, TShiftState s, int, int) { seen.push_back(s); });
