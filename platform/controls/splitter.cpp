@@ -40,10 +40,16 @@ TControl* TSplitter::FindControl() const {
     if (c == this || !c->Visible() || !c->Enabled() || c->Align() != Align()) continue;
     TRect r = c->BoundsRect();
     if (r.Width() == 0) {
-      if (Leading()) --r.Left; else ++r.Right;
+      if (Leading())
+        --r.Left;
+      else
+        ++r.Right;
     }
     if (r.Height() == 0) {
-      if (Leading()) --r.Top; else ++r.Bottom;
+      if (Leading())
+        --r.Top;
+      else
+        ++r.Bottom;
     }
     if (r.Contains(p)) return c;
   }
@@ -98,18 +104,12 @@ void TSplitter::ApplySize(int size) {
   switch (Align()) {
     case alLeft: c->SetWidth(size); break;
     case alTop: c->SetHeight(size); break;
-    case alRight:
-    case alBottom: {
-      // The far edge stays; the control grows towards the splitter.
-      TWinControl* parent = Parent();
-      parent->DisableAlign();
-      if (Align() == alRight)
-        c->SetBounds(c->Left() + c->Width() - size, c->Top(), size, c->Height());
-      else
-        c->SetBounds(c->Left(), c->Top() + c->Height() - size, c->Width(), size);
-      parent->EnableAlign();
-      break;
-    }
+    // The far edge stays and the control grows towards the splitter. One
+    // SetBounds makes the control the one that asks for the alignment pass,
+    // so it keeps the outer place even where it ties with the splitter's
+    // edge (opening from 0).
+    case alRight: c->SetBounds(c->Left() + c->Width() - size, c->Top(), size, c->Height()); break;
+    case alBottom: c->SetBounds(c->Left(), c->Top() + c->Height() - size, c->Width(), size); break;
     default: break;
   }
 }
