@@ -104,10 +104,8 @@ void TSplitter::ApplySize(int size) {
   switch (Align()) {
     case alLeft: c->SetWidth(size); break;
     case alTop: c->SetHeight(size); break;
-    // The far edge stays and the control grows towards the splitter. One
-    // SetBounds makes the control the one that asks for the alignment pass,
-    // so it keeps the outer place even where it ties with the splitter's
-    // edge (opening from 0).
+    // The far edge stays and the control grows towards the splitter, in one
+    // SetBounds, so the alignment pass runs once, on the final bounds.
     case alRight: c->SetBounds(c->Left() + c->Width() - size, c->Top(), size, c->Height()); break;
     case alBottom: c->SetBounds(c->Left(), c->Top() + c->Height() - size, c->Width(), size); break;
     default: break;
