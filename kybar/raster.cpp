@@ -1,6 +1,7 @@
 #include "kybar/raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -14,10 +15,13 @@ using kyplat::TRect;
 
 std::uint8_t BlendChannel(long double base, long double over, long double weight) {
   const long double value = (1.0L - weight) * base + weight * over;
+  // The channel keeps the low 8 bits of the rounded value.
+  if (value > -65536.0L && value < 65536.0L) {
+    return static_cast<std::uint8_t>(std::llrint(value) & 0xFF);
+  }
   if (!std::isfinite(value)) return 0;
-  // The channel keeps the low 8 bits of the rounded value; values far out of
-  // range (a caller passing an absurd weight) are reduced before the
-  // conversion so that it stays defined.
+  // Far out of range (a caller passing an absurd weight): reduced first so
+  // that the conversion stays defined; the low 8 bits are the same.
   const long double rounded = std::nearbyintl(std::fmod(value, 65536.0L));
   return static_cast<std::uint8_t>(static_cast<std::int64_t>(rounded) & 0xFF);
 }
@@ -29,6 +33,24 @@ struct Rgb {
   long double G;
   long double R;
 };
+
+// A channel's 256 possible results for one fixed partner value and weight:
+// each entry is BlendChannel itself, so a lookup gives exactly what the
+// per-pixel computation would, at a fraction of the cost.
+using TChannelTable = std::array<std::uint8_t, 256>;
+
+// Entry v: the blend of the fixed base towards v (v is the "over" value).
+TChannelTable OverTable(long double base, long double weight) {
+  TChannelTable t{};
+  for (std::size_t v = 0; v < t.size(); ++v) t[v] = BlendChannel(base, static_cast<long double>(v), weight);
+  return t;
+}
+// Entry v: the blend of v towards the fixed over value.
+TChannelTable BaseTable(long double over, long double weight) {
+  TChannelTable t{};
+  for (std::size_t v = 0; v < t.size(); ++v) t[v] = BlendChannel(static_cast<long double>(v), over, weight);
+  return t;
+}
 
 Rgb Channels(TColor plain) {
   return {static_cast<long double>(kyplat::GetBValue(plain)),
@@ -76,6 +98,9 @@ void BlendOverColor(TBitmap& destination, TColor colour, int x, int y, const TRe
   // The source rectangle must lie inside the source; a caller that breaks
   // that gets the part that does, never a read outside the rows.
   const Rgb c = Channels(kyplat::PlainRGB(colour));
+  const TChannelTable blue = OverTable(c.B, opacity);
+  const TChannelTable green = OverTable(c.G, opacity);
+  const TChannelTable red = OverTable(c.R, opacity);
   for (int py = region.Top; py < region.Bottom; ++py) {
     const std::int64_t sy = std::int64_t{sourceRect.Top} + py - y;
     if (sy < 0 || sy >= source.Height()) continue;
@@ -86,9 +111,9 @@ void BlendOverColor(TBitmap& destination, TColor colour, int x, int y, const TRe
       if (sx < 0 || sx >= source.Width()) continue;
       const std::uint8_t* s = in + sx * 3;
       std::uint8_t* d = out + std::int64_t{px} * 3;
-      d[0] = BlendChannel(c.B, s[0], opacity);
-      d[1] = BlendChannel(c.G, s[1], opacity);
-      d[2] = BlendChannel(c.R, s[2], opacity);
+      d[0] = blue[s[0]];
+      d[1] = green[s[1]];
+      d[2] = red[s[2]];
     }
   }
 }
@@ -106,13 +131,16 @@ void FadeRect(TBitmap& bitmap, const TRect& rect, long double factor) {
   const TRect region = kyplat::Intersect(rect, canvas.ClipRect());
   if (region.IsEmpty()) return;
   const Rgb brush = Channels(kyplat::PlainRGB(canvas.Brush().Color()));
+  const TChannelTable blue = BaseTable(brush.B, factor);
+  const TChannelTable green = BaseTable(brush.G, factor);
+  const TChannelTable red = BaseTable(brush.R, factor);
   for (int py = region.Top; py < region.Bottom; ++py) {
     std::uint8_t* row = bitmap.ScanLine(py);
     for (int px = region.Left; px < region.Right; ++px) {
       std::uint8_t* p = row + std::int64_t{px} * 3;
-      p[0] = BlendChannel(p[0], brush.B, factor);
-      p[1] = BlendChannel(p[1], brush.G, factor);
-      p[2] = BlendChannel(p[2], brush.R, factor);
+      p[0] = blue[p[0]];
+      p[1] = green[p[1]];
+      p[2] = red[p[2]];
     }
   }
 }

@@ -34,6 +34,31 @@ std::unique_ptr<TBitmap> Eight(int width, int height, TColor color) {
 }
 
 // ---------------------------------------------------------------------------
+// The rounding rule
+// ---------------------------------------------------------------------------
+
+TEST(BlendChannel, RoundsHalvesToEvenAndKeepsTheLowEightBits) {
+  struct Case {
+    long double base, over, weight;
+    int expected;
+  };
+  const Case cases[] = {
+      {10, 255, 0.5L, 132},      // 132.5
+      {20, 255, 0.5L, 138},      // 137.5
+      {0, 1, 0.5L, 0},           // 0.5
+      {0, 3, 0.5L, 2},           // 1.5
+      {0, 200, 2.0L, 400 & 0xFF},
+      {0, 10, -1.0L, 246},       // -10: two's complement low byte
+      {0, 255, 1e30L, 0},        // 255e30 is a multiple of 256
+      {0, 1, __builtin_nanl(""), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlendChannel(c.base, c.over, c.weight), c.expected)
+        << double(c.base) << " " << double(c.over) << " " << double(c.weight);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // FadeRect
 // ---------------------------------------------------------------------------
 
