@@ -1,0 +1,192 @@
+#include "backends/qt/qt_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+#include <QWidget>
+
+#include "backends/qt/qt_convert_p.h"
+#include "backends/qt/qt_input_p.h"
+#include "backends/qt/qt_peer_p.h"
+#include "platform/controls/application.h"
+#include "platform/controls/form.h"
+
+namespace kyqt {
+
+using namespace kyplat;
+
+namespace {
+
+TQtPeer* QtPeerOf(const TControl& control) { return dynamic_cast<TQtPeer*>(control.Peer()); }
+
+}  // namespace
+
+// ---- Life ----
+
+TQtBackend::TQtBackend()
+    : FTimerOwner(std::make_unique<QObject>()), FInputFilter(std::make_unique<TQtInputFilter>(*this)) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    throw std::logic_error("TQtBackend: a QApplication must exist first");
+  // The model decides when the program ends (closing the main form).
+  QApplication::setQuitOnLastWindowClosed(false);
+  qApp->installEventFilter(FInputFilter.get());
+}
+
+TQtBackend::~TQtBackend() {
+  UninstallBackend(*this);
+  if (qApp) qApp->removeEventFilter(FInputFilter.get());
+  QToolTip::hideText();
+  // Controls that outlive the backend keep their peers, but the widgets go
+  // now, while Qt is still there.
+  std::vector<TQtPeer*> peers;
+  peers.reserve(FPeerOfControl.size());
+  for (const auto& entry : FPeerOfControl) peers.push_back(entry.second);
+  for (TQtPeer* peer : peers) peer->BackendGone();
+  FPeerOfControl.clear();
+  FPeerOfWidget.clear();
+  FTimers.clear();
+  FTimerOwner.reset();  // deletes the QTimers
+  FInputFilter.reset();
+  FOwnedApplication.reset();
+}
+
+std::unique_ptr<TQtBackend> InstallQtBackend(int& argc, char** argv) {
+  std::unique_ptr<QApplication> application;
+  if (!QCoreApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
+  auto backend = std::make_unique<TQtBackend>();
+  backend->FOwnedApplication = std::move(application);
+  InstallBackend(backend.get());
+  return backend;
+}
+
+void TQtBackend::Report(const char* where, const char* what) noexcept {
+  std::fprintf(stderr, "%s: Qt backend: exception in %s: %s\n", Application.Title().c_str(), where,
+               what);
+}
+
+// ---- Peers ----
+
+std::unique_ptr<TPeer> TQtBackend::CreatePeer(TControl& control, TPeerKind kind, TPeer* parent) {
+  return std::make_unique<TQtPeer>(*this, control, kind, dynamic_cast<TQtPeer*>(parent));
+}
+
+void TQtBackend::Register(TQtPeer* peer, QWidget* widget) {
+  FPeerOfWidget[widget] = peer;
+  FPeerOfControl[&peer->Control()] = peer;
+}
+
+void TQtBackend::Unregister(TQtPeer* peer) {
+  if (QWidget* widget = peer->Widget()) {
+    auto it = FPeerOfWidget.find(widget);
+    if (it != FPeerOfWidget.end() && it->second == peer) FPeerOfWidget.erase(it);
+  }
+  auto it = FPeerOfControl.find(&peer->Control());
+  if (it != FPeerOfControl.end() && it->second == peer) FPeerOfControl.erase(it);
+}
+
+TQtPeer* TQtBackend::PeerAt(const QWidget* widget) const {
+  // Up to the window and no further: a popup (a combo box's list) is a child
+  // of its widget but no part of the form.
+  for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    auto it = FPeerOfWidget.find(w);
+    if (it != FPeerOfWidget.end()) return it->second;
+  }
+  return nullptr;
+}
+
+QWidget* TQtBackend::WidgetOf(const TControl& control) const {
+  auto it = FPeerOfControl.find(&control);
+  return it == FPeerOfControl.end() ? nullptr : it->second->Widget();
+}
+
+// ---- Timers ----
+
+TTimerId TQtBackend::StartTimer(int intervalMs) {
+  const TTimerId id = FNextTimerId++;
+  auto* timer = new QTimer(FTimerOwner.get());
+  timer->setTimerType(Qt::PreciseTimer);
+  timer->setInterval(std::max(1, intervalMs));
+  QObject::connect(timer, &QTimer::timeout, [this, id] {
+    Guarded("timer", [id] { model::TimerFired(id); });
+  });
+  FTimers[id] = timer;
+  timer->start();
+  return id;
+}
+
+void TQtBackend::StopTimer(TTimerId id) {
+  auto it = FTimers.find(id);
+  if (it == FTimers.end()) return;
+  QTimer* timer = it->second;
+  FTimers.erase(it);
+  timer->stop();
+  // A timer stopped from inside its own tick is still emitting.
+  if (InCallback())
+    timer->deleteLater();
+  else
+    delete timer;
+}
+
+// ---- Cursor, hint ----
+
+void TQtBackend::SetPointerCursor(TForm& form, TCursorShape shape) {
+  // The children inherit the form's cursor; none of them sets its own.
+  if (TQtPeer* peer = QtPeerOf(form))
+    if (QWidget* widget = peer->Widget()) widget->setCursor(ToQtCursor(shape));
+}
+
+void TQtBackend::ShowHint(TForm& form, TPoint clientPos, const std::string& text) {
+  TQtPeer* peer = QtPeerOf(form);
+  QWidget* widget = peer ? peer->Widget() : nullptr;
+  if (!widget) return;
+  QToolTip::showText(widget->mapToGlobal(QPoint(clientPos.X, clientPos.Y)), ToQString(text), widget);
+}
+
+void TQtBackend::HideHint() { QToolTip::hideText(); }
+
+// ---- Loop, message box ----
+
+void TQtBackend::RunMessageLoop() {
+  ++FLoopDepth;
+  QApplication::exec();
+  --FLoopDepth;
+}
+
+void TQtBackend::QuitMessageLoop() {
+  // Also ends a message box's loop that is open at the time.
+  if (FLoopDepth > 0) QCoreApplication::exit(0);
+}
+
+void TQtBackend::ProcessMessages() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  model::Flush();
+}
+
+int TQtBackend::MessageBox(const std::string& text, const std::string& caption) {
+  // No parent: a handler may free the form while the box is open, and the box
+  // must not go with it. Application-modal, centred on the main form.
+  QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  if (TForm* main = Application.MainForm()) {
+    const QWidget* owner = WidgetOf(*main);
+    if (owner && owner->isVisible()) {
+      box.adjustSize();
+      const QRect frame = owner->frameGeometry();
+      box.move(frame.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
+  }
+  QToolTip::hideText();
+  box.exec();
+  return IDOK;
+}
+
+}  // namespace kyqt

@@ -1,0 +1,135 @@
+#pragma once
+// The Qt 6 Widgets backend: every windowed control of the model is mirrored by
+// a QWidget, input and timers come from Qt's event loop.
+//
+//   int main(int argc, char** argv) {
+//     auto backend = kyqt::InstallQtBackend(argc, argv);
+//     kyplat::Application.Initialize();
+//     kyplat::Application.CreateForm(&Form1);
+//     kyplat::Application.Run();
+//   }
+//
+// Mirroring (see platform/backend.h for what the model promises):
+//   - a form is a top-level QWidget at the form's Left/Top whose size is the
+//     form's client area (outer size less the frame) and whose title is the
+//     caption; the user's moves, resizes and close requests go to the model;
+//   - panels, scrolling controls, custom-drawn controls, splitters and images
+//     are plain widgets erased in the control's colour that show the last
+//     picture the control presented (a QImage over the bitmap's 24-bit rows,
+//     no copy); a scrolling control's shown bars are QScrollBar children,
+//     kScrollBarSize thick, along its right and bottom edges;
+//   - buttons, check boxes, drop-down lists, labels and track bars are
+//     QPushButton, QCheckBox, QComboBox, QLabel and QSlider; what the user does
+//     with them comes back as TPeerNotification;
+//   - the pointer cursor is set on the form's widget (children inherit it), the
+//     hint is a QToolTip at the pointer.
+//
+// Input. An application-wide event filter hands Qt's mouse events on the
+// peers' widgets to the model in the form's client coordinates; the model does
+// all the routing. Native widgets still get their events afterwards (clicks,
+// hover, the combo box's list), but the model sees every move over them.
+//
+// Nothing thrown in a callback from Qt crosses into Qt's event loop: it is
+// reported on stderr and the program goes on. Peers that die while Qt is inside
+// one of their widget's event handlers hide their widget at once and delete it
+// when control is back in the event loop.
+//
+// Works on every Qt platform plugin; the tests use QT_QPA_PLATFORM=offscreen,
+// the program xcb or wayland.
+
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/backend.h"
+
+class QApplication;
+class QObject;
+class QTimer;
+class QWidget;
+
+namespace kyqt {
+
+class TQtPeer;
+class TQtInputFilter;
+
+class TQtBackend final : public kyplat::TBackend {
+ public:
+  // Needs a running QApplication (InstallQtBackend makes one).
+  TQtBackend();
+  ~TQtBackend() override;
+  TQtBackend(const TQtBackend&) = delete;
+  TQtBackend& operator=(const TQtBackend&) = delete;
+
+  // ---- TBackend ----
+  std::unique_ptr<kyplat::TPeer> CreatePeer(kyplat::TControl& control, kyplat::TPeerKind kind,
+                                            kyplat::TPeer* parent) override;
+  bool NativeStandardControls() const override { return true; }
+  kyplat::TTimerId StartTimer(int intervalMs) override;
+  void StopTimer(kyplat::TTimerId id) override;
+  void SetPointerCursor(kyplat::TForm& form, kyplat::TCursorShape shape) override;
+  void ShowHint(kyplat::TForm& form, kyplat::TPoint clientPos, const std::string& text) override;
+  void HideHint() override;
+  void RunMessageLoop() override;
+  void QuitMessageLoop() override;
+  void ProcessMessages() override;
+  int MessageBox(const std::string& text, const std::string& caption) override;
+
+  // ---- For tests and tools ----
+  // The widget that mirrors the control, nullptr if it has none.
+  QWidget* WidgetOf(const kyplat::TControl& control) const;
+  int RunningTimerCount() const { return static_cast<int>(FTimers.size()); }
+  // True while the model handles a call that came from Qt.
+  bool InCallback() const { return FCallbackDepth > 0; }
+
+  // Runs a call from Qt into the model: nothing thrown gets past it.
+  template <class F>
+  void Guarded(const char* where, F&& body) noexcept;
+
+ private:
+  friend class TQtPeer;
+  friend class TQtInputFilter;
+
+  void Register(TQtPeer* peer, QWidget* widget);
+  void Unregister(TQtPeer* peer);
+  // The peer whose widget is the given one or one of its ancestors within the
+  // same window.
+  TQtPeer* PeerAt(const QWidget* widget) const;
+  static void Report(const char* where, const char* what) noexcept;
+
+  std::unordered_map<const QWidget*, TQtPeer*> FPeerOfWidget;
+  std::unordered_map<const kyplat::TControl*, TQtPeer*> FPeerOfControl;
+  std::unique_ptr<QObject> FTimerOwner;  // parent of the QTimers
+  std::map<kyplat::TTimerId, QTimer*> FTimers;
+  kyplat::TTimerId FNextTimerId = 1;
+  std::unique_ptr<TQtInputFilter> FInputFilter;
+  int FCallbackDepth = 0;
+  int FLoopDepth = 0;
+  std::unique_ptr<QApplication> FOwnedApplication;  // set by InstallQtBackend
+
+  friend std::unique_ptr<TQtBackend> InstallQtBackend(int& argc, char** argv);
+};
+
+// Creates the QApplication if there is none yet (argc and argv must outlive
+// it, as Qt requires), creates the backend and installs it. Keep the result
+// alive while forms exist; destroying it uninstalls the backend and deletes
+// the QApplication it created.
+std::unique_ptr<TQtBackend> InstallQtBackend(int& argc, char** argv);
+
+template <class F>
+void TQtBackend::Guarded(const char* where, F&& body) noexcept {
+  ++FCallbackDepth;
+  try {
+    body();
+  } catch (const std::exception& e) {
+    Report(where, e.what());
+  } catch (...) {
+    Report(where, "unknown exception");
+  }
+  --FCallbackDepth;
+}
+
+}  // namespace kyqt

@@ -1,0 +1,42 @@
+#pragma once
+// Conversions between the platform layer's values and Qt's: colours, fonts,
+// byte strings, cursor shapes, shift states and mouse buttons. Internal to the
+// Qt backend.
+
+#include <optional>
+#include <string>
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <Qt>
+
+#include "platform/controls/cursor.h"
+#include "platform/controls/types.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/color.h"
+
+namespace kyqt {
+
+// A colour, system colours resolved through the platform's palette.
+QColor ToQColor(kyplat::TColor color);
+
+// A font of the platform layer: face (a face that is not installed falls back
+// to a sans-serif one), pixel height (negative heights are character heights,
+// as the platform's fonts count them), style.
+QFont ToQFont(const kyplat::TFont& font);
+
+// A byte string in the system code page (one byte, one character). Bytes
+// without a character become U+FFFD.
+QString ToQString(const std::string& text);
+
+Qt::CursorShape ToQtCursor(kyplat::TCursorShape shape);
+
+// The shift state of a mouse event: modifier keys and the buttons held.
+kyplat::TShiftState ToShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+// The button of a press or release; none for buttons the model does not know
+// (back, forward ...).
+std::optional<kyplat::TMouseButton> ToMouseButton(Qt::MouseButton button);
+
+}  // namespace kyqt

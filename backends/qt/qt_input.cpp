@@ -1,0 +1,111 @@
+#include "backends/qt/qt_input_p.h"
+
+#include <cmath>
+
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "backends/qt/qt_backend.h"
+#include "backends/qt/qt_convert_p.h"
+#include "backends/qt/qt_peer_p.h"
+#include "platform/controls/form.h"
+
+namespace kyqt {
+
+using namespace kyplat;
+
+namespace {
+
+// A point of a widget in the client coordinates of its form's window.
+TPoint FormPoint(const QWidget& widget, const QWidget& formWidget, QPointF local) {
+  const QPointF p = &widget == &formWidget ? local : widget.mapTo(&formWidget, local);
+  return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+bool IsPointerEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Leave: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool TQtInputFilter::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (!IsPointerEvent(type) || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  TQtPeer* peer = FBackend.PeerAt(widget);
+  if (!peer) return false;
+  TQtPeer* formPeer = peer->FormPeer();
+  QWidget* formWidget = formPeer ? formPeer->Widget() : nullptr;
+  auto* form = formPeer ? dynamic_cast<TForm*>(&formPeer->Control()) : nullptr;
+  if (!form || !formWidget) return false;
+
+  if (type == QEvent::Leave) {
+    // Leaving a child widget for a sibling is a move inside the form; only the
+    // window's own Leave means the pointer left the form.
+    if (widget == formWidget) FBackend.Guarded("leave", [&] { model::MouseLeave(*form); });
+    return false;
+  }
+
+  const bool onBar = peer->IsScrollBar(widget);
+  const bool native = peer->Native();
+  const QPointer<QWidget> alive(widget);
+  bool forwarded = false;
+
+  if (type == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    // Combo boxes and track bars turn the wheel into a user's choice of their
+    // own; a wheel without a vertical turn is left to Qt.
+    const bool turnsItself =
+        peer->Kind() == TPeerKind::ComboBox || peer->Kind() == TPeerKind::TrackBar;
+    const int delta = wheel->angleDelta().y();
+    if (turnsItself || delta == 0) return false;
+    const TPoint pos = FormPoint(*widget, *formWidget, wheel->position());
+    const TShiftState shift = ToShiftState(wheel->modifiers(), wheel->buttons());
+    FBackend.Guarded("wheel", [&] { model::MouseWheel(*form, delta, pos, shift); });
+    wheel->accept();
+    return true;
+  }
+
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const TPoint pos = FormPoint(*widget, *formWidget, mouse->position());
+  TShiftState shift = ToShiftState(mouse->modifiers(), mouse->buttons());
+  if (type == QEvent::MouseMove) {
+    FBackend.Guarded("mouse move", [&] { model::MouseMove(*form, pos, shift); });
+    forwarded = true;
+  } else if (!onBar && !native) {
+    // Native widgets click on their own; and a press the model saw on them
+    // would capture the pointer for a release that a popup (the combo box's
+    // list) may take away.
+    if (const auto button = ToMouseButton(mouse->button())) {
+      if (type == QEvent::MouseButtonRelease) {
+        FBackend.Guarded("mouse up", [&] { model::MouseUp(*form, *button, pos, shift); });
+      } else {
+        if (type == QEvent::MouseButtonDblClick) shift.Include(ssDouble);
+        FBackend.Guarded("mouse down", [&] { model::MouseDown(*form, *button, pos, shift); });
+      }
+      forwarded = true;
+    }
+  }
+
+  // The model may have freed the control: its widget, hidden, only waits to
+  // be deleted and handles nothing more.
+  if (forwarded && (!alive || FBackend.PeerAt(widget) != peer)) {
+    event->accept();
+    return true;
+  }
+  if (native || onBar) return false;
+  event->accept();
+  return true;
+}
+
+}  // namespace kyqt

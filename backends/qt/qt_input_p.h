@@ -1,0 +1,39 @@
+#pragma once
+// TQtInputFilter: the application-wide event filter that turns Qt's pointer
+// events on the peers' widgets into the model's input calls. Internal to the
+// Qt backend.
+//
+// For an event on a peer's widget (or a child of it, such as a scroll bar):
+//   - the position is mapped into the client coordinates of the form the
+//     widget is in; the shift state is the modifier keys plus the held
+//     buttons (a double click adds ssDouble to its press);
+//   - moves always go to the model, also over native widgets and scroll bars,
+//     so that the control the pointer left hears of it;
+//   - presses and releases go to the model except on scroll bars (they belong
+//     to the bar, not to the control's client area);
+//   - the wheel goes to the model except over a combo box or a track bar,
+//     which turn it themselves;
+//   - a Leave of the form's window is the model's MouseLeave.
+// Our own widgets take the events (Qt does nothing more with them); native
+// widgets and scroll bars get them afterwards, unless the model freed their
+// control meanwhile.
+
+#include <QObject>
+
+namespace kyqt {
+
+class TQtBackend;
+class TQtPeer;
+
+class TQtInputFilter final : public QObject {
+ public:
+  explicit TQtInputFilter(TQtBackend& backend) : FBackend(backend) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TQtBackend& FBackend;
+};
+
+}  // namespace kyqt

@@ -1,0 +1,466 @@
+#include "backends/qt/qt_peer_p.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSlider>
+
+#include "backends/qt/qt_convert_p.h"
+#include "platform/controls/form.h"
+#include "platform/graphics/bitmap.h"
+
+namespace kyqt {
+
+using namespace kyplat;
+
+namespace {
+
+// Lines a click on a scroll bar's arrow moves, as the desktop library's
+// scroll bars do by default.
+constexpr int kScrollBarLine = 8;
+
+// Pushing the model's state into a native widget must not come back as a
+// user's change.
+struct TSyncScope {
+  explicit TSyncScope(int& depth) : Depth(depth) { ++Depth; }
+  ~TSyncScope() { --Depth; }
+  TSyncScope(const TSyncScope&) = delete;
+  TSyncScope& operator=(const TSyncScope&) = delete;
+  int& Depth;
+};
+
+}  // namespace
+
+// ---- TQtPeerWidget ----
+
+TQtPeerWidget::TQtPeerWidget(TQtPeer& peer, QWidget* parent) : QWidget(parent), FPeer(&peer) {}
+
+void TQtPeerWidget::paintEvent(QPaintEvent* event) {
+  if (!FPeer) return;
+  QPainter painter(this);
+  FPeer->PaintSurface(painter, event->rect());
+}
+
+void TQtPeerWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (FPeer) FPeer->WidgetResized();
+}
+
+void TQtPeerWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // Only the window system's moves: our own come back as well, and an old one
+  // could undo a newer position the model set meanwhile.
+  if (FPeer && isWindow() && event->spontaneous()) FPeer->WindowMoved();
+}
+
+void TQtPeerWidget::closeEvent(QCloseEvent* event) {
+  if (FPeer && isWindow() && FPeer->CloseRequested())
+    event->ignore();
+  else
+    event->accept();
+}
+
+// ---- TQtPeer: life ----
+
+TQtPeer::TQtPeer(TQtBackend& backend, TControl& control, TPeerKind kind, TQtPeer* parent)
+    : FBackend(&backend), FControl(control), FKind(kind), FParent(parent) {
+  QWidget* parentWidget = FParent ? FParent->Widget() : nullptr;
+  CreateWidget(parentWidget);
+  FBackend->Register(this, FWidget.data());
+  if (FParent) {
+    FParent->FChildren.push_back(this);  // a new widget stacks on top
+    FParent->RaiseScrollBars();
+  }
+}
+
+TQtPeer::~TQtPeer() {
+  for (const auto& connection : FConnections) QObject::disconnect(connection);
+  if (FParent) {
+    auto& siblings = FParent->FChildren;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  for (TQtPeer* child : FChildren) child->FParent = nullptr;
+  if (FBackend) FBackend->Unregister(this);
+  if (FPeerWidget) FPeerWidget->Detach();
+  if (QWidget* widget = FWidget.data()) {
+    widget->hide();
+    // Qt may be inside one of this widget's event handlers (a click that freed
+    // its own control): then the widget goes once control is back in the loop.
+    if (FBackend && FBackend->InCallback())
+      widget->deleteLater();
+    else
+      delete widget;
+  }
+}
+
+void TQtPeer::BackendGone() {
+  for (const auto& connection : FConnections) QObject::disconnect(connection);
+  FConnections.clear();
+  if (FPeerWidget) FPeerWidget->Detach();
+  FPeerWidget = nullptr;
+  delete FWidget.data();  // children's widgets go with it; their QPointers clear
+  FBackend = nullptr;
+}
+
+void TQtPeer::Track(QWidget* widget) {
+  widget->setMouseTracking(true);
+  widget->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void TQtPeer::CreateWidget(QWidget* parent) {
+  switch (FKind) {
+    case TPeerKind::Button: {
+      auto* button = new QPushButton(parent);
+      button->setAutoDefault(false);
+      FConnections.push_back(QObject::connect(button, &QPushButton::clicked, [this] {
+        Notify(TPeerNotification::Clicked, 0);
+      }));
+      FWidget = button;
+      break;
+    }
+    case TPeerKind::CheckBox: {
+      auto* box = new QCheckBox(parent);
+      // clicked() comes only from the user (mouse or keyboard), never from
+      // setChecked.
+      FConnections.push_back(QObject::connect(box, &QCheckBox::clicked, [this](bool checked) {
+        Notify(TPeerNotification::Checked, checked ? 1 : 0);
+      }));
+      FWidget = box;
+      break;
+    }
+    case TPeerKind::ComboBox: {
+      auto* combo = new QComboBox(parent);
+      combo->setEditable(false);
+      // activated() is the user's choice; setting the index in code emits only
+      // currentIndexChanged.
+      FConnections.push_back(QObject::connect(
+          combo, qOverload<int>(&QComboBox::activated),
+          [this](int index) { Notify(TPeerNotification::SelectionChanged, index); }));
+      FWidget = combo;
+      break;
+    }
+    case TPeerKind::TrackBar: {
+      auto* slider = new QSlider(Qt::Horizontal, parent);
+      slider->setTickPosition(QSlider::TicksBelow);
+      slider->setPageStep(1);
+      FConnections.push_back(QObject::connect(slider, &QSlider::valueChanged, [this](int value) {
+        if (FSyncing == 0) Notify(TPeerNotification::PositionChanged, value);
+      }));
+      FWidget = slider;
+      break;
+    }
+    case TPeerKind::Label: {
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setWordWrap(false);
+      // No background: the parent shows through, as the label is defined.
+      label->setAutoFillBackground(false);
+      FWidget = label;
+      break;
+    }
+    case TPeerKind::Form:
+    case TPeerKind::Container:
+    case TPeerKind::Panel:  // its picture has the bevel and the caption
+    case TPeerKind::CustomDrawn:
+    case TPeerKind::Scrolling:
+    case TPeerKind::Splitter:
+    case TPeerKind::Image: {
+      FPeerWidget = new TQtPeerWidget(*this, FKind == TPeerKind::Form ? nullptr : parent);
+      FPeerWidget->setAutoFillBackground(true);
+      FWidget = FPeerWidget;
+      break;
+    }
+  }
+  Track(FWidget.data());
+  FWidget->hide();  // until the model says otherwise
+}
+
+bool TQtPeer::Native() const {
+  switch (FKind) {
+    case TPeerKind::Button:
+    case TPeerKind::CheckBox:
+    case TPeerKind::ComboBox:
+    case TPeerKind::TrackBar: return true;
+    default: return false;
+  }
+}
+
+TQtPeer* TQtPeer::FormPeer() {
+  TQtPeer* peer = this;
+  while (peer->FParent) peer = peer->FParent;
+  return peer->FKind == TPeerKind::Form ? peer : nullptr;
+}
+
+void TQtPeer::Notify(TPeerNotification what, int value) {
+  if (!FBackend) return;
+  // The model may free the control (and this peer) in its handler: nothing of
+  // the peer is touched afterwards.
+  TControl& control = FControl;
+  FBackend->Guarded("notification", [&] { model::PeerNotify(control, what, value); });
+}
+
+// ---- TQtPeer: mirrored state ----
+
+QSize TQtPeer::FormClientSize() const {
+  return QSize(std::max(0, FControl.Width() - kFormFrameWidth),
+               std::max(0, FControl.Height() - kFormFrameHeight));
+}
+
+void TQtPeer::SetBounds(const TRect& bounds) {
+  QWidget* widget = FWidget.data();
+  if (!widget) return;
+  if (FKind == TPeerKind::Form) {
+    // The window system puts the frame around the client area; Left and Top
+    // are where the frame goes.
+    widget->move(bounds.Left, bounds.Top);
+    widget->resize(FormClientSize());
+  } else {
+    widget->setGeometry(bounds.Left, bounds.Top, std::max(0, bounds.Width()),
+                        std::max(0, bounds.Height()));
+  }
+  LayoutScrollBars();
+}
+
+void TQtPeer::SetVisible(bool visible) {
+  if (QWidget* widget = FWidget.data()) widget->setVisible(visible);
+}
+
+void TQtPeer::SetEnabled(bool enabled) {
+  if (QWidget* widget = FWidget.data()) widget->setEnabled(enabled);
+}
+
+void TQtPeer::SetZOrder(int index) {
+  if (FParent) FParent->Restack(*this, index);
+}
+
+void TQtPeer::Restack(TQtPeer& child, int index) {
+  auto it = std::find(FChildren.begin(), FChildren.end(), &child);
+  if (it == FChildren.end()) return;
+  const auto target = static_cast<std::size_t>(
+      std::clamp(index, 0, static_cast<int>(FChildren.size()) - 1));
+  const auto current = static_cast<std::size_t>(it - FChildren.begin());
+  if (current == target) return;
+  FChildren.erase(it);
+  FChildren.insert(FChildren.begin() + static_cast<std::ptrdiff_t>(target), &child);
+  QWidget* widget = child.Widget();
+  if (!widget) return;
+  // Under the sibling now above it, or on top; the list and Qt's stacking
+  // stay the same order.
+  QWidget* above = target + 1 < FChildren.size() ? FChildren[target + 1]->Widget() : nullptr;
+  if (above)
+    widget->stackUnder(above);
+  else
+    widget->raise();
+  RaiseScrollBars();
+}
+
+void TQtPeer::SetCaption(const std::string& text) {
+  QWidget* widget = FWidget.data();
+  if (!widget) return;
+  const QString caption = ToQString(text);
+  switch (FKind) {
+    case TPeerKind::Form: widget->setWindowTitle(caption); break;
+    case TPeerKind::Button: static_cast<QPushButton*>(widget)->setText(caption); break;
+    case TPeerKind::CheckBox: static_cast<QCheckBox*>(widget)->setText(caption); break;
+    case TPeerKind::Label: static_cast<QLabel*>(widget)->setText(caption); break;
+    default: break;  // panels draw their caption into their picture
+  }
+}
+
+void TQtPeer::SetColor(TColor color) {
+  QWidget* widget = FWidget.data();
+  if (!widget) return;
+  QPalette palette = widget->palette();
+  switch (FKind) {
+    case TPeerKind::Button:
+    case TPeerKind::Label: return;  // native face; a label has no background
+    case TPeerKind::ComboBox: palette.setColor(QPalette::Base, ToQColor(color)); break;
+    default:
+      palette.setColor(QPalette::Window, ToQColor(color));
+      widget->setAutoFillBackground(true);
+      break;
+  }
+  widget->setPalette(palette);
+}
+
+void TQtPeer::SetFont(const TFont& font) {
+  QWidget* widget = FWidget.data();
+  if (!widget) return;
+  widget->setFont(ToQFont(font));
+  if (Native() || FKind == TPeerKind::Label) {
+    QPalette palette = widget->palette();
+    const QColor text = ToQColor(font.Color());
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Text, text);
+    widget->setPalette(palette);
+  }
+}
+
+void TQtPeer::Invalidate() {
+  if (QWidget* widget = FWidget.data()) widget->update();
+}
+
+void TQtPeer::Present(const TBitmap& surface) {
+  if (!FPeerWidget) return;  // native widgets draw their own look
+  FSurface = &surface;
+  // Synchronous, so that the picture is on screen before the next event;
+  // repaint() does nothing for a hidden widget.
+  if (FPeerWidget->isVisible())
+    FPeerWidget->repaint();
+  else
+    FPeerWidget->update();
+}
+
+void TQtPeer::PaintSurface(QPainter& painter, const QRect& area) const {
+  const TBitmap* surface = FSurface;
+  if (!surface || surface->Empty() || surface->PixelFormat() != TPixelFormat::pf24bit) return;
+  // The rows are read where they are now (a size change moves them), in
+  // place: blue, green, red, rows padded to 4 bytes.
+  const QImage image(surface->ScanLine(0), surface->Width(), surface->Height(), surface->Stride(),
+                     QImage::Format_BGR888);
+  const QRect part = area & image.rect();
+  if (!part.isEmpty()) painter.drawImage(part.topLeft(), image, part);
+}
+
+// ---- TQtPeer: native controls ----
+
+void TQtPeer::SetChecked(bool checked) {
+  if (FKind != TPeerKind::CheckBox || !FWidget) return;
+  TSyncScope sync(FSyncing);
+  static_cast<QCheckBox*>(FWidget.data())->setChecked(checked);
+}
+
+void TQtPeer::SetItems(const std::vector<std::string>& items) {
+  if (FKind != TPeerKind::ComboBox || !FWidget) return;
+  TSyncScope sync(FSyncing);
+  auto* combo = static_cast<QComboBox*>(FWidget.data());
+  const int index = combo->currentIndex();
+  combo->clear();
+  for (const std::string& item : items) combo->addItem(ToQString(item));
+  combo->setCurrentIndex(index < combo->count() ? index : -1);
+}
+
+void TQtPeer::SetItemIndex(int index) {
+  if (FKind != TPeerKind::ComboBox || !FWidget) return;
+  TSyncScope sync(FSyncing);
+  auto* combo = static_cast<QComboBox*>(FWidget.data());
+  combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+void TQtPeer::SetTrackBar(int min, int max, int position, int frequency) {
+  if (FKind != TPeerKind::TrackBar || !FWidget) return;
+  TSyncScope sync(FSyncing);
+  auto* slider = static_cast<QSlider*>(FWidget.data());
+  slider->setRange(min, std::max(min, max));
+  slider->setValue(position);
+  // Qt has no ticks at the ends only; without a frequency there are none.
+  slider->setTickPosition(frequency > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
+  slider->setTickInterval(std::max(0, frequency));
+}
+
+// ---- TQtPeer: scroll bars ----
+
+QScrollBar* TQtPeer::EnsureScrollBar(TScrollBarKind kind) {
+  QPointer<QScrollBar>& bar = FBars[BarIndex(kind)];
+  if (bar || !FPeerWidget) return bar.data();
+  bar = new QScrollBar(kind == TScrollBarKind::sbVertical ? Qt::Vertical : Qt::Horizontal,
+                       FPeerWidget);
+  bar->setSingleStep(kScrollBarLine);
+  Track(bar.data());
+  bar->hide();
+  FConnections.push_back(QObject::connect(bar.data(), &QScrollBar::valueChanged, [this, kind](int value) {
+    if (FSyncing == 0) OnScrolled(kind, value);
+  }));
+  return bar.data();
+}
+
+bool TQtPeer::IsScrollBar(const QWidget* widget) const {
+  return widget && (widget == FBars[0].data() || widget == FBars[1].data());
+}
+
+void TQtPeer::SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) {
+  FBarInfo[BarIndex(kind)] = info;
+  QScrollBar* bar = info.Shown ? EnsureScrollBar(kind) : FBars[BarIndex(kind)].data();
+  if (!bar) return;
+  {
+    TSyncScope sync(FSyncing);
+    const int page = std::max(0, info.PageSize);
+    bar->setRange(0, std::max(0, info.Range - page));
+    bar->setPageStep(std::max(1, page));
+    bar->setValue(info.Position);
+    bar->setTracking(info.Tracking);
+  }
+  LayoutScrollBars();
+  bar->setVisible(info.Shown);
+  RaiseScrollBars();
+}
+
+void TQtPeer::LayoutScrollBars() {
+  if (!FPeerWidget) return;
+  const bool horz = FBarInfo[0].Shown;
+  const bool vert = FBarInfo[1].Shown;
+  const int w = FPeerWidget->width();
+  const int h = FPeerWidget->height();
+  if (QScrollBar* bar = FBars[1].data())
+    bar->setGeometry(w - kScrollBarSize, 0, kScrollBarSize,
+                     std::max(0, h - (horz ? kScrollBarSize : 0)));
+  if (QScrollBar* bar = FBars[0].data())
+    bar->setGeometry(0, h - kScrollBarSize, std::max(0, w - (vert ? kScrollBarSize : 0)),
+                     kScrollBarSize);
+}
+
+void TQtPeer::RaiseScrollBars() {
+  for (const QPointer<QScrollBar>& bar : FBars)
+    if (bar) bar->raise();
+}
+
+void TQtPeer::OnScrolled(TScrollBarKind kind, int value) {
+  Notify(kind == TScrollBarKind::sbVertical ? TPeerNotification::VertScrolled
+                                            : TPeerNotification::HorzScrolled,
+         value);
+}
+
+// ---- TQtPeer: the window ----
+
+void TQtPeer::WidgetResized() {
+  LayoutScrollBars();
+  if (FKind != TPeerKind::Form || !FBackend || !FWidget) return;
+  const QSize size = FWidget->size();
+  if (size == FormClientSize()) return;  // the model's own size coming back
+  // The model counts the client area without the shown bars.
+  const int width = size.width() - (FBarInfo[1].Shown ? kScrollBarSize : 0);
+  const int height = size.height() - (FBarInfo[0].Shown ? kScrollBarSize : 0);
+  auto* form = dynamic_cast<TForm*>(&FControl);
+  if (!form) return;
+  FBackend->Guarded("window resize", [&] { model::FormResized(*form, width, height); });
+}
+
+void TQtPeer::WindowMoved() {
+  if (FKind != TPeerKind::Form || !FBackend || !FWidget) return;
+  const QPoint pos = FWidget->pos();  // of the frame, as Left and Top are
+  if (pos.x() == FControl.Left() && pos.y() == FControl.Top()) return;
+  auto* form = dynamic_cast<TForm*>(&FControl);
+  if (!form) return;
+  FBackend->Guarded("window move", [&] { model::FormMoved(*form, pos.x(), pos.y()); });
+}
+
+bool TQtPeer::CloseRequested() {
+  auto* form = dynamic_cast<TForm*>(&FControl);
+  if (!form || !FBackend) return false;
+  FBackend->Guarded("close", [&] { model::CloseRequested(*form); });
+  return true;
+}
+
+}  // namespace kyqt

@@ -1,0 +1,124 @@
+#pragma once
+// TQtPeer: one control's mirror in Qt, and TQtPeerWidget, the widget of every
+// peer that is not a native standard control. Internal to the Qt backend.
+//
+// Widgets by kind:
+//   Form                    top-level TQtPeerWidget (client area only; the
+//                           window system adds the frame)
+//   Container, Panel,       TQtPeerWidget: erased in the control's colour
+//   CustomDrawn, Scrolling, (autoFillBackground), the last presented picture
+//   Splitter, Image         drawn over it (a panel's has its bevel and
+//                           caption), scroll bars as QScrollBar children
+//   Button, CheckBox,       QPushButton, QCheckBox, QComboBox, QSlider: they
+//   ComboBox, TrackBar      handle their own clicks and report the user's
+//                           changes through model::PeerNotify
+//   Label                   QLabel without a background of its own
+//
+// Every widget has mouse tracking on and Qt::WA_NoMousePropagation set, so each
+// pointer event reaches the input filter exactly once.
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "backends/qt/qt_backend.h"
+#include "platform/controls/control.h"
+
+class QScrollBar;
+
+namespace kyqt {
+
+class TQtPeer;
+
+class TQtPeerWidget final : public QWidget {
+ public:
+  TQtPeerWidget(TQtPeer& peer, QWidget* parent);
+  // The peer is gone; the widget only waits to be deleted.
+  void Detach() { FPeer = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  TQtPeer* FPeer;
+};
+
+class TQtPeer final : public kyplat::TPeer {
+ public:
+  TQtPeer(TQtBackend& backend, kyplat::TControl& control, kyplat::TPeerKind kind,
+          TQtPeer* parent);
+  ~TQtPeer() override;
+  TQtPeer(const TQtPeer&) = delete;
+  TQtPeer& operator=(const TQtPeer&) = delete;
+
+  // ---- TPeer ----
+  void SetBounds(const kyplat::TRect& bounds) override;
+  void SetVisible(bool visible) override;
+  void SetEnabled(bool enabled) override;
+  void SetZOrder(int index) override;
+  void SetCaption(const std::string& text) override;
+  void SetColor(kyplat::TColor color) override;
+  void SetFont(const kyplat::TFont& font) override;
+  void SetScrollBar(kyplat::TScrollBarKind kind, const kyplat::TScrollBarInfo& info) override;
+  void Present(const kyplat::TBitmap& surface) override;
+  void Invalidate() override;
+  void SetChecked(bool checked) override;
+  void SetItems(const std::vector<std::string>& items) override;
+  void SetItemIndex(int index) override;
+  void SetTrackBar(int min, int max, int position, int frequency) override;
+
+  kyplat::TControl& Control() const { return FControl; }
+  kyplat::TPeerKind Kind() const { return FKind; }
+  QWidget* Widget() const { return FWidget.data(); }
+  // The peer of the form this control is in (itself for a form), or nullptr.
+  TQtPeer* FormPeer();
+  // A native standard control: it handles its own clicks.
+  bool Native() const;
+  // One of this peer's scroll bars.
+  bool IsScrollBar(const QWidget* widget) const;
+
+  // ---- From the widget ----
+  void PaintSurface(QPainter& painter, const QRect& area) const;
+  void WidgetResized();
+  void WindowMoved();
+  // Returns true when the model took the request (the window stays open until
+  // the model hides it).
+  bool CloseRequested();
+
+  // The backend is being destroyed: the widget goes now, and the peer no
+  // longer reaches the backend.
+  void BackendGone();
+
+ private:
+  void CreateWidget(QWidget* parent);
+  void Track(QWidget* widget);
+  void OnScrolled(kyplat::TScrollBarKind kind, int value);
+  void Notify(kyplat::TPeerNotification what, int value);
+  QScrollBar* EnsureScrollBar(kyplat::TScrollBarKind kind);
+  void LayoutScrollBars();
+  void RaiseScrollBars();
+  void Restack(TQtPeer& child, int index);
+  // The form's client size with its shown bars, as the window's size.
+  QSize FormClientSize() const;
+  static int BarIndex(kyplat::TScrollBarKind kind) {
+    return kind == kyplat::TScrollBarKind::sbVertical ? 1 : 0;
+  }
+
+  TQtBackend* FBackend;
+  kyplat::TControl& FControl;
+  kyplat::TPeerKind FKind;
+  TQtPeer* FParent;
+  std::vector<TQtPeer*> FChildren;  // z-order, bottom first, as the widgets stack
+  QPointer<QWidget> FWidget;
+  TQtPeerWidget* FPeerWidget = nullptr;  // FWidget when it is ours
+  QPointer<QScrollBar> FBars[2];         // horizontal, vertical
+  kyplat::TScrollBarInfo FBarInfo[2];
+  std::vector<QMetaObject::Connection> FConnections;
+  const kyplat::TBitmap* FSurface = nullptr;  // the model keeps it alive for the peer's life
+  int FSyncing = 0;  // > 0 while the model's state is pushed into a native widget
+};
+
+}  // namespace kyqt
