@@ -285,6 +285,25 @@ TEST_F(BarTest, RenderPassFillsWithTheBackgroundAndPaintsGroupsTopToBottom) {
   EXPECT_EQ(FirstOther(buffer, Rect(0, 0, 218, 17), kyplat::clWhite), "");
 }
 
+TEST_F(BarTest, NarrowWidthsGiveNegativeGroupWidthsAndStillDraw) {
+  TKyBar& bar = MakeBar();
+  auto strip = SkinStrip(kBlue);
+  bar.BeginUpdate();
+  bar.SetSkin(strip.get());
+  AddGroups(bar, 2);
+  AddHeightItem(bar.Groups().Items(0), 20);
+  bar.EndUpdate();
+  for (const int width : {29, 10, 0, 218}) {
+    bar.SetWidth(width);
+    bar.Repaint();
+    EXPECT_EQ(bar.Groups().Items(1)->Width(), width - 24);
+    EXPECT_EQ(bar.PaintBox()->Buffer()->Width(), width);
+    EXPECT_EQ(bar.ContentHeight(), 8 + 56 + 20 + 56);
+  }
+  const TBitmap& buffer = *bar.PaintBox()->Buffer();
+  EXPECT_EQ(At(buffer, 100, 50), kyplat::FromHex(kBlue[1]));
+}
+
 TEST_F(BarTest, PropertiesChangeWithoutRepainting) {
   TKyBar& bar = MakeBar();
   bar.Repaint();
