@@ -1,9 +1,11 @@
-# Strict warnings for the project's own targets.
+# Strict warnings for the project's own targets. -Wnull-dereference is left
+# out: with optimisation g++ 12 reports it inside the standard library's and
+# Qt's own headers.
 function(ky_target_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
-    -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
   if(KYBAR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
