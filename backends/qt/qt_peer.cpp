@@ -287,7 +287,9 @@ void TQtPeer::SetColor(TColor color) {
     case TPeerKind::Label: return;  // native face; a label has no background
     case TPeerKind::ComboBox: palette.setColor(QPalette::Base, ToQColor(color)); break;
     default:
+      // A check box erases in its Button role, the others in Window.
       palette.setColor(QPalette::Window, ToQColor(color));
+      palette.setColor(widget->backgroundRole(), ToQColor(color));
       widget->setAutoFillBackground(true);
       break;
   }

@@ -48,6 +48,12 @@ class TStripes final : public TCustomControl {
     Say("stripes leave");
     SetHot(-1);
   }
+  // Scrolling moves the stripes: say where they are.
+  void SetBounds(int left, int top, int width, int height) override {
+    const bool moved = top != Top();
+    TCustomControl::SetBounds(left, top, width, height);
+    if (moved) Say("stripes top " + std::to_string(Top()));
+  }
 
  protected:
   void MouseMove(TShiftState shift, int x, int y) override {

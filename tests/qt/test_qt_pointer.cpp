@@ -61,6 +61,7 @@ TEST_F(QtPointerTest, HintShowsAtThePointerWhileTheModelShowsIt) {
   // A new text while the pointer stays: the hint follows.
   probe->SetHint("Open the group");
   EXPECT_TRUE(WaitUntil([] { return QToolTip::text() == QStringLiteral("Open the group"); }));
+  QTest::qWait(400);  // longer than a hidden tip lingers: the new one stays
   EXPECT_TRUE(QToolTip::isVisible());
 
   // Switched off: it goes.

@@ -3,6 +3,7 @@
 // before the model's call returns.
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/graphics/bitmap.h"
@@ -145,6 +146,31 @@ TEST_F(QtPresentTest, FormWindowFollowsTheModelAndTheUserResizesIt) {
   EXPECT_TRUE(closed);
   EXPECT_FALSE(form->Visible());
   EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(QtPresentTest, FormScrollBarLiesInsideTheWindowAlongItsRightEdge) {
+  MakeForm(320, 240);
+  auto* tall = Child<TProbe>(form.get(), Bounds(0, 0, 100, 500), "t", nullptr);
+  Show();
+  QWidget& window = WidgetOf(*form);
+  ASSERT_TRUE(form->VertScrollBar().IsScrollBarVisible());
+  // The window keeps the form's outer size less the frame; the bar takes 17
+  // of it, the model's client area the rest.
+  EXPECT_EQ(window.size(), QSize(320, 240));
+  EXPECT_EQ(form->ClientWidth(), 320 - 17);
+  auto* bar = window.findChild<QScrollBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->geometry(), QRect(320 - 17, 0, 17, 240));
+  EXPECT_EQ(bar->maximum(), 500 - 240);
+
+  // The user resizes the window: the model's client area is the window less
+  // the bar.
+  window.resize(400, 300);
+  EXPECT_EQ(form->ClientWidth(), 400 - 17);
+  EXPECT_EQ(form->ClientHeight(), 300);
+  EXPECT_EQ(window.size(), QSize(400, 300));
+  EXPECT_EQ(bar->geometry(), QRect(400 - 17, 0, 17, 300));
+  EXPECT_EQ(WidgetOf(*tall).y(), 0);
 }
 
 TEST_F(QtPresentTest, ZOrderOfSiblingsFollowsTheModel) {
