@@ -151,7 +151,6 @@ void DrawGlyphMask(TBitmap& target, int x, int y, const TBitmap& mask) {
   const std::int64_t columns = std::min<std::int64_t>(mask.Width(), std::int64_t{target.Width()} - x);
   kyplat::TCanvas& canvas = target.Canvas();
   const TColor brush = canvas.Brush().Color();
-  const bool eightBit = mask.PixelFormat() == kyplat::TPixelFormat::pf8bit;
   for (std::int64_t r = 0; r < rows; ++r) {
     const std::int64_t ty = y + r;
     if (ty < 0) continue;  // outside the target: never painted
@@ -159,11 +158,9 @@ void DrawGlyphMask(TBitmap& target, int x, int y, const TBitmap& mask) {
     for (std::int64_t c = 0; c < columns; ++c) {
       const std::int64_t tx = x + c;
       if (tx < 0) continue;
-      // A mask meant for this routine has one byte a pixel; a 24-bit one is
-      // read as black-is-glyph so that no read runs past its row.
-      const bool glyph = eightBit ? line[c] == 0
-                                  : (line[c * 3] | line[c * 3 + 1] | line[c * 3 + 2]) == 0;
-      if (glyph) canvas.SetPixel(static_cast<int>(tx), static_cast<int>(ty), brush);
+      // Byte c of the row, whatever the mask's format: a 24-bit row holds
+      // three bytes a pixel, so the byte is always inside it.
+      if (line[c] == 0) canvas.SetPixel(static_cast<int>(tx), static_cast<int>(ty), brush);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "kybar_test.h"
@@ -80,11 +81,15 @@ TEST_F(PaintBoxTest, NewPaintBoxIsDirtyWithoutEffectAndItsBufferFollowsTheContro
   EXPECT_EQ(box->HandleEraseBackground(), 1);
 
   box->SetParent(&f);  // takes the form's colour
+  int resizeEvents = 0;
+  box->SetOnResize([&resizeEvents](kyplat::TObject*) { ++resizeEvents; });
   box->SetBounds(0, 0, 30, 20);
   EXPECT_EQ(box->Buffer()->Width(), 30);
   EXPECT_EQ(box->Buffer()->Height(), 20);
   EXPECT_EQ(box->Buffer()->Canvas().Brush().Color(), RGB(1, 2, 3));
   EXPECT_TRUE(box->Dirty());
+  EXPECT_EQ(resizeEvents, 0);  // the size notification replaces the platform's
+  box->SetOnResize(nullptr);
 }
 
 TEST_F(PaintBoxTest, PaintAfterAResizeRendersOnceAndShowsTheBufferPixelForPixel) {
@@ -194,6 +199,53 @@ TEST_F(PaintBoxTest, FullEffectShowsTheBufferUnchanged) {
   const TBitmap& shown = Shown(box);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 64; ++x) ASSERT_EQ(At(shown, x, y), Pattern(x)) << x << "," << y;
+}
+
+TEST_F(PaintBoxTest, EffectStripsRunToTheControlsSizeBeyondTheBuffer) {
+  // A size change while Paint draws leaves a 20 x 10 buffer in a 30 x 16
+  // control: the picture comes from the buffer's size, the strips reach the
+  // control's edges.
+  const TColor back = RGB(10, 200, 40);
+  TProbeBox& box = MakeBox(20, 10, back);
+  painter = PaintPattern;
+  box.Paint();
+  box.SetPainting(true);
+  box.SetBounds(0, 0, 30, 16);
+  box.SetPainting(false);
+  ASSERT_EQ(box.Buffer()->Width(), 20);
+  box.SetEffect(1.0L, 1.0L, 1.0L);
+  EXPECT_EQ(renders, 1);
+  auto screen = backend.Screen(*form);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(At(*screen, x, y), Pattern(x)) << x << "," << y;
+  EXPECT_EQ(FirstOther(*screen, Rect(20, 0, 30, 16), back), "");
+  EXPECT_EQ(FirstOther(*screen, Rect(0, 10, 30, 16), back), "");
+}
+
+TEST_F(PaintBoxTest, AbsurdEffectParametersGiveDefinedFrames) {
+  // Not-a-number sizes count as 0 and sizes beyond the int range are held at
+  // its ends; an empty or mirrored-away picture leaves the whole control in
+  // Color, a picture magnified past the control shows its top-left pixel.
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  struct Case {
+    long double scaleX, scaleY, opacity;
+    bool picture;  // top-left buffer pixel everywhere, else Color everywhere
+  };
+  const Case cases[] = {
+      {nan, nan, nan, false},
+      {-1.0L, -1.0L, 0.5L, false},
+      {1e30L, 1e30L, 1.0L, true},
+  };
+  const TColor back = RGB(10, 200, 40);
+  TProbeBox& box = MakeBox(20, 10, back);
+  painter = PaintPattern;
+  for (const Case& c : cases) {
+    box.SetEffect(c.scaleX, c.scaleY, c.opacity);
+    EXPECT_FALSE(box.Painting());
+    auto screen = backend.Screen(*form);
+    EXPECT_EQ(FirstOther(*screen, Rect(0, 0, 20, 10), c.picture ? Pattern(0) : back), "")
+        << double(c.scaleX) << " " << double(c.scaleY) << " " << double(c.opacity);
+  }
 }
 
 TEST_F(PaintBoxTest, ResizeWhilePaintingLeavesBufferAndDirtyMarkAlone) {

@@ -322,5 +322,17 @@ TEST_F(StartupTest, GlyphMaskOffTheTopLeftAndUnderAClipPaintsOnlyInside) {
   EXPECT_EQ(FirstOther(*clipped, Rect(0, 1, 8, 8), kyplat::clWhite), "");
 }
 
+TEST_F(StartupTest, GlyphMaskIsReadOneByteAPixelWhateverItsFormat) {
+  // A 24-bit mask of two pixels, yellow (bytes 0, 255, 255) and black (0, 0,
+  // 0): its row bytes 0 and 1 are 0 and 255, so column 0 is a glyph pixel
+  // and column 1 is not, whatever colours the pixels have.
+  auto mask = Filled(2, 1, kyplat::clYellow);
+  Put(*mask, 1, 0, kyplat::clBlack);
+  auto target = Filled(2, 1, kyplat::clWhite);
+  target->Canvas().Brush().SetColor(kyplat::clRed);
+  DrawGlyphMask(*target, 0, 0, *mask);
+  EXPECT_EQ(TargetPicture(*target), "#.\n");
+}
+
 }  // namespace
 }  // namespace kybar::testing
