@@ -79,7 +79,7 @@ class TSmokeForm final : public TForm {
  public:
   explicit TSmokeForm(TComponent* owner) : TForm(owner) {
     SetCaption("Qt backend smoke test");
-    SetBounds(100, 80, 0, 0);
+    SetBounds(100, 80, Width(), Height());
     SetClientSize(600, 400);
 
     auto* scroller = Create<TScrollingWinControl>(this);
