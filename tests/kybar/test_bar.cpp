@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "kybar_test.h"
 
 namespace kybar::testing {
@@ -112,6 +114,14 @@ TEST_F(BarTest, UpdateLockIsOneFlagAndHoldsBackEveryRepaint) {
   bar.Repaint();
   EXPECT_EQ(*renders, 1);
   EXPECT_FALSE(bar.LayoutDirty());
+
+  // A layout pass that finds the same height leaves the paint box alone: its
+  // buffer is neither replaced nor marked for rendering.
+  const TBitmap* buffer = bar.PaintBox()->Buffer();
+  bar.BeginUpdate();
+  bar.EndUpdate();
+  EXPECT_EQ(bar.PaintBox()->Buffer(), buffer);
+  EXPECT_FALSE(bar.PaintBox()->Dirty());
 }
 
 TEST_F(BarTest, AGroupAddedOutsideAnUpdateShowsAtTheNextRepaintWhichLaysOutFirst) {
@@ -212,7 +222,13 @@ TEST_F(BarTest, WidthChangeReMeasuresForTheNewClientWidthAndAHeightChangeDoesNot
   EXPECT_EQ(item->Measures, measures);
   EXPECT_EQ(*renders, 0);
 
+  // OnResize comes first (the width not yet recorded), then once more from
+  // the layout pass's own Resize, which finds nothing left to change.
+  std::vector<int> seen;
+  bar.SetOnResize([&seen, &bar](kyplat::TObject*) { seen.push_back(bar.LastWidth()); });
   bar.SetWidth(300);
+  EXPECT_EQ(seen, (std::vector<int>{218, 300}));
+  bar.SetOnResize(nullptr);
   EXPECT_EQ(bar.LastWidth(), 300);
   EXPECT_EQ(bar.PaintBox()->Width(), 300);
   EXPECT_EQ(bar.PaintBox()->Buffer()->Width(), 300);

@@ -104,13 +104,25 @@ TEST(FadeRect, TakesTheBrushAsPlainRgbAndStaysInsideTheClip) {
   EXPECT_EQ(At(*bmp, 4, 4), RGB(0, 0, 0));
 }
 
-TEST(FadeRect, ConvertsAnEightBitPictureToTwentyFourBits) {
-  auto bmp = Eight(2, 2, kyplat::clBlack);
-  bmp->Canvas().Brush().SetColor(kyplat::clWhite);
-  FadeRect(*bmp, Rect(0, 0, 1, 1), 0.25L);
-  ASSERT_EQ(bmp->PixelFormat(), TPixelFormat::pf24bit);
-  EXPECT_EQ(At(*bmp, 0, 0), RGB(64, 64, 64));  // 63.75
-  EXPECT_EQ(At(*bmp, 1, 1), RGB(0, 0, 0));
+TEST(FadeRect, ConvertsAnEightBitPictureOnlyWhenItBlends) {
+  struct Case {
+    long double factor;
+    TPixelFormat format;
+    TColor faded;
+  };
+  const Case cases[] = {
+      {0.25L, TPixelFormat::pf24bit, RGB(64, 64, 64)},  // 63.75
+      {1.0L, TPixelFormat::pf8bit, RGB(255, 255, 255)},  // filled in place
+      {0.0L, TPixelFormat::pf8bit, RGB(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    auto bmp = Eight(2, 2, kyplat::clBlack);
+    bmp->Canvas().Brush().SetColor(kyplat::clWhite);
+    FadeRect(*bmp, Rect(0, 0, 1, 1), c.factor);
+    EXPECT_EQ(bmp->PixelFormat(), c.format) << "factor " << double(c.factor);
+    EXPECT_EQ(At(*bmp, 0, 0), c.faded) << "factor " << double(c.factor);
+    EXPECT_EQ(At(*bmp, 1, 1), RGB(0, 0, 0));
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -187,12 +199,16 @@ std::unique_ptr<TBitmap> Columns(int width, int height) {
 }
 
 TEST(BlendOverColor, NegativePositionDropsTheFirstSourceColumns) {
-  auto source = Columns(8, 1);
-  auto dest = Filled(8, 1, RGB(99, 99, 99));
-  BlendOverColor(*dest, kyplat::clBlack, -3, 0, Rect(0, 0, 8, 1), *source, 0.999L);
-  // Destination column 0 receives source column 3 (red 4 -> 3.996 -> 4).
-  for (int x = 0; x < 5; ++x) EXPECT_EQ(At(*dest, x, 0), RGB(static_cast<std::uint8_t>(x + 4), 0, 0));
-  for (int x = 5; x < 8; ++x) EXPECT_EQ(At(*dest, x, 0), RGB(99, 99, 99)) << x;
+  // Blended (red 4 -> 3.996 -> 4) and copied alike: destination column 0
+  // receives source column 3.
+  for (const long double opacity : {0.999L, 1.0L}) {
+    auto source = Columns(8, 1);
+    auto dest = Filled(8, 1, RGB(99, 99, 99));
+    BlendOverColor(*dest, kyplat::clBlack, -3, 0, Rect(0, 0, 8, 1), *source, opacity);
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(At(*dest, x, 0), RGB(static_cast<std::uint8_t>(x + 4), 0, 0)) << double(opacity);
+    for (int x = 5; x < 8; ++x) EXPECT_EQ(At(*dest, x, 0), RGB(99, 99, 99)) << x;
+  }
 }
 
 TEST(BlendOverColor, OneColumnSourceBlendsThatColumnOnly) {

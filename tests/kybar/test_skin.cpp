@@ -77,6 +77,18 @@ TEST_F(SkinTest, SwatchesAreReadFromTheirTopLeftPixelsOnly) {
   ExpectScheme(bar, kBlue, "blue");
 }
 
+TEST_F(SkinTest, AnEightBitStripIsReadThroughItsPalette) {
+  // Swatches of the halftone cube convert to 8 bits exactly; read through the
+  // canvas they give their colours, not their palette indices.
+  const std::array<std::uint32_t, 7> cube{0x3366CC, 0xFFFFCC, 0x000000, 0x993300,
+                                          0xCC0066, 0x00FF99, 0x666666};
+  TKyBar& bar = MakeBar();
+  auto strip = SkinStrip(cube);
+  strip->SetPixelFormat(kyplat::TPixelFormat::pf8bit);
+  bar.SetSkin(strip.get());
+  ExpectScheme(bar, cube, "8-bit");
+}
+
 TEST_F(SkinTest, TheBarKeepsItsOwnCopyOfThePicture) {
   TKyBar& bar = MakeBar();
   auto strip = SkinStrip(kSilver);
