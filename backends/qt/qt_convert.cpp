@@ -15,9 +15,10 @@ QColor ToQColor(TColor color) {
 
 QFont ToQFont(const TFont& font) {
   QFont result;
-  // The desktop faces ("MS Sans Serif", "Tahoma") are rarely installed; the
-  // style hint lets fontconfig pick a sans-serif face instead of a serif one.
-  result.setFamilies({QString::fromStdString(font.Name()), QStringLiteral("Sans Serif")});
+  // The desktop faces ("MS Sans Serif", "Tahoma") are rarely installed: then
+  // the same substitutes as the platform's own text engine, in its order.
+  result.setFamilies({QString::fromStdString(font.Name()), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans")});
   result.setStyleHint(QFont::SansSerif);
   const int height = font.Height();
   if (height != 0) {

@@ -22,7 +22,7 @@ namespace kyqt {
 QColor ToQColor(kyplat::TColor color);
 
 // A font of the platform layer: face (a face that is not installed falls back
-// to a sans-serif one), pixel height (negative heights are character heights,
+// to Liberation Sans, then DejaVu Sans, then any sans-serif one), pixel height (negative heights are character heights,
 // as the platform's fonts count them), style.
 QFont ToQFont(const kyplat::TFont& font);
 

@@ -226,10 +226,31 @@ void TQtPeer::SetBounds(const TRect& bounds) {
     widget->move(bounds.Left, bounds.Top);
     widget->resize(FormClientSize());
   } else {
-    widget->setGeometry(bounds.Left, bounds.Top, std::max(0, bounds.Width()),
-                        std::max(0, bounds.Height()));
+    FBounds = bounds;
+    widget->setGeometry(NativeGeometry());
   }
   LayoutScrollBars();
+}
+
+QRect TQtPeer::NativeGeometry() const {
+  QRect r(FBounds.Left, FBounds.Top, std::max(0, FBounds.Width()), std::max(0, FBounds.Height()));
+  const QWidget* widget = FWidget.data();
+  if (!widget) return r;
+  switch (FKind) {
+    case TPeerKind::CheckBox:
+      // The caption is set in a substitute of the desktop face, and Qt's box
+      // and spacing are wider than the desktop's 13 + 4 pixels: the widget
+      // grows to the right rather than cut the caption.
+      r.setWidth(std::max(r.width(), widget->sizeHint().width()));
+      break;
+    case TPeerKind::TrackBar:
+      // The desktop track bar draws its channel, thumb and ticks at the top
+      // of its bounds and leaves the rest empty; Qt would centre them.
+      r.setHeight(std::min(r.height(), widget->sizeHint().height() + 6));
+      break;
+    default: break;
+  }
+  return r;
 }
 
 void TQtPeer::SetVisible(bool visible) {
@@ -272,7 +293,10 @@ void TQtPeer::SetCaption(const std::string& text) {
   switch (FKind) {
     case TPeerKind::Form: widget->setWindowTitle(caption); break;
     case TPeerKind::Button: static_cast<QPushButton*>(widget)->setText(caption); break;
-    case TPeerKind::CheckBox: static_cast<QCheckBox*>(widget)->setText(caption); break;
+    case TPeerKind::CheckBox:
+      static_cast<QCheckBox*>(widget)->setText(caption);
+      widget->setGeometry(NativeGeometry());
+      break;
     case TPeerKind::Label: static_cast<QLabel*>(widget)->setText(caption); break;
     default: break;  // panels draw their caption into their picture
   }
@@ -308,6 +332,7 @@ void TQtPeer::SetFont(const TFont& font) {
     palette.setColor(QPalette::Text, text);
     widget->setPalette(palette);
   }
+  if (FKind == TPeerKind::CheckBox) widget->setGeometry(NativeGeometry());
 }
 
 void TQtPeer::Invalidate() {

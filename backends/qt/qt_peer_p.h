@@ -11,7 +11,10 @@
 //                           caption), scroll bars as QScrollBar children
 //   Button, CheckBox,       QPushButton, QCheckBox, QComboBox, QSlider: they
 //   ComboBox, TrackBar      handle their own clicks and report the user's
-//                           changes through model::PeerNotify
+//                           changes through model::PeerNotify. A check box
+//                           grows to show its whole caption; a track bar
+//                           keeps to the top of its bounds, as the desktop's
+//                           does
 //   Label                   QLabel without a background of its own
 //
 // Every widget has mouse tracking on and Qt::WA_NoMousePropagation set, so each
@@ -103,6 +106,9 @@ class TQtPeer final : public kyplat::TPeer {
   void Restack(TQtPeer& child, int index);
   // The form's client size with its shown bars, as the window's size.
   QSize FormClientSize() const;
+  // Where a child's widget goes: its bounds, adjusted for native widgets
+  // whose look does not fit them.
+  QRect NativeGeometry() const;
   static int BarIndex(kyplat::TScrollBarKind kind) {
     return kind == kyplat::TScrollBarKind::sbVertical ? 1 : 0;
   }
@@ -112,6 +118,7 @@ class TQtPeer final : public kyplat::TPeer {
   kyplat::TPeerKind FKind;
   TQtPeer* FParent;
   std::vector<TQtPeer*> FChildren;  // z-order, bottom first, as the widgets stack
+  kyplat::TRect FBounds;  // a child's bounds, as the model last set them
   QPointer<QWidget> FWidget;
   TQtPeerWidget* FPeerWidget = nullptr;  // FWidget when it is ours
   QPointer<QScrollBar> FBars[2];         // horizontal, vertical

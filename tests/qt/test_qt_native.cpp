@@ -1,6 +1,8 @@
 // The standard controls as native Qt widgets: the model's state shows in the
 // widget, and what the user does with the widget comes back to the model once.
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -50,6 +52,10 @@ TEST_F(QtNativeTest, CheckBoxToggledByTheUserSetsTheModel) {
   ASSERT_NE(widget, nullptr);
   EXPECT_TRUE(widget->isChecked());
   EXPECT_EQ(widget->text(), QStringLiteral("use animations"));
+  // At its bounds, wider only where the caption needs it.
+  EXPECT_EQ(widget->pos(), QPoint(8, 48));
+  EXPECT_EQ(widget->height(), 17);
+  EXPECT_EQ(widget->width(), std::max(97, widget->sizeHint().width()));
 
   QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 8));  // the user
   EXPECT_FALSE(check->Checked());
@@ -99,6 +105,10 @@ TEST_F(QtNativeTest, TrackBarMovedByTheUserSetsThePosition) {
   EXPECT_EQ(widget->maximum(), 100);
   EXPECT_EQ(widget->tickInterval(), 5);
   EXPECT_EQ(widget->tickPosition(), QSlider::TicksBelow);
+  // Drawn at the top of its bounds, as the desktop's track bar is.
+  EXPECT_EQ(widget->pos(), QPoint(8, 136));
+  EXPECT_EQ(widget->width(), 150);
+  EXPECT_LE(widget->height(), 45);
 
   widget->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // the user
   EXPECT_EQ(track->Position(), 1);
