@@ -27,9 +27,10 @@ void BlendOverColor(kyplat::TBitmap& destination, kyplat::TColor colour, int x, 
 // the rectangle with the brush; factor <= 0 changes nothing.
 void FadeRect(kyplat::TBitmap& bitmap, const kyplat::TRect& rect, long double factor);
 
-// Paints the glyph pixels (mask byte 0) of an 8-bit mask onto target at
-// (x, y) in the target canvas's brush colour, one pixel at a time through the
-// canvas so that its clipping applies.
+// Paints the glyph pixels of a mask of one byte a pixel (byte c of row r is 0
+// for a glyph pixel at column c) onto target at (x, y) in the target canvas's
+// brush colour, one pixel at a time through the canvas so that its clipping
+// applies. Only the mask's part that lies inside the target is painted.
 void DrawGlyphMask(kyplat::TBitmap& target, int x, int y, const kyplat::TBitmap& mask);
 
 }  // namespace kybar
