@@ -65,18 +65,18 @@ struct TLayout {
 };
 
 TLayout ComputeLayout(int width, int height, TPixelFormat format) {
-  if (width > kMaxPictureSide || height > kMaxPictureSide)
+  if (width > kMaxBitmapSide || height > kMaxBitmapSide)
     throw EInvalidGraphic("picture size " + std::to_string(width) + " x " +
                           std::to_string(height) + " exceeds " +
-                          std::to_string(kMaxPictureSide) + " pixels on a side");
+                          std::to_string(kMaxBitmapSide) + " pixels on a side");
   const int bpp = format == TPixelFormat::pf24bit ? 3 : 1;
-  // width <= 16384, so width * 3 + 3 fits easily in an int.
+  // width <= 2^20, so width * 3 + 3 fits easily in an int.
   const int stride = (width * bpp + 3) & ~3;
   const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-  if (bytes > kMaxPictureBytes)
+  if (bytes > kMaxBitmapBytes)
     throw EInvalidGraphic("picture size " + std::to_string(width) + " x " +
                           std::to_string(height) + " needs more than " +
-                          std::to_string(kMaxPictureBytes / (1024 * 1024)) + " MiB");
+                          std::to_string(kMaxBitmapBytes / (1024 * 1024)) + " MiB");
   return {stride, bytes};
 }
 

@@ -9,8 +9,10 @@
 //            3x+2 (red); Stride() = (3 * Width() + 3) & ~3.
 //   pf8bit   pixel x at byte x, an index into Palette(); Stride() =
 //            (Width() + 3) & ~3. A new bitmap's palette is the halftone one.
-// Sizes are limited to kMaxPictureSide on a side and kMaxPictureBytes of
-// pixel rows; a larger size raises EInvalidGraphic and changes nothing.
+// Sizes are limited to kMaxBitmapSide on a side and kMaxBitmapBytes of pixel
+// rows; a larger size raises EInvalidGraphic and changes nothing. Decoders
+// accept far less (kMaxPictureSide, kMaxPictureBytes): a file is outside
+// input, a size set in code is the program's own.
 
 #include <array>
 #include <cstddef>
@@ -40,6 +42,9 @@ class EInvalidGraphic : public std::runtime_error {
 // Limits on what a decoder accepts, checked before any pixel is decoded.
 inline constexpr int kMaxPictureSide = 16384;
 inline constexpr std::size_t kMaxPictureBytes = std::size_t{128} * 1024 * 1024;
+// Limits on a size set in code (a tall bar's buffer may well pass 16384 rows).
+inline constexpr int kMaxBitmapSide = 1 << 20;
+inline constexpr std::size_t kMaxBitmapBytes = std::size_t{1} << 30;
 
 struct TPaletteEntry {
   std::uint8_t Red = 0;

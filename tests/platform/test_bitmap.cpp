@@ -72,11 +72,11 @@ TEST(Bitmap, SizeChangeKeepsTopLeftAndFillsWithResolvedBrush) {
 TEST(Bitmap, SizesBeyondTheLimitsAreRefusedAndChangeNothing) {
   auto bmp = Filled(3, 3, clBlue);
   const std::pair<int, int> tooBig[] = {
-      {kMaxPictureSide + 1, 1},
-      {1, kMaxPictureSide + 1},
+      {kMaxBitmapSide + 1, 1},
+      {1, kMaxBitmapSide + 1},
       {INT_MAX, INT_MAX},
-      {kMaxPictureSide, kMaxPictureSide},  // 768 MiB of 24-bit rows
-      {kMaxPictureSide, 2731},             // 49152 * 2731 bytes, just over 128 MiB
+      {65536, 65536},           // 12 GiB of 24-bit rows
+      {kMaxBitmapSide, 342},    // 3145728 * 342 bytes, just over 1 GiB
   };
   for (auto [w, h] : tooBig) {
     EXPECT_THROW(bmp->SetSize(w, h), EInvalidGraphic) << w << " x " << h;
@@ -84,7 +84,11 @@ TEST(Bitmap, SizesBeyondTheLimitsAreRefusedAndChangeNothing) {
     EXPECT_EQ(bmp->Height(), 3);
     EXPECT_EQ(At(*bmp, 2, 2), clBlue);
   }
-  EXPECT_THROW(TBitmap(kMaxPictureSide + 1, 1), EInvalidGraphic);
+  EXPECT_THROW(TBitmap(kMaxBitmapSide + 1, 1), EInvalidGraphic);
+  // A size set in code may pass the decoders' limit: a tall bar's buffer.
+  bmp->SetSize(218, kMaxPictureSide + 4000);
+  EXPECT_EQ(bmp->Height(), kMaxPictureSide + 4000);
+  EXPECT_EQ(At(*bmp, 2, 2), clBlue);
 }
 
 TEST(Bitmap, HalftonePaletteNearestColourLowestIndexOnTies) {
