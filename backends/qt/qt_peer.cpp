@@ -1,6 +1,8 @@
 #include "backends/qt/qt_peer_p.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -48,7 +50,11 @@ TQtPeerWidget::TQtPeerWidget(TQtPeer& peer, QWidget* parent) : QWidget(parent), 
 void TQtPeerWidget::paintEvent(QPaintEvent* event) {
   if (!FPeer) return;
   QPainter painter(this);
-  FPeer->PaintSurface(painter, event->rect());
+  try {
+    FPeer->PaintSurface(painter, event->rect());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Qt backend: exception while painting: %s\n", e.what());
+  }
 }
 
 void TQtPeerWidget::resizeEvent(QResizeEvent* event) {

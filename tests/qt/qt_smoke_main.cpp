@@ -9,6 +9,7 @@
 // hand cursor and a hint. Every event that reaches the model is printed on
 // stdout, one line each, so a script can follow what the pointer did. With a
 // number of seconds the program closes its window by itself after that time.
+// Sanitizer builds on X11: LSAN_OPTIONS=suppressions=tests/qt/lsan_xcb.supp.
 
 #include <cstdio>
 #include <cstdlib>

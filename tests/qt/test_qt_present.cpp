@@ -2,6 +2,7 @@
 // pixel, erased colours, the form's window, and presents that reach the widget
 // before the model's call returns.
 
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -140,6 +141,16 @@ TEST_F(QtPresentTest, FormWindowFollowsTheModelAndTheUserResizesIt) {
   EXPECT_EQ(form->ClientWidth(), 400);
   EXPECT_EQ(form->ClientHeight(), 300);
   EXPECT_EQ(WidgetOf(*client).size(), QSize(400, 300));
+
+  // The window system moves the window (Qt's own moves are not reported):
+  // the model's position follows.
+  window.move(50, 60);
+  EXPECT_EQ(form->Left(), 30);
+  QMoveEvent moved(QPoint(50, 60), QPoint(30, 40));
+  QSpontaneKeyEvent::setSpontaneous(&moved);
+  qApp->notify(&window, &moved);  // sendEvent would clear the flag
+  EXPECT_EQ(form->Left(), 50);
+  EXPECT_EQ(form->Top(), 60);
 
   // The close button asks the model, which hides the form.
   window.close();
