@@ -112,8 +112,8 @@ TQtPeer::~TQtPeer() {
 void TQtPeer::BackendGone() {
   for (const auto& connection : FConnections) QObject::disconnect(connection);
   FConnections.clear();
+  // A parent's widget may have taken this one with it already.
   if (FPeerWidget) FPeerWidget->Detach();
-  FPeerWidget = nullptr;
   delete FWidget.data();  // children's widgets go with it; their QPointers clear
   FBackend = nullptr;
 }
@@ -184,7 +184,7 @@ void TQtPeer::CreateWidget(QWidget* parent) {
     case TPeerKind::Image: {
       FPeerWidget = new TQtPeerWidget(*this, FKind == TPeerKind::Form ? nullptr : parent);
       FPeerWidget->setAutoFillBackground(true);
-      FWidget = FPeerWidget;
+      FWidget = FPeerWidget.data();
       break;
     }
   }

@@ -120,7 +120,7 @@ class TQtPeer final : public kyplat::TPeer {
   std::vector<TQtPeer*> FChildren;  // z-order, bottom first, as the widgets stack
   kyplat::TRect FBounds;  // a child's bounds, as the model last set them
   QPointer<QWidget> FWidget;
-  TQtPeerWidget* FPeerWidget = nullptr;  // FWidget when it is ours
+  QPointer<TQtPeerWidget> FPeerWidget;  // FWidget when it is ours
   QPointer<QScrollBar> FBars[2];         // horizontal, vertical
   kyplat::TScrollBarInfo FBarInfo[2];
   std::vector<QMetaObject::Connection> FConnections;

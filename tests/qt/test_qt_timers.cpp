@@ -1,5 +1,6 @@
-// QTimers drive the model's timers, also from inside a modal message box, and
-// the message loop ends when the main form closes.
+// QTimers drive the model's timers, also from inside a modal message box; the
+// message loop ends when the main form closes; a backend may go before the
+// controls and timers it served.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -103,6 +104,35 @@ TEST_F(QtTimerTest, ClosingTheMainFormEndsTheMessageLoop) {
   Application.Run();
   EXPECT_FALSE(forced);
   EXPECT_EQ(Application.MainForm(), nullptr);  // Run destroyed the forms
+}
+
+using QtLifetimeTest = QtTest;
+
+TEST_F(QtLifetimeTest, ControlsAndTimersOutliveABackendThatGoesFirst) {
+  // A second backend for this test; the shared one steps aside meanwhile.
+  InstallBackend(nullptr);
+  auto second = std::make_unique<TQtBackend>();
+  InstallBackend(second.get());
+  MakeForm(200, 100);
+  auto* panel = Child<TPanel>(form.get(), Bounds(10, 10, 100, 60));
+  Child<TButton>(panel, Bounds(5, 5, 80, 25));
+  Child<TProbe>(panel, Bounds(5, 35, 80, 20), "p", nullptr);
+  auto timer = CreateUnowned<TTimer>();
+  timer->SetInterval(10);
+  timer->SetOnTimer([](TObject*) {});
+  form->Show();
+  model::Flush();
+  QPointer<QWidget> window = second->WidgetOf(*form);
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+
+  second.reset();  // the widgets go with it
+  EXPECT_TRUE(window.isNull());
+  EXPECT_NE(&CurrentBackend(), static_cast<TBackend*>(&backend));  // the do-nothing one
+  panel->SetBounds(20, 20, 120, 70);  // reaches no widget
+  timer.reset();
+  form.reset();
+  InstallBackend(&backend);
 }
 
 }  // namespace
