@@ -180,6 +180,9 @@ done
 export DISPLAY=:$(head -n1 "$WORK/display")
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb   # the tests around run with offscreen
+# A sanitizer build must not report what the system's libraries keep.
+HERE=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp:print_suppressions=0"
 export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 log "display $DISPLAY"
