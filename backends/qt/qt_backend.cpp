@@ -33,7 +33,8 @@ TQtPeer* QtPeerOf(const TControl& control) { return dynamic_cast<TQtPeer*>(contr
 // ---- Life ----
 
 TQtBackend::TQtBackend()
-    : FTimerOwner(std::make_unique<QObject>()), FInputFilter(std::make_unique<TQtInputFilter>(*this)) {
+    : FTimerOwner(std::make_unique<QObject>()),
+      FInputFilter(std::make_unique<TQtInputFilter>(*this)) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     throw std::logic_error("TQtBackend: a QApplication must exist first");
   // The model decides when the program ends (closing the main form).
@@ -148,7 +149,8 @@ void TQtBackend::ShowHint(TForm& form, TPoint clientPos, const std::string& text
   TQtPeer* peer = QtPeerOf(form);
   QWidget* widget = peer ? peer->Widget() : nullptr;
   if (!widget) return;
-  QToolTip::showText(widget->mapToGlobal(QPoint(clientPos.X, clientPos.Y)), ToQString(text), widget);
+  const QPoint at = widget->mapToGlobal(QPoint(clientPos.X, clientPos.Y));
+  QToolTip::showText(at, ToQString(text), widget);
 }
 
 void TQtBackend::HideHint() { QToolTip::hideText(); }

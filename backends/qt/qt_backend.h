@@ -34,8 +34,9 @@
 // one of their widget's event handlers hide their widget at once and delete it
 // when control is back in the event loop.
 //
-// Works on every Qt platform plugin; the tests use QT_QPA_PLATFORM=offscreen,
-// the program xcb or wayland.
+// Nothing here depends on the platform plugin: the tests run on
+// QT_QPA_PLATFORM=offscreen, the program on xcb (tried under Xvfb) or wayland
+// (where a window cannot place itself, so Left and Top only follow).
 
 #include <cstdint>
 #include <exception>

@@ -41,7 +41,8 @@ QString ToQString(const std::string& text) {
   for (const char byte : text) {
     const char32_t code = CodePageToUnicode(static_cast<std::uint8_t>(byte));
     // The code page maps into the basic plane only.
-    result.append(code != 0 ? QChar(static_cast<char16_t>(code)) : QChar(QChar::ReplacementCharacter));
+    result.append(code != 0 ? QChar(static_cast<char16_t>(code))
+                            : QChar(QChar::ReplacementCharacter));
   }
   return result;
 }

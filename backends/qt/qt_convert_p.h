@@ -22,8 +22,9 @@ namespace kyqt {
 QColor ToQColor(kyplat::TColor color);
 
 // A font of the platform layer: face (a face that is not installed falls back
-// to Liberation Sans, then DejaVu Sans, then any sans-serif one), pixel height (negative heights are character heights,
-// as the platform's fonts count them), style.
+// to Liberation Sans, then DejaVu Sans, then any sans-serif one), pixel height
+// (negative heights are character heights, as the platform's fonts count
+// them), style.
 QFont ToQFont(const kyplat::TFont& font);
 
 // A byte string in the system code page (one byte, one character). Bytes

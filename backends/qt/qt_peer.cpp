@@ -158,7 +158,9 @@ void TQtPeer::CreateWidget(QWidget* parent) {
     case TPeerKind::TrackBar: {
       auto* slider = new QSlider(Qt::Horizontal, parent);
       slider->setTickPosition(QSlider::TicksBelow);
-      slider->setPageStep(1);
+      // A click on the channel moves as far as the desktop's track bar does
+      // by default (its PageSize of 2).
+      slider->setPageStep(2);
       FConnections.push_back(QObject::connect(slider, &QSlider::valueChanged, [this](int value) {
         if (FSyncing == 0) Notify(TPeerNotification::PositionChanged, value);
       }));
@@ -413,9 +415,10 @@ QScrollBar* TQtPeer::EnsureScrollBar(TScrollBarKind kind) {
   bar->setSingleStep(kScrollBarLine);
   Track(bar.data());
   bar->hide();
-  FConnections.push_back(QObject::connect(bar.data(), &QScrollBar::valueChanged, [this, kind](int value) {
-    if (FSyncing == 0) OnScrolled(kind, value);
-  }));
+  FConnections.push_back(
+      QObject::connect(bar.data(), &QScrollBar::valueChanged, [this, kind](int value) {
+        if (FSyncing == 0) OnScrolled(kind, value);
+      }));
   return bar.data();
 }
 

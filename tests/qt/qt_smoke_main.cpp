@@ -123,7 +123,8 @@ class TSmokeForm final : public TForm {
     check->SetCaption("use animations");
     check->SetChecked(true);
     check->SetParent(panel);
-    check->SetOnClick([check](TObject*) { Say(std::string("check ") + (check->Checked() ? "on" : "off")); });
+    check->SetOnClick(
+        [check](TObject*) { Say(std::string("check ") + (check->Checked() ? "on" : "off")); });
 
     auto* label = Create<TLabel>(this);
     label->SetBounds(8, 80, 40, 13);
@@ -132,7 +133,8 @@ class TSmokeForm final : public TForm {
 
     auto* combo = Create<TComboBox>(this);
     combo->SetBounds(8, 96, 121, 21);
-    for (const char* item : {"Default (blue)", "Olive green", "Silver", "None"}) combo->Items().Add(item);
+    for (const char* item : {"Default (blue)", "Olive green", "Silver", "None"})
+      combo->Items().Add(item);
     combo->SetItemIndex(0);
     combo->SetParent(panel);
     combo->SetOnChange([combo](TObject*) { Say("combo " + std::to_string(combo->ItemIndex())); });

@@ -132,8 +132,8 @@ TEST_F(QtInputTest, WheelAndScrollBarScrollTheControl) {
       {"ten notches down", [&] { overChild(-1200); }, 200},
       {"one notch up over the bar", [&] { Wheel(*bar, QPoint(8, 50), 120); }, 152},
       {"the user drags the thumb", [&] { bar->setValue(100); }, 100},
-      {"the user clicks the arrow", [&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
-       108},
+      {"the user clicks the arrow",
+       [&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 108},
   };
   for (const TStep& step : steps) {
     step.Act();
