@@ -26,6 +26,8 @@
 #include "kybar/types.h"
 #include "platform/controls/timer.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/font_style.h"
 #include "platform/graphics/geometry.h"
 
 namespace kybar {
@@ -53,6 +55,26 @@ class TKyGroup : public kyplat::TObject {
   // Appends an item (the add operations of the item kinds end here). Neither
   // lays out nor repaints.
   void AppendItem(std::unique_ptr<TKyCustomItem> item);
+
+  // The add operations of the item kinds: each creates one item with its
+  // kind's value constructor and appends it; none lays out or repaints (some
+  // constructors repaint the bar before the item is in the list). New content
+  // shows after the next layout pass and repaint.
+  //
+  // A menu item (menu_item.h); only on a bar with ItemIcons, else nothing.
+  void AddItem(const std::string& Caption, const std::string& Hint, int Id, int ImageIndex);
+  // A check box (check_box.h), with or without ItemIcons.
+  void AddCheckBox(const std::string& Caption, const std::string& Hint, int Id, bool Checked,
+                   bool Enabled, bool Flat);
+  // A picture item with a 153-wide copy of the graphic (picture_item.h);
+  // nullptr gives one without a picture. The caller keeps the graphic.
+  void AddPicture(const kyplat::TBitmap* Graphic);
+  // A text line (line_item.h).
+  void AddLine(const std::string& Text, kyplat::TColor Color, kyplat::TFontStyles FontStyle,
+               bool WordWrap);
+  // A progress bar (progress_item.h).
+  void AddProgressBar(int Minimum, int Maximum, int Position, int BarHeight,
+                      kyplat::TColor FrameColor, kyplat::TColor BarColor);
 
   // Measures the body (FullHeight) and advances y past the group. Does
   // nothing during an update.

@@ -1,0 +1,149 @@
+// The check box item and the group's AddCheckBox.
+
+#include "kybar/check_box.h"
+
+#include "kybar/bar.h"
+#include "kybar/group.h"
+#include "kybar/select.h"
+#include "kybar/startup.h"
+#include "kybar/text_fit.h"
+#include "platform/graphics/gdi.h"
+
+namespace kybar {
+
+namespace {
+constexpr int kBoxLeft = 12;
+constexpr int kBoxSize = 16;
+constexpr int kTextIndent = 34;
+constexpr int kWrapMargin = 24;
+constexpr int kItemGap = 4;
+}  // namespace
+
+unsigned CheckImageFlags(TCheckBoxState state, bool enabled) {
+  unsigned flags = kyplat::DFCS_BUTTONCHECK;
+  if (state == TCheckBoxState::cbChecked) flags |= kyplat::DFCS_CHECKED;
+  if (state == TCheckBoxState::cbGrayed) flags |= kyplat::DFCS_CHECKED | kyplat::DFCS_BUTTON3STATE;
+  if (!enabled) flags |= kyplat::DFCS_INACTIVE;
+  return flags;
+}
+
+TKyCheckBox::TKyCheckBox(TKyGroup* group) : TKyMenuItem(group) {
+  FFlat = true;
+  FChecked = false;
+  FEnabled = true;
+}
+
+std::unique_ptr<TKyCheckBox> TKyCheckBox::CreateCheckBox(TKyGroup* group, std::string caption,
+                                                         int id, std::string hint, bool checked,
+                                                         bool enabled, bool flat) {
+  // The menu item's constructor has repainted already (outside an update).
+  auto box = std::make_unique<TKyCheckBox>(group);
+  box->FHint = std::move(hint);
+  box->FCaption = std::move(caption);
+  box->FFlat = flat;
+  box->FId = id;
+  box->FChecked = checked;
+  box->FEnabled = enabled;
+  return box;
+}
+
+void TKyCheckBox::SetChecked(bool value) {
+  FChecked = value;
+  RepaintBar();
+}
+
+void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& rect,
+                                  TCheckBoxState state, bool enabled) const {
+  const int left = rect.Left + (rect.Width() - CheckCellWidth) / 2;
+  const int top = rect.Top + (rect.Height() - CheckCellHeight) / 2;
+  const kyplat::TRect cell = kyplat::Rect(left, top, left + CheckCellWidth, top + CheckCellHeight);
+  kyplat::DrawFrameControl(canvas.Handle(), cell, kyplat::DFC_BUTTON, CheckImageFlags(state, enabled));
+  if (!FFlat) return;
+
+  const kyplat::TBrushStyle brushStyle = canvas.Brush().Style();
+  const kyplat::TColor brushColor = canvas.Brush().Color();
+  const kyplat::TColor penColor = canvas.Pen().Color();
+  canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+  canvas.Pen().SetColor(kyplat::clBtnShadow);
+  canvas.Rectangle(cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1);
+  canvas.Brush().SetStyle(brushStyle);
+  canvas.Brush().SetColor(brushColor);  // turns the brush solid
+  canvas.Pen().SetColor(penColor);
+}
+
+void TKyCheckBox::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  const TKyBar* bar = Bar();
+  const bool hot = IsHot();
+  kyplat::TFontStyles style = SelectFontStyles(hot, {kyplat::fsUnderline}, {});
+  kyplat::TColor colour = SelectColor(hot, bar->HotTextColor(), bar->TextColor());
+  if (!FEnabled) {
+    style.Exclude(kyplat::fsUnderline);
+    colour = bar->TextColor();
+  }
+  const int y0 = y;
+  if (FChecked && FEnabled) {
+    style.Include(kyplat::fsBold);
+  } else {
+    style.Exclude(kyplat::fsBold);
+  }
+  canvas.Font().SetStyle(style);
+  canvas.Font().SetColor(colour);
+
+  const kyplat::TRect box = kyplat::Rect(x + kBoxLeft, y0, x + kBoxLeft + kBoxSize, y0 + kBoxSize);
+  PaintCheckImage(canvas, box, FChecked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked,
+                  FEnabled);
+  FTextIndent = kTextIndent;
+  FBoxHeight = kBoxSize;
+  FItemRect.Left = x + kBoxLeft;
+  FItemRect.Top = y0;
+  FItemRect.Right = x + FTextIndent;
+
+  const int textHeight = canvas.TextHeight("A");
+  if (textHeight < FBoxHeight) y += (FBoxHeight - textHeight) / 2;
+
+  std::string rest = FCaption;
+  canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+  const int limit = Group()->Width() + x - FTextIndent - kWrapMargin;
+  do {
+    const std::string line = TakeLine(canvas, rest, limit);
+    const int right = x + FTextIndent + canvas.TextWidth(line);
+    if (right > FItemRect.Right) FItemRect.Right = right;
+    canvas.TextOut(x + FTextIndent, y, line);
+    y += canvas.TextHeight("A") + 1;
+  } while (!rest.empty());
+
+  if (y < y0 + FBoxHeight) y = y0 + FBoxHeight;
+  FItemRect.Bottom = y;
+  y += kItemGap;
+}
+
+void TKyCheckBox::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  canvas.Font().SetStyle({});
+  const int y0 = y;
+  const int textHeight = canvas.TextHeight("A");
+  if (textHeight < CheckCellHeight) y += (CheckCellHeight - textHeight) / 2;
+
+  std::string rest = FCaption;
+  const int limit = Group()->Width() + x - CheckCellWidth - kWrapMargin;
+  do {
+    TakeLine(canvas, rest, limit);
+    y += canvas.TextHeight("A") + 1;
+  } while (!rest.empty());
+
+  if (y < y0 + CheckCellHeight) y = y0 + CheckCellHeight;
+  y += kItemGap;
+}
+
+// ---------------------------------------------------------------------------
+// TKyGroup::AddCheckBox
+// ---------------------------------------------------------------------------
+
+void TKyGroup::AddCheckBox(const std::string& Caption, const std::string& Hint, int Id,
+                           bool Checked, bool Enabled, bool Flat) {
+  // Check boxes need no item image list.
+  AppendItem(TKyCheckBox::CreateCheckBox(this, Caption, Id, Hint, Checked, Enabled, Flat));
+}
+
+}  // namespace kybar

@@ -1,0 +1,78 @@
+#pragma once
+// TKyCheckBox: a menu item with the system check-box picture in place of the
+// icon. The caption is bold while checked and enabled; the hot look
+// (underline, hot text colour) shows only while enabled. A disabled check box
+// draws its picture inactive and ignores clicks.
+//
+// Paint and Measure differ on purpose: Paint lays the row out in a 16 x 16 box
+// with the text at x + 34, Measure with the system picture's cell
+// (CheckCellWidth x CheckCellHeight) and the text at x + CheckCellWidth, and
+// without bold. With the 13 x 13 picture a one-line check box paints 20 rows
+// and measures 18.
+//
+// Painted at (x, y0):
+//   box              (x + 12, y0, x + 28, y0 + 16)
+//   picture cell     CheckCellWidth x CheckCellHeight centred in the box,
+//                    halvings truncated: (x + 13, y0 + 1, x + 26, y0 + 14)
+//   flat frame       one pixel inside the cell, clBtnShadow:
+//                    (x + 14, y0 + 2) to (x + 25, y0 + 13)
+//   text             left x + 34, wrap limit W + x - 34 - 24
+//   ItemRect()       (x + 12, y0) to (x + 34 + widest line, bottom)
+// Paint leaves the canvas's brush clear.
+
+#include <memory>
+#include <string>
+
+#include "kybar/menu_item.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/geometry.h"
+
+namespace kybar {
+
+enum class TCheckBoxState : std::uint8_t { cbUnchecked, cbChecked, cbGrayed };
+
+class TKyCheckBox : public TKyMenuItem {
+ public:
+  // The menu item's defaults and repaint, then flat, unchecked and enabled.
+  explicit TKyCheckBox(TKyGroup* group);
+  // The menu item's defaults and repaint (before any of these values is set
+  // and before the group holds the item), then hint, caption, flat, number,
+  // checked and enabled in this order. The group's AddCheckBox uses it; note
+  // that the number comes before the hint.
+  static std::unique_ptr<TKyCheckBox> CreateCheckBox(TKyGroup* group, std::string caption, int id,
+                                                     std::string hint, bool checked,
+                                                     bool enabled, bool flat);
+
+  void Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
+  void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
+
+  // Sets the state and repaints the bar unless it is in an update.
+  void SetChecked(bool value);
+  // The system check-box picture centred in the rectangle, with the flat
+  // frame over its sunken edge when Flat(). Restores the canvas's brush style,
+  // brush colour and pen colour in this order after the frame; restoring the
+  // colour leaves the brush solid, as setting a brush colour always does.
+  void PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& rect, TCheckBoxState state,
+                       bool enabled) const;
+
+  bool Checked() const { return FChecked; }
+  bool Enabled() const { return FEnabled; }
+  bool Flat() const { return FFlat; }
+  // The row height and text indent of the last Paint (16 and 34); 0 before.
+  int BoxHeight() const { return FBoxHeight; }
+  int TextIndent() const { return FTextIndent; }
+
+ private:
+  bool FChecked = false;
+  bool FEnabled = true;
+  bool FFlat = true;
+  int FBoxHeight = 0;
+  int FTextIndent = 0;
+};
+
+// The DrawFrameControl flags of a check-box picture: DFCS_BUTTONCHECK, plus
+// DFCS_CHECKED when checked, DFCS_CHECKED | DFCS_BUTTON3STATE when greyed, and
+// DFCS_INACTIVE when not enabled.
+unsigned CheckImageFlags(TCheckBoxState state, bool enabled);
+
+}  // namespace kybar

@@ -1,0 +1,130 @@
+// The menu item and the group's AddItem.
+
+#include "kybar/menu_item.h"
+
+#include "kybar/bar.h"
+#include "kybar/group.h"
+#include "kybar/select.h"
+#include "kybar/text_fit.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/image_list.h"
+
+namespace kybar {
+
+namespace {
+constexpr int kIconLeft = 12;     // icon and item rectangle start at x + 12
+constexpr int kIconSpacing = 18;  // indent = icon width + 18
+constexpr int kNoIconIndent = 12;
+constexpr int kWrapMargin = 24;
+constexpr int kItemGap = 4;
+}  // namespace
+
+TKyMenuItem::TKyMenuItem(TKyGroup* group) : TKyCustomItem(group) { RepaintBar(); }
+
+TKyMenuItem::TKyMenuItem(TKyGroup* group, std::string caption, std::string hint, int id,
+                         int imageIndex)
+    : TKyCustomItem(group),
+      FCaption(std::move(caption)),
+      FHint(std::move(hint)),
+      FImageIndex(imageIndex),
+      FId(id) {
+  RepaintBar();
+}
+
+std::unique_ptr<TKyMenuItem> TKyMenuItem::CreateItem(TKyGroup* group, std::string caption,
+                                                     std::string hint, int id, int imageIndex) {
+  return std::make_unique<TKyMenuItem>(group, std::move(caption), std::move(hint), id,
+                                       imageIndex);
+}
+
+TKyMenuItem::~TKyMenuItem() = default;
+
+void TKyMenuItem::RepaintBar() const {
+  TKyBar* bar = Bar();
+  if (bar != nullptr && !bar->Updating()) bar->Repaint();
+}
+
+bool TKyMenuItem::IsHot() const {
+  const TKyBar* bar = Bar();
+  return bar != nullptr && bar->Hot() == this;
+}
+
+TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y) const {
+  if (FGlyph != nullptr) {
+    if (target != nullptr) target->Canvas().Draw(x + kIconLeft, y, *FGlyph);
+    return {FGlyph->Width() + kIconSpacing, FGlyph->Height()};
+  }
+  const kyplat::TImageList* icons = Bar() != nullptr ? Bar()->ItemIcons() : nullptr;
+  if (FImageIndex != -1 && icons != nullptr) {
+    // An index the list does not hold draws nothing but keeps the indent.
+    if (target != nullptr) icons->Draw(target->Canvas(), x + kIconLeft, y, FImageIndex, true);
+    return {icons->Width() + kIconSpacing, icons->Height()};
+  }
+  return {kNoIconIndent, 0};
+}
+
+void TKyMenuItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  const TKyBar* bar = Bar();
+  const bool hot = IsHot();
+  canvas.Font().SetStyle(SelectFontStyles(hot, {kyplat::fsUnderline}, {}));
+  canvas.Font().SetColor(SelectColor(hot, bar->HotTextColor(), bar->TextColor()));
+
+  const int y0 = y;
+  const TIconBox icon = IconBox(&bitmap, x, y0);
+  FItemRect.Left = x + kIconLeft;
+  FItemRect.Top = y0;
+  FItemRect.Right = x + icon.Indent;
+
+  const int textHeight = canvas.TextHeight("A");
+  if (textHeight < icon.Height) y += (icon.Height - textHeight) / 2;
+
+  std::string rest = FCaption;
+  canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+  const int limit = Group()->Width() + x - icon.Indent - kWrapMargin;
+  do {
+    const std::string line = TakeLine(canvas, rest, limit);
+    const int right = x + icon.Indent + canvas.TextWidth(line);
+    if (right > FItemRect.Right) FItemRect.Right = right;
+    canvas.TextOut(x + icon.Indent, y, line);
+    y += canvas.TextHeight("A") + 1;
+  } while (!rest.empty());
+
+  if (y < y0 + icon.Height) y = y0 + icon.Height;
+  FItemRect.Bottom = y;
+  y += kItemGap;
+}
+
+void TKyMenuItem::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  // Underlining changes no metric, so this matches Paint hot or not.
+  canvas.Font().SetStyle({});
+
+  const int y0 = y;
+  const TIconBox icon = IconBox(nullptr, x, y0);
+  const int textHeight = canvas.TextHeight("A");
+  if (textHeight < icon.Height) y += (icon.Height - textHeight) / 2;
+
+  std::string rest = FCaption;
+  const int limit = Group()->Width() + x - icon.Indent - kWrapMargin;
+  do {
+    TakeLine(canvas, rest, limit);
+    y += canvas.TextHeight("A") + 1;
+  } while (!rest.empty());
+
+  if (y < y0 + icon.Height) y = y0 + icon.Height;
+  y += kItemGap;
+}
+
+// ---------------------------------------------------------------------------
+// TKyGroup::AddItem
+// ---------------------------------------------------------------------------
+
+void TKyGroup::AddItem(const std::string& Caption, const std::string& Hint, int Id,
+                       int ImageIndex) {
+  // Menu items exist only on a bar with an item image list.
+  if (FBar->ItemIcons() == nullptr) return;
+  AppendItem(TKyMenuItem::CreateItem(this, Caption, Hint, Id, ImageIndex));
+}
+
+}  // namespace kybar

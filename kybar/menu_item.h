@@ -1,0 +1,83 @@
+#pragma once
+// TKyMenuItem: the clickable item. An optional icon (its own glyph, or an icon
+// of the bar's ItemIcons) and a word-wrapped caption, underlined in the hot
+// text colour while it is the bar's hot object; a hint and a number that the
+// bar reports on a click.
+//
+// Geometry of an item painted at (x, y0) in a group of width W, with the
+// icon's width and height iw, ih (0 and 0 without an icon, indent 12):
+//   icon             top-left at (x + 12, y0)
+//   indent           iw + 18
+//   text             left x + indent; first line moved down by
+//                    (ih - text height) div 2 when the icon is taller;
+//                    wrap limit W + x - indent - 24; each line advances
+//                    text height + 1
+//   ItemRect()       (x + 12, y0) to (x + indent + widest line, bottom)
+//   bottom           below the last line, at least y0 + ih
+//   gap below        4
+// Measure advances y exactly as Paint does, hot or not. Paint leaves the
+// canvas's brush clear.
+
+#include <memory>
+#include <string>
+
+#include "kybar/item.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/geometry.h"
+
+namespace kybar {
+
+class TKyMenuItem : public TKyCustomItem {
+ public:
+  // Caption and hint "MenuItem", no glyph, no icon, number -1, an empty item
+  // rectangle; then repaints the bar unless it is in an update (the item is
+  // not in its group's list yet, so that picture does not show it).
+  explicit TKyMenuItem(TKyGroup* group);
+  // The given caption, hint, number and icon index, no glyph, an empty item
+  // rectangle; then the same repaint as above.
+  TKyMenuItem(TKyGroup* group, std::string caption, std::string hint, int id, int imageIndex);
+  // The value constructor as the group's AddItem calls it.
+  static std::unique_ptr<TKyMenuItem> CreateItem(TKyGroup* group, std::string caption,
+                                                 std::string hint, int id, int imageIndex);
+  // The base destructor leaves the bar without a hot object if this item
+  // was it; the glyph goes with the item.
+  ~TKyMenuItem() override;
+
+  void Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
+  void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
+
+  const std::string& Caption() const { return FCaption; }
+  const std::string& Hint() const { return FHint; }
+  const kyplat::TBitmap* Glyph() const { return FGlyph.get(); }
+  // Drawn at its natural size instead of an image-list icon; nullptr removes
+  // it. Nothing is repainted.
+  void SetGlyph(std::unique_ptr<kyplat::TBitmap> glyph) { FGlyph = std::move(glyph); }
+  int ImageIndex() const { return FImageIndex; }
+  int Id() const { return FId; }
+  // What the last Paint covered with icon and text; (-1, -1, -1, -1) before.
+  const kyplat::TRect& ItemRect() const { return FItemRect; }
+  // The bar's hot object is this item.
+  bool IsHot() const;
+
+ protected:
+  // The repaint rule of both constructors: the bar repaints unless it is in
+  // an update.
+  void RepaintBar() const;
+
+  std::string FCaption = "MenuItem";
+  std::string FHint = "MenuItem";
+  std::unique_ptr<kyplat::TBitmap> FGlyph;
+  int FImageIndex = -1;
+  int FId = -1;
+  kyplat::TRect FItemRect{-1, -1, -1, -1};
+
+ private:
+  struct TIconBox {
+    int Indent;
+    int Height;
+  };
+  // The icon's indent and height; draws it when painting.
+  TIconBox IconBox(kyplat::TBitmap* target, int x, int y) const;
+};
+
+}  // namespace kybar

@@ -1,0 +1,87 @@
+// The picture item and the group's AddPicture.
+
+#include "kybar/picture_item.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "kybar/bar.h"
+#include "kybar/group.h"
+#include "platform/graphics/canvas.h"
+
+namespace kybar {
+
+namespace {
+constexpr int kNaturalFrom = 218;   // bar widths from here show the stored size
+constexpr int kNarrowMargin = 65;   // stretched width = bar width - 65
+constexpr int kItemGap = 8;
+}  // namespace
+
+TKyBmp::TKyBmp(TKyGroup* group) : TKyCustomItem(group) {}
+
+std::unique_ptr<TKyBmp> TKyBmp::CreatePicture(TKyGroup* group, const kyplat::TBitmap* graphic) {
+  auto item = std::make_unique<TKyBmp>(group);
+  if (graphic != nullptr) item->SetPicture(graphic);
+  return item;
+}
+
+TKyBmp::~TKyBmp() = default;
+
+void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
+  if (graphic != nullptr && graphic->Width() != 0) {
+    // Height * 153 stays far inside 64 bits; the quotient is checked by the
+    // bitmap's size limits, which throw before anything is replaced.
+    const std::int64_t height =
+        std::int64_t{graphic->Height()} * kStoredWidth / graphic->Width();
+    auto scaled = std::make_unique<kyplat::TBitmap>();
+    scaled->SetWidth(kStoredWidth);
+    scaled->SetHeight(static_cast<int>(std::min<std::int64_t>(height, kyplat::kMaxBitmapSide + 1)));
+    scaled->Canvas().StretchDraw(kyplat::Rect(0, 0, kStoredWidth, scaled->Height()), *graphic);
+    FBitmap = std::move(scaled);
+  } else {
+    FBitmap.reset();
+  }
+  TKyBar* bar = Bar();
+  if (bar != nullptr && !bar->Updating()) bar->Repaint();
+}
+
+TKyBmp::TPlacement TKyBmp::Place(int x, int y, int width) const {
+  const int w = FBitmap->Width();
+  const int h = FBitmap->Height();
+  const int barWidth = Bar()->Width();
+  if (barWidth >= kNaturalFrom) {
+    const int left = x + (width - w) / 2;
+    return {false, kyplat::Rect(left, y, left + w, y + h), h + kItemGap};
+  }
+  // Below 65 pixels the target would be negative: shrink to nothing instead.
+  const int d = std::max(barWidth - kNarrowMargin, 0);
+  const auto dh = static_cast<int>(std::int64_t{h} * d / w);  // d < 153, so dh <= h
+  const int m = (width - d) / 2;
+  return {true, kyplat::Rect(x + m, y, x + width - m, y + dh), dh + kItemGap};
+}
+
+void TKyBmp::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
+  if (FBitmap == nullptr) return;
+  const TPlacement place = Place(x, y, width);
+  if (place.Stretch) {
+    if (place.Dest.Height() > 0) bitmap.Canvas().StretchDraw(place.Dest, *FBitmap);
+  } else {
+    bitmap.Canvas().Draw(place.Dest.Left, place.Dest.Top, *FBitmap);
+  }
+  y += place.Advance;
+}
+
+void TKyBmp::Measure(kyplat::TBitmap& /*bitmap*/, int& x, int& y, int& width) {
+  if (FBitmap == nullptr) return;
+  y += Place(x, y, width).Advance;
+}
+
+// ---------------------------------------------------------------------------
+// TKyGroup::AddPicture
+// ---------------------------------------------------------------------------
+
+void TKyGroup::AddPicture(const kyplat::TBitmap* Graphic) {
+  AppendItem(TKyBmp::CreatePicture(this, Graphic));
+}
+
+}  // namespace kybar

@@ -1,0 +1,97 @@
+// The progress bar item and the group's AddProgressBar.
+
+#include "kybar/progress_item.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "kybar/bar.h"
+#include "kybar/group.h"
+#include "platform/graphics/canvas.h"
+
+namespace kybar {
+
+namespace {
+constexpr int kFrameInset = 12;
+constexpr int kFillInset = 14;  // 2 inside the frame, hence width - 28
+constexpr int kItemGap = 8;
+
+int ClampToInt(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+int ProgressFill(int width, int min, int max, int position) {
+  const std::int64_t range = std::int64_t{max} - min;
+  if (range == 0) return 0;
+  // Both factors have at most 33 bits and their product less than 2^64, so a
+  // long double (64-bit mantissa) holds it exactly: every product that fits
+  // 32 bits is the same, and none overflows.
+  const std::int64_t span = std::int64_t{width} - 2 * kFillInset;
+  const std::int64_t offset = std::int64_t{position} - min;
+  const long double product = static_cast<long double>(span) * static_cast<long double>(offset);
+  const long double quotient = product / static_cast<long double>(range);
+  const long double rounded = std::nearbyint(quotient);
+  constexpr long double lo = std::numeric_limits<int>::min();
+  constexpr long double hi = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(rounded, lo, hi));
+}
+
+TKyProgressBar::TKyProgressBar(TKyGroup* group) : TKyCustomItem(group) {}
+
+TKyProgressBar::TKyProgressBar(TKyGroup* group, int min, int max, int position, int barHeight,
+                               kyplat::TColor frameColor, kyplat::TColor barColor)
+    : TKyCustomItem(group),
+      FMin(min),
+      FMax(max),
+      FPosition(position),
+      FBarHeight(barHeight),
+      FFrameColor(frameColor),
+      FBarColor(barColor) {}
+
+std::unique_ptr<TKyProgressBar> TKyProgressBar::CreateProgressBar(TKyGroup* group, int min,
+                                                                  int max, int position,
+                                                                  int barHeight,
+                                                                  kyplat::TColor frameColor,
+                                                                  kyplat::TColor barColor) {
+  return std::make_unique<TKyProgressBar>(group, min, max, position, barHeight, frameColor,
+                                          barColor);
+}
+
+void TKyProgressBar::SetPosition(int value) {
+  FPosition = value;
+  TKyBar* bar = Bar();
+  if (bar != nullptr && !bar->Updating()) bar->Repaint();
+}
+
+void TKyProgressBar::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  canvas.Pen().SetColor(FFrameColor);
+  // Filled with the brush the previous item left (see the header).
+  canvas.Rectangle(x + kFrameInset, y, x + width - kFrameInset, y + FBarHeight);
+  canvas.Brush().SetColor(FBarColor);
+  const int f = ProgressFill(width, FMin, FMax, FPosition);
+  const int left = x + kFillInset;
+  // A fill below the range runs leftwards: an empty rectangle, nothing filled.
+  canvas.FillRect(kyplat::Rect(left, y + 2, ClampToInt(std::int64_t{left} + f), y + FBarHeight - 2));
+  y += FBarHeight + kItemGap;
+}
+
+void TKyProgressBar::Measure(kyplat::TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) {
+  y += FBarHeight + kItemGap;
+}
+
+// ---------------------------------------------------------------------------
+// TKyGroup::AddProgressBar
+// ---------------------------------------------------------------------------
+
+void TKyGroup::AddProgressBar(int Minimum, int Maximum, int Position, int BarHeight,
+                              kyplat::TColor FrameColor, kyplat::TColor BarColor) {
+  AppendItem(TKyProgressBar::CreateProgressBar(this, Minimum, Maximum, Position, BarHeight,
+                                               FrameColor, BarColor));
+}
+
+}  // namespace kybar

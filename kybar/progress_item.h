@@ -1,0 +1,67 @@
+#pragma once
+// TKyProgressBar: a framed bar filled in proportion to a position in a range.
+// Painted at (x, y) in a group of width W:
+//   frame   Rectangle (x + 12, y) to (x + W - 12, y + BarHeight) in the frame
+//           colour, filled with whatever brush the canvas has (clear after a
+//           menu item or check box, solid in the body colour as the group's
+//           first item, in the previous bar's colour after another bar)
+//   fill    (x + 14, y + 2) to (x + 14 + f, y + BarHeight - 2) in BarColor,
+//           f = (W - 28) * (Position - Min) / (Max - Min), the quotient of a
+//           long double division rounded to nearest, halves to even
+//   advance BarHeight + 8
+// The position is not limited to the range: above Max the fill runs past the
+// frame (the group's clip bounds it); below Min f is negative and nothing is
+// filled. The product is formed exactly in a long double, so every product
+// that fits 32 bits gives the same fill and larger ones do not overflow. An
+// empty range (Max == Min, as after the plain constructor) fills nothing. Paint leaves the
+// brush solid in BarColor for the items after it.
+
+#include <memory>
+
+#include "kybar/item.h"
+#include "platform/graphics/color.h"
+
+namespace kybar {
+
+class TKyProgressBar : public TKyCustomItem {
+ public:
+  // Range 0 .. 0 at 0, 20 high, frame cl3DDkShadow, fill clBtnShadow; no
+  // repaint.
+  explicit TKyProgressBar(TKyGroup* group);
+  TKyProgressBar(TKyGroup* group, int min, int max, int position, int barHeight,
+                 kyplat::TColor frameColor, kyplat::TColor barColor);
+  // The value constructor as the group's AddProgressBar calls it.
+  static std::unique_ptr<TKyProgressBar> CreateProgressBar(TKyGroup* group, int min, int max,
+                                                           int position, int barHeight,
+                                                           kyplat::TColor frameColor,
+                                                           kyplat::TColor barColor);
+
+  void Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
+  void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
+
+  // Sets the position, unchecked, and repaints the bar unless it is in an
+  // update.
+  void SetPosition(int value);
+
+  int Min() const { return FMin; }
+  int Max() const { return FMax; }
+  int Position() const { return FPosition; }
+  int BarHeight() const { return FBarHeight; }
+  kyplat::TColor FrameColor() const { return FFrameColor; }
+  kyplat::TColor BarColor() const { return FBarColor; }
+
+ private:
+  int FMin = 0;
+  int FMax = 0;
+  int FPosition = 0;
+  int FBarHeight = 20;
+  kyplat::TColor FFrameColor = kyplat::cl3DDkShadow;
+  kyplat::TColor FBarColor = kyplat::clBtnShadow;
+};
+
+// The fill width for a group width: (width - 28) * (position - min) /
+// (max - min) rounded to nearest, halves to even (the current rounding mode);
+// 0 for an empty range; clamped to the int range.
+int ProgressFill(int width, int min, int max, int position);
+
+}  // namespace kybar

@@ -1,0 +1,35 @@
+#pragma once
+// Fitting text into a pixel width on a canvas. Widths are measured with the
+// canvas's TextWidth in its current font; neither routine changes the canvas.
+// The only break character is the space; the ellipsis marker is "..." (three
+// full stops), measured like any other text.
+//
+// A word is the run from the front of the source up to and including the first
+// space (the whole source when it holds none), so a word carries its trailing
+// space and that space counts toward every candidate line.
+
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/canvas.h"
+
+namespace kybar {
+
+// Word wrap, one line a call: takes from the front of Source the longest run
+// of whole words whose width is strictly less than Width, removes it from
+// Source and returns it as taken (spaces are never trimmed). A first word that
+// does not fit alone is removed and cut, one character at a time from its end
+// (its trailing space first), until word + "..." is strictly narrower than
+// Width or fewer than 2 characters are left; the line is then word + "...".
+// The cut characters are dropped. An empty Source gives an empty line; any
+// other Source loses at least one character, so a loop until Source is empty
+// ends.
+std::string TakeLine(const kyplat::TCanvas& Canvas, std::string& Source, int Width);
+
+// One line: Text itself when its width is at most Width; otherwise Text cut
+// one character at a time from its end until text + "..." is at most Width or
+// fewer than 2 characters are left, followed by "...". Unlike TakeLine a text
+// exactly as wide as the limit fits.
+std::string FitText(const kyplat::TCanvas& Canvas, std::string_view Text, int Width);
+
+}  // namespace kybar
