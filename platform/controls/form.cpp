@@ -27,8 +27,12 @@ TRect TForm::ClientRect() const {
 }
 
 void TForm::SetClientSize(int clientWidth, int clientHeight) {
-  SetBounds(Left(), Top(), Width() - ClientWidth() + clientWidth,
-            Height() - ClientHeight() + clientHeight);
+  // From the frame and the shown scroll bars, not from ClientWidth, which is
+  // clamped at 0 while the form is smaller than its frame.
+  const int bars = VertScrollBar().IsScrollBarVisible() ? kScrollBarSize : 0;
+  const int barsBelow = HorzScrollBar().IsScrollBarVisible() ? kScrollBarSize : 0;
+  SetBounds(Left(), Top(), clientWidth + kFormFrameWidth + bars,
+            clientHeight + kFormFrameHeight + barsBelow);
 }
 
 void TForm::AfterConstruction() {

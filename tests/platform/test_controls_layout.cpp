@@ -260,5 +260,16 @@ TEST_F(LayoutTest, ColorAndFontFollowTheParent) {
   EXPECT_EQ(f.Font().Name(), "MS Sans Serif");
 }
 
+TEST_F(LayoutTest, ClientSizeOfAFormSmallerThanItsFrame) {
+  TForm& f = MakeForm(100, 80);
+  f.SetBounds(0, 0, 0, 0);
+  EXPECT_EQ(f.ClientWidth(), 0);
+  f.SetClientSize(600, 400);
+  EXPECT_EQ(f.ClientWidth(), 600);
+  EXPECT_EQ(f.ClientHeight(), 400);
+  EXPECT_EQ(f.Width(), 600 + kFormFrameWidth);
+  EXPECT_EQ(f.Height(), 400 + kFormFrameHeight);
+}
+
 }  // namespace
 }  // namespace kyplat::testing
