@@ -1,5 +1,7 @@
 #include "kybar/bar.h"
 
+#include <cstdint>
+
 #include "kybar/group.h"
 #include "kybar/startup.h"
 #include "platform/controls/component.h"
@@ -196,9 +198,9 @@ void TKyBar::ShowAnimated() {
 
 void TKyBar::ShowTimerTick(kyplat::TObject* /*Sender*/) {
   if (FPaintBox == nullptr) return;
-  // Stays at 10 once the animation has ended; held there so that stray ticks
-  // cannot overflow it.
-  if (FShowStep < 10) ++FShowStep;
+  // The timer stops at frame 10, so the count rests there; a tick called
+  // directly after the end still counts on (and only stops at the int range).
+  if (FShowStep < INT32_MAX) ++FShowStep;
   const int k = FShowStep;
   if (k < 10) {
     const long double q = static_cast<long double>(k) / 10.0L;

@@ -28,13 +28,15 @@ int RampLimit(int a, int b, int step) {
   // 64-bit running values: the sum can pass the int range before it stops.
   std::int64_t lo = std::min(a, b);
   const std::int64_t hi = std::max(a, b);
-  // A step below 0 would never reach hi; it counts as 0.
-  const std::int64_t increment = std::max(step, 0);
-  if (increment == 0) return 1;
+  // A step of 0 keeps r at 1 whatever the distance; no need to walk it.
+  if (step == 0) return 1;
   std::int64_t r = 1;
   while (lo < hi) {
+    // Only a negative step gets here: r shrinks from now on and lo never
+    // reaches hi, so there is no ramp to count.
+    if (r <= 0) return 1;
     lo += r;
-    r += increment;
+    r += step;
   }
   return static_cast<int>(std::min<std::int64_t>(r, INT32_MAX));
 }

@@ -104,6 +104,107 @@ TEST_F(AnimationTest, RestartShowsTheFirstFrameAtOnceAndRunsToTheEnd) {
   EXPECT_FALSE(bar.PaintBox()->Effect());
 }
 
+TEST_F(AnimationTest, EveryFrameHasItsScaleAndOpacityAndTheRowsBelowTheBackground) {
+  TKyBar& bar = MakeContentBar();
+  const TColor back = kyplat::FromHex(kBlue[0]);
+  // Frame k: k / 10 in extended precision, the opacity its square; the
+  // picture takes 95 x k / 10 rows rounded half to even.
+  struct Frame {
+    int k;
+    int rows;
+  };
+  const Frame frames[] = {{1, 10}, {2, 19}, {3, 28}, {4, 38}, {5, 48},
+                          {6, 57}, {7, 66}, {8, 76}, {9, 86}};
+  bar.ShowAnimated();
+  for (const Frame& f : frames) {
+    if (f.k > 1) backend.Advance(30);
+    ASSERT_EQ(bar.ShowStep(), f.k);
+    const long double q = static_cast<long double>(f.k) / 10.0L;
+    EXPECT_EQ(bar.PaintBox()->ScaleX(), 1.0L) << f.k;
+    EXPECT_EQ(bar.PaintBox()->ScaleY(), q) << f.k;
+    EXPECT_EQ(bar.PaintBox()->Opacity(), q * q) << f.k;
+    EXPECT_TRUE(bar.ShowTimer()->Enabled());
+    const TBitmap& shown = *backend.Presented(*bar.PaintBox());
+    EXPECT_EQ(FirstOther(shown, Rect(0, f.rows, 218, 95), back), "") << f.k;
+    EXPECT_NE(FirstOther(shown, Rect(0, 0, 218, f.rows), back), "") << f.k;
+  }
+}
+
+TEST_F(AnimationTest, TheLastFrameStopsTheTimerBeforeTheEffectGoes) {
+  TKyBar& bar = MakeContentBar();
+  bar.ShowAnimated();
+  for (int k = 2; k <= 9; ++k) backend.Advance(30);
+  ASSERT_EQ(bar.ShowStep(), 9);
+  // A dirty paint box renders on the next paint, which is StopEffect's.
+  bool timerAtRender = true;
+  bool effectAtRender = true;
+  int renders = 0;
+  TFlickerFreePaintBox* box = bar.PaintBox();
+  const TPaintBufferEvent inner = box->OnPaintBuffer();
+  box->SetOnPaintBuffer([&, inner](kyplat::TObject* sender, TBitmap* bitmap) {
+    ++renders;
+    timerAtRender = bar.ShowTimer()->Enabled();
+    effectAtRender = box->Effect();
+    inner(sender, bitmap);
+  });
+  box->Resize();
+  ASSERT_TRUE(box->Dirty());
+  backend.Advance(30);
+  EXPECT_EQ(renders, 1);
+  EXPECT_FALSE(timerAtRender);
+  EXPECT_FALSE(effectAtRender);
+}
+
+TEST_F(AnimationTest, RestartKeepsTheTimersRhythm) {
+  TKyBar& bar = MakeContentBar();
+  bar.ShowAnimated();  // t = 0; ticks at 30, 60 ...
+  backend.Advance(150);
+  ASSERT_EQ(bar.ShowStep(), 6);
+  backend.Advance(10);
+  bar.ShowAnimated();  // t = 160
+  EXPECT_EQ(bar.ShowStep(), 1);
+  backend.Advance(19);
+  EXPECT_EQ(bar.ShowStep(), 1);
+  backend.Advance(1);  // t = 180, the old rhythm
+  EXPECT_EQ(bar.ShowStep(), 2);
+}
+
+TEST_F(AnimationTest, NeitherAnimateOffNorAnUpdateStopsARunningAnimation) {
+  for (const bool update : {false, true}) {
+    TKyBar& bar = MakeContentBar();
+    bar.ShowAnimated();
+    backend.Advance(60);
+    ASSERT_EQ(bar.ShowStep(), 3);
+    if (update) {
+      bar.BeginUpdate();
+    } else {
+      bar.SetAnimate(false);
+    }
+    for (int k = 4; k <= 9; ++k) backend.Advance(30);
+    EXPECT_EQ(bar.ShowStep(), 9) << update;
+    EXPECT_TRUE(bar.PaintBox()->Effect());
+    EXPECT_EQ(bar.PaintBox()->ScaleY(), 9.0L / 10.0L);
+    backend.Advance(30);
+    EXPECT_EQ(bar.ShowStep(), 10);
+    EXPECT_FALSE(bar.ShowTimer()->Enabled());
+    EXPECT_FALSE(bar.PaintBox()->Effect());
+    if (update) bar.EndUpdate();
+    form.reset();
+  }
+}
+
+TEST_F(AnimationTest, ATickAfterTheEndCountsOnAndKeepsTheEffectOff) {
+  TKyBar& bar = MakeContentBar();
+  bar.ShowAnimated();
+  backend.Advance(270);
+  ASSERT_EQ(bar.ShowStep(), 10);
+  bar.ShowTimerTick(bar.ShowTimer());
+  EXPECT_EQ(bar.ShowStep(), 11);
+  EXPECT_FALSE(bar.ShowTimer()->Enabled());
+  EXPECT_FALSE(bar.PaintBox()->Effect());
+  EXPECT_EQ(backend.RunningTimerCount(), 0);
+}
+
 TEST(RampLimit, DocumentedExamplesAndSymmetry) {
   struct Case {
     int a, b, step, expected;
@@ -115,6 +216,22 @@ TEST(RampLimit, DocumentedExamplesAndSymmetry) {
   }
   // Far bounds end without overflow.
   EXPECT_GT(RampLimit(INT32_MIN, INT32_MAX, 1), 1);
+}
+
+TEST(RampLimit, StepsOfZeroOrBelowEndWhereTheLoopEnds) {
+  struct Case {
+    int a, b, step, expected;
+  };
+  for (const Case c : {
+           Case{0, 10, 0, 1},   // every step 1: r stays 1
+           Case{0, 1, -5, -4},  // one step of 1, then r := 1 - 5
+           Case{0, 1, -1, 0},
+           Case{0, 5, -2, 1},   // 1, -1, ...: never reaches 5; no ramp
+           Case{0, 2, -1, 1},   // 1, 0, -1, ...: likewise
+           Case{7, 7, -3, 1},
+       }) {
+    EXPECT_EQ(RampLimit(c.a, c.b, c.step), c.expected) << c.a << " " << c.b << " " << c.step;
+  }
 }
 
 class GroupAnimationTest : public KyBarTest {
