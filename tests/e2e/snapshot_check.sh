@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The snapshot tool end to end: runs it on Qt's offscreen platform and reads
+# back the pictures it wrote.
+#
+#   snapshot_check.sh SNAPSHOT WORK_DIR
+set -uo pipefail
+
+SNAPSHOT=$1
+WORK=$2
+readonly BAR=7AA0E6 FACE=ECE9D8
+
+rm -rf "$WORK"
+mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR=$WORK/runtime
+export QT_QPA_PLATFORM=offscreen
+HERE=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp:print_suppressions=0"
+
+fail() {
+  echo "snapshot check FAILED: $*"
+  echo "pictures kept in $WORK/pictures"
+  exit 1
+}
+
+timeout 30 "$SNAPSHOT" "$WORK/pictures" >"$WORK/snapshot.log" 2>&1
+status=$?
+cat "$WORK/snapshot.log"
+[ $status = 0 ] || fail "snapshot ended with status $status"
+
+px() { convert "$WORK/pictures/$1" -format "%[hex:p{$2,$3}]" info:; }
+
+for name in window hover unfold narrow skin-default-blue skin-olive-green skin-silver skin-none; do
+  file=$WORK/pictures/$name.png
+  [ -s "$file" ] || fail "$name.png was not written"
+  size=$(convert "$file" -format '%wx%h' info:)
+  [ "$size" = 587x435 ] || fail "$name.png is $size, the window's client area is 587x435"
+done
+
+# window.png: the bar 218 wide in the blue skin's background, then the
+# splitter (3 pixels of the form's face colour).
+for p in "0 0" "100 300" "217 434"; do
+  set -- $p
+  [ "$(px window.png "$1" "$2")" = $BAR ] || fail "window.png ($1, $2) is not the bar's #$BAR"
+done
+for x in 218 219 220; do
+  [ "$(px window.png $x 300)" = $FACE ] || fail "window.png ($x, 300) is not the splitter's #$FACE"
+done
+# narrow.png: the bar 120 wide, the splitter right of it.
+[ "$(px narrow.png 119 300)" = $BAR ] || fail "narrow.png (119, 300) is not the bar's #$BAR"
+for x in 120 121 122; do
+  [ "$(px narrow.png $x 300)" = $FACE ] || fail "narrow.png ($x, 300) is not the splitter's #$FACE"
+done
+echo "snapshot check passed"
+rm -rf "$WORK/pictures"
