@@ -245,7 +245,195 @@ class GroupAnimationTest : public KyBarTest {
     }
     return heights;
   }
+  // The steps that the ticks apply (the step before each tick), as Run goes.
+  std::vector<int> RunSteps(TKyGroup* group, std::vector<int>& heights) {
+    std::vector<int> steps;
+    while (group->Timer()->Enabled() && steps.size() < 100) {
+      steps.push_back(group->Speed());
+      backend.Advance(30);
+      heights.push_back(group->VisibleHeight());
+    }
+    return steps;
+  }
+  // A laid-out bar with one expanded group whose body measures `full`.
+  TKyGroup* GroupOf(int full) {
+    TKyBar& bar = MakeBar();
+    bar.BeginUpdate();
+    TKyGroup* group = bar.Groups().Add("Tasks", false);
+    if (full > 16) AddHeightItem(group, full - 16);
+    bar.EndUpdate();
+    bar.Repaint();
+    return group;
+  }
+  // n ticks.
+  void Ticks(int n) { backend.Advance(30 * n); }
 };
+
+// Both directions of the ramp: FullHeight div 150 + 1 per tick, the limit from
+// RampLimit (0, FullHeight, that increment).
+struct RampCase {
+  int full;
+  int maxSpeed;
+  std::vector<int> opening;  // FVisibleHeight after each tick
+  std::vector<int> closing;
+};
+
+TEST_F(GroupAnimationTest, OpeningAndClosingFollowTheRampToTheirEnds) {
+  const RampCase cases[] = {
+      {16, 7, {6, 11, 15, 16, 16, 16, 16}, {16, 15, 13, 10, 6, 1, 0}},
+      {56, 12, {11, 21, 30, 38, 45, 51, 56, 56, 56, 56, 56, 56},
+       {56, 55, 53, 50, 46, 41, 35, 28, 20, 11, 1, 0}},
+      {100, 15, {14, 27, 39, 50, 60, 69, 77, 84, 90, 95, 99, 100, 100, 100, 100},
+       {100, 99, 97, 94, 90, 85, 79, 72, 64, 55, 45, 34, 22, 9, 0}},
+      // Increment 2: steps 26, 24 .. 0 opening, 0, 2 .. 26 closing.
+      {150, 27, {26, 50, 72, 92, 110, 126, 140, 150, 150, 150, 150, 150, 150, 150},
+       {150, 148, 144, 138, 130, 120, 108, 94, 78, 60, 40, 18, 0, 0}},
+  };
+  for (const RampCase& c : cases) {
+    SCOPED_TRACE(c.full);
+    TKyGroup* group = GroupOf(c.full);
+    TKyBar& bar = *group->Bar();
+    ASSERT_EQ(group->FullHeight(), c.full);
+    const int d = c.full / 150 + 1;
+    int* renders = CountRenders(bar);
+
+    group->Toggle();
+    EXPECT_EQ(group->State(), gsCollapsing);
+    EXPECT_EQ(group->TargetHeight(), 0);
+    EXPECT_EQ(group->VisibleHeight(), c.full);
+    EXPECT_EQ(group->MaxSpeed(), c.maxSpeed);
+    EXPECT_TRUE(group->Timer()->Enabled());
+    std::vector<int> heights;
+    std::vector<int> steps = RunSteps(group, heights);
+    EXPECT_EQ(heights, c.closing);
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], static_cast<int>(i) * d);
+    EXPECT_EQ(group->State(), gsCollapsed);
+    EXPECT_EQ(group->VisibleHeight(), 0);
+    EXPECT_GE(group->Speed(), c.maxSpeed);
+    // One layout pass and one render for the Toggle and for every tick.
+    EXPECT_EQ(*renders, 1 + static_cast<int>(c.closing.size()));
+
+    group->Toggle();
+    EXPECT_EQ(group->State(), gsExpanding);
+    EXPECT_EQ(group->TargetHeight(), c.full);
+    EXPECT_EQ(group->VisibleHeight(), 0);
+    EXPECT_EQ(group->MaxSpeed(), c.maxSpeed);
+    EXPECT_EQ(group->Speed(), c.maxSpeed - 1);
+    heights.clear();
+    steps = RunSteps(group, heights);
+    EXPECT_EQ(heights, c.opening);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      EXPECT_EQ(steps[i], c.maxSpeed - 1 - static_cast<int>(i) * d);
+    EXPECT_EQ(group->State(), gsExpanded);
+    EXPECT_EQ(group->VisibleHeight(), c.full);
+    EXPECT_LT(group->Speed(), 0);
+    EXPECT_FALSE(group->Timer()->Enabled());
+    form.reset();
+  }
+}
+
+TEST_F(GroupAnimationTest, AReversalKeepsTheStepUnderTheOtherDirectionsRule) {
+  {
+    TKyGroup* group = GroupOf(100);
+    group->Bar()->SetAnimate(false);
+    group->Toggle();
+    group->Bar()->SetAnimate(true);
+    group->Toggle();  // opening
+    Ticks(4);
+    ASSERT_EQ(group->VisibleHeight(), 50);
+    ASSERT_EQ(group->Speed(), 10);
+    group->Toggle();
+    EXPECT_EQ(group->State(), gsCollapsing);
+    EXPECT_EQ(group->TargetHeight(), 0);
+    EXPECT_EQ(group->Speed(), 10);
+    EXPECT_EQ(group->MaxSpeed(), 15);
+    EXPECT_EQ(Run(group), (std::vector<int>{40, 29, 17, 4, 0}));
+    EXPECT_EQ(group->State(), gsCollapsed);
+    form.reset();
+  }
+  {
+    TKyGroup* group = GroupOf(100);
+    group->Toggle();  // closing
+    Ticks(4);
+    ASSERT_EQ(group->VisibleHeight(), 94);
+    ASSERT_EQ(group->Speed(), 4);
+    group->Toggle();
+    EXPECT_EQ(group->State(), gsExpanding);
+    EXPECT_EQ(group->TargetHeight(), 100);
+    EXPECT_EQ(group->Speed(), 4);
+    EXPECT_EQ(Run(group), (std::vector<int>{98, 100, 100, 100, 100}));
+    EXPECT_EQ(group->State(), gsExpanded);
+  }
+}
+
+TEST_F(GroupAnimationTest, TwoTogglesBetweenTicks) {
+  // During an opening: direction, target and step as they were.
+  {
+    TKyGroup* group = GroupOf(100);
+    group->Bar()->SetAnimate(false);
+    group->Toggle();
+    group->Bar()->SetAnimate(true);
+    group->Toggle();
+    Ticks(4);
+    group->Toggle();
+    group->Toggle();
+    EXPECT_EQ(group->State(), gsExpanding);
+    EXPECT_EQ(group->TargetHeight(), 100);
+    EXPECT_EQ(group->Speed(), 10);
+    EXPECT_EQ(group->VisibleHeight(), 50);
+    EXPECT_EQ(Run(group), (std::vector<int>{60, 69, 77, 84, 90, 95, 99, 100, 100, 100, 100}));
+    form.reset();
+  }
+  // From rest, expanded: an opening with step 0 that the next tick ends.
+  {
+    TKyGroup* group = GroupOf(100);
+    group->Toggle();
+    group->Toggle();
+    EXPECT_EQ(group->State(), gsExpanding);
+    EXPECT_EQ(group->TargetHeight(), 100);
+    EXPECT_EQ(group->Speed(), 0);
+    EXPECT_EQ(group->MaxSpeed(), 15);
+    EXPECT_EQ(Run(group), (std::vector<int>{100}));
+    EXPECT_EQ(group->State(), gsExpanded);
+    EXPECT_EQ(group->Speed(), -1);
+    form.reset();
+  }
+  // From rest, collapsed: a closing with step limit - 1 that the next tick ends.
+  {
+    TKyGroup* group = GroupOf(100);
+    group->Bar()->SetAnimate(false);
+    group->Toggle();
+    group->Bar()->SetAnimate(true);
+    group->Toggle();
+    group->Toggle();
+    EXPECT_EQ(group->State(), gsCollapsing);
+    EXPECT_EQ(group->TargetHeight(), 0);
+    EXPECT_EQ(group->Speed(), 14);
+    EXPECT_EQ(Run(group), (std::vector<int>{0}));
+    EXPECT_EQ(group->State(), gsCollapsed);
+    EXPECT_EQ(group->Speed(), 15);
+  }
+}
+
+TEST_F(GroupAnimationTest, ToggleWithoutAnimationsDuringAnAnimationOnlyLaysOutAndRepaints) {
+  TKyGroup* group = GroupOf(100);
+  TKyBar& bar = *group->Bar();
+  group->Toggle();  // closing
+  Ticks(4);
+  int* renders = CountRenders(bar);
+  bar.SetAnimate(false);
+  group->Toggle();
+  EXPECT_EQ(*renders, 1);
+  EXPECT_EQ(group->State(), gsCollapsing);
+  EXPECT_EQ(group->TargetHeight(), 0);
+  EXPECT_EQ(group->Speed(), 4);
+  EXPECT_EQ(group->VisibleHeight(), 94);
+  EXPECT_TRUE(group->Timer()->Enabled());
+  // The ticks never look at Animate: the closing runs on to its end.
+  EXPECT_EQ(Run(group), (std::vector<int>{90, 85, 79, 72, 64, 55, 45, 34, 22, 9, 0}));
+  EXPECT_EQ(group->State(), gsCollapsed);
+  EXPECT_EQ(bar.ContentHeight(), 8 + 40);
+}
 
 TEST_F(GroupAnimationTest, SixteenPixelBodyOpensAndClosesInSevenTicks) {
   TKyBar& bar = MakeBar();
@@ -281,6 +469,21 @@ TEST_F(GroupAnimationTest, WithoutAnimationsToggleSwitchesAtOnce) {
   group->Toggle();
   EXPECT_EQ(group->State(), gsExpanded);
   EXPECT_EQ(bar.ContentHeight(), 64);
+
+  // Closed by an animation the body shows 0 rows; switched open at once, the
+  // layout pass of the Toggle gives it its full height again.
+  bar.SetAnimate(true);
+  group->Toggle();
+  Run(group);
+  ASSERT_EQ(group->VisibleHeight(), 0);
+  bar.SetAnimate(false);
+  group->Toggle();
+  EXPECT_EQ(group->State(), gsExpanded);
+  EXPECT_EQ(group->VisibleHeight(), 16);
+  EXPECT_EQ(group->Speed(), 7);
+  EXPECT_EQ(group->MaxSpeed(), 7);
+  EXPECT_EQ(group->TargetHeight(), 0);
+  EXPECT_FALSE(group->Timer()->Enabled());
 }
 
 }  // namespace
