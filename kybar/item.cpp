@@ -12,6 +12,8 @@ TKyCustomItem::~TKyCustomItem() {
   if (TKyBar* bar = Bar()) bar->ForgetHot(this);
 }
 
+void TKyCustomItem::SetHotForTests(TKyBar& bar, kyplat::TObject* object) { bar.FHot = object; }
+
 TKyBar* TKyCustomItem::Bar() const { return FGroup != nullptr ? FGroup->Bar() : nullptr; }
 
 void TKyCustomItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {

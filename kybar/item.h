@@ -8,8 +8,16 @@
 //            follows (the item's gap included) on return
 //     width  the group's drawing width, read only
 //
-// Measure advances y exactly as Paint does for the same canvas font. Hidden
-// items (Visible() false) are skipped by the group and take no room.
+// Measure advances y exactly as Paint does for the same canvas font (the check
+// box is the exception, check_box.h). Hidden items (Visible() false) are
+// skipped by the group and take no room.
+//
+// Canvas state: the items of a group paint in list order on one canvas and
+// share its pen, brush and font; each sets only what it needs and leaves the
+// canvas so. The group starts them with the brush solid in the bar's
+// BodyColor and the pen solid in its BorderColor. Left behind: menu item and
+// check box a clear brush; progress bar a solid brush in its BarColor; this
+// placeholder a clear brush and a dotted pen; picture and text line nothing.
 
 #include "kybar/types.h"
 #include "platform/graphics/bitmap.h"
@@ -35,6 +43,10 @@ class TKyCustomItem : public kyplat::TObject {
   // the layout is recomputed; nothing is repainted here.
   void SetVisible(bool value) { FVisible = value; }
   TKyGroup* Group() const { return FGroup; }
+
+  // Makes an object the bar's hot object without repainting, as hover
+  // tracking does, so that tests can paint the hot look without a pointer.
+  static void SetHotForTests(TKyBar& bar, kyplat::TObject* object);
 
  protected:
   TKyBar* Bar() const;
