@@ -202,27 +202,36 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
   fail "window at $FORM_LEFT,$FORM_TOP expected (no window manager), it is at $X,$Y"
 OX=$X OY=$Y
 
-# Qt maps the window before the first picture is there; wait for the bar.
+# Qt maps the window before the first picture is there; wait for the bar,
+# then for the end of anything the program animates at start-up.
 deadline=$((SECONDS + 10))
 while :; do
   shot start
-  [ "$(px 100 300)" = $BAR ] && [ "$(bar_width 300)" = 218 ] && break
+  [ "$(px 5 300)" = $BAR ] && [ "$(bar_width 300)" = 218 ] && break
   [ $SECONDS -lt $deadline ] || fail "start: the bar (#$BAR, 218 wide) did not appear within 10 s (see $SHOT)"
   sleep 0.1
 done
-wait_width start 218
-for p in "0 0" "100 300" "217 434" "5 200"; do
-  set -- $p
-  [ "$(px "$1" "$2")" = $BAR ] || fail "start: client ($1, $2) is #$(px "$1" "$2"), the bar's #$BAR expected"
-done
-[ "$(px 300 300)" != $BAR ] || fail "start: the panel at (300, 300) shows the bar's colour"
-log "opened: ${WIDTH}x${HEIGHT} at $X,$Y, bar 218 wide in #$BAR, splitter at 218..220"
-
-# The picture to come back to after the splitter's round trip, once the
-# window has come to rest.
 wait_stable reference
+# The picture to come back to after the splitter's round trip.
 REFERENCE_SHOT=$SHOT
 REFERENCE=$(window_sig)
+
+wait_width start 218
+# The groups keep 12 pixels off the bar's left edge: that strip shows the
+# bar's background from top to bottom, whatever the content.
+margin_is_bar() {
+  local n
+  n=$(count_colour $BAR 12 $CLIENT_H 0 0)
+  [ "$n" = $((12 * CLIENT_H)) ] || fail "$1: only $n of the left margin's $((12 * CLIENT_H)) pixels show the bar's #$BAR (see $SHOT)"
+}
+margin_is_bar start
+if [ "$(count_colour $BAR 218 $CLIENT_H 0 0)" = $((218 * CLIENT_H)) ]; then
+  bar_look="empty, all #$BAR"
+else
+  bar_look="with content"
+fi
+[ "$(count_colour $BAR 366 $CLIENT_H 221 0)" = 0 ] || fail "start: the panel shows the bar's colour (see $SHOT)"
+log "opened: ${WIDTH}x${HEIGHT} at $X,$Y, bar 218 wide ($bar_look), splitter at 218..220"
 
 # ---- Splitter: live resizing ------------------------------------------------
 
@@ -234,7 +243,7 @@ drag_steps 200 210 190 170 150
 wait_width drag-live 149  # the button is still down: live resizing
 release
 wait_width drag-released 149
-[ "$(px 5 200)" = $BAR ] && [ "$(px 148 200)" = $BAR ] || fail "drag: the narrow bar lost its colour (see $SHOT)"
+margin_is_bar drag-released
 log "drag: bar follows the pointer live, 149 wide after the drop"
 
 # ---- Splitter: snapping -----------------------------------------------------
@@ -304,13 +313,14 @@ log "check box: a click unchecks 'use animations', a second one checks it again"
 # The bar's vertical scroll bar (17 wide at its right edge) is shown only when
 # the content is higher than the window. The groups keep 12 pixels off the
 # bar's right edge, so a bar without a scroll bar shows only its background
-# in column 213.
-shot wheel-before
+# in column 213. The pointer rests in the bar's left margin, where nothing
+# lights up or shows a hint, for the whole check.
+move 5 200
+wait_stable wheel-before
 if [ "$(count_colour $BAR 1 $CLIENT_H 213 0)" = $CLIENT_H ]; then
   log "wheel: the bar shows no scroll bar (its content fits), nothing to scroll: skipped"
 else
   before=$(crop_sig 218 $CLIENT_H 0 0)
-  move 100 200
   xdotool click --repeat 3 --delay 50 5 || fail "xdotool wheel down"
   deadline=$((SECONDS + 5))
   while :; do
@@ -320,7 +330,6 @@ else
     sleep 0.1
   done
   xdotool click --repeat 20 --delay 30 4 || fail "xdotool wheel up"
-  move 400 400
   deadline=$((SECONDS + 5))
   while :; do
     shot wheel-up
