@@ -5,9 +5,16 @@
 // a canvas to paint single items on, filled in a colour no item uses.
 
 #include <memory>
+#include <ostream>
 
 #include "kybar_test.h"
 #include "platform/graphics/image_list.h"
+
+namespace kyplat {
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+}  // namespace kyplat
 
 namespace kybar::testing {
 
