@@ -10,18 +10,21 @@
 # WORK_DIR   screenshots and the program's output go here; they are kept when
 #            a check fails (or always with KY_E2E_KEEP=1)
 #
+# KY_E2E_TRACE=1 traces every command with a time stamp.
+#
 # There is no window manager: the window opens where the form says (326, 180)
 # and its X window is exactly the client area, so client point (x, y) is
 # screen point (326 + x, 180 + y). Every wait is bounded; the whole run takes
 # a few seconds.
 set -uo pipefail
+export LC_ALL=C
 [ "${KY_E2E_TRACE:-0}" = 1 ] && { PS4='+ $(date +%S.%N | cut -c1-6) '; set -x; }
 
 PROJECT1=$1
 X11_CLOSE=$2
 WORK=$3
 
-# Colours of the window as the description fixes them.
+# Colours and sizes of the window as the stored form and the blue skin give them.
 readonly BAR=7AA0E6      # the blue skin's background (first swatch)
 readonly FACE=ECE9D8     # clBtnFace: the form and the splitter
 readonly CLIENT_W=587 CLIENT_H=435
