@@ -57,7 +57,8 @@ void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& 
   const int left = rect.Left + (rect.Width() - CheckCellWidth) / 2;
   const int top = rect.Top + (rect.Height() - CheckCellHeight) / 2;
   const kyplat::TRect cell = kyplat::Rect(left, top, left + CheckCellWidth, top + CheckCellHeight);
-  kyplat::DrawFrameControl(canvas.Handle(), cell, kyplat::DFC_BUTTON, CheckImageFlags(state, enabled));
+  kyplat::DrawFrameControl(canvas.Handle(), cell, kyplat::DFC_BUTTON,
+                           CheckImageFlags(state, enabled));
   if (!FFlat) return;
 
   const kyplat::TBrushStyle brushStyle = canvas.Brush().Style();

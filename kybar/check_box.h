@@ -40,8 +40,8 @@ class TKyCheckBox : public TKyMenuItem {
   // checked and enabled in this order. The group's AddCheckBox uses it; note
   // that the number comes before the hint.
   static std::unique_ptr<TKyCheckBox> CreateCheckBox(TKyGroup* group, std::string caption, int id,
-                                                     std::string hint, bool checked,
-                                                     bool enabled, bool flat);
+                                                     std::string hint, bool checked, bool enabled,
+                                                     bool flat);
 
   void Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
   void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;

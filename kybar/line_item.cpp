@@ -77,8 +77,8 @@ void TKyLine::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
 // TKyGroup::AddLine
 // ---------------------------------------------------------------------------
 
-void TKyGroup::AddLine(const std::string& Text, kyplat::TColor Color,
-                       kyplat::TFontStyles FontStyle, bool WordWrap) {
+void TKyGroup::AddLine(const std::string& Text, kyplat::TColor Color, kyplat::TFontStyles FontStyle,
+                       bool WordWrap) {
   AppendItem(TKyLine::CreateLine(this, Text, Color, FontStyle, WordWrap));
 }
 

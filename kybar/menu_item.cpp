@@ -33,8 +33,7 @@ TKyMenuItem::TKyMenuItem(TKyGroup* group, std::string caption, std::string hint,
 
 std::unique_ptr<TKyMenuItem> TKyMenuItem::CreateItem(TKyGroup* group, std::string caption,
                                                      std::string hint, int id, int imageIndex) {
-  return std::make_unique<TKyMenuItem>(group, std::move(caption), std::move(hint), id,
-                                       imageIndex);
+  return std::make_unique<TKyMenuItem>(group, std::move(caption), std::move(hint), id, imageIndex);
 }
 
 TKyMenuItem::~TKyMenuItem() = default;

@@ -12,8 +12,8 @@
 namespace kybar {
 
 namespace {
-constexpr int kNaturalFrom = 218;   // bar widths from here show the stored size
-constexpr int kNarrowMargin = 65;   // stretched width = bar width - 65
+constexpr int kNaturalFrom = 218;  // bar widths from here show the stored size
+constexpr int kNarrowMargin = 65;  // stretched width = bar width - 65
 constexpr int kItemGap = 8;
 }  // namespace
 
@@ -31,8 +31,7 @@ void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
   if (graphic != nullptr && graphic->Width() != 0) {
     // Height * 153 stays far inside 64 bits; the quotient is checked by the
     // bitmap's size limits, which throw before anything is replaced.
-    const std::int64_t height =
-        std::int64_t{graphic->Height()} * kStoredWidth / graphic->Width();
+    const std::int64_t height = std::int64_t{graphic->Height()} * kStoredWidth / graphic->Width();
     auto scaled = std::make_unique<kyplat::TBitmap>();
     scaled->SetWidth(kStoredWidth);
     scaled->SetHeight(static_cast<int>(std::min<std::int64_t>(height, kyplat::kMaxBitmapSide + 1)));

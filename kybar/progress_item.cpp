@@ -52,9 +52,8 @@ TKyProgressBar::TKyProgressBar(TKyGroup* group, int min, int max, int position, 
       FFrameColor(frameColor),
       FBarColor(barColor) {}
 
-std::unique_ptr<TKyProgressBar> TKyProgressBar::CreateProgressBar(TKyGroup* group, int min,
-                                                                  int max, int position,
-                                                                  int barHeight,
+std::unique_ptr<TKyProgressBar> TKyProgressBar::CreateProgressBar(TKyGroup* group, int min, int max,
+                                                                  int position, int barHeight,
                                                                   kyplat::TColor frameColor,
                                                                   kyplat::TColor barColor) {
   return std::make_unique<TKyProgressBar>(group, min, max, position, barHeight, frameColor,
@@ -76,7 +75,8 @@ void TKyProgressBar::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) 
   const int f = ProgressFill(width, FMin, FMax, FPosition);
   const int left = x + kFillInset;
   // A fill below the range runs leftwards: an empty rectangle, nothing filled.
-  canvas.FillRect(kyplat::Rect(left, y + 2, ClampToInt(std::int64_t{left} + f), y + FBarHeight - 2));
+  canvas.FillRect(
+      kyplat::Rect(left, y + 2, ClampToInt(std::int64_t{left} + f), y + FBarHeight - 2));
   y += FBarHeight + kItemGap;
 }
 

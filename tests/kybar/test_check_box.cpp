@@ -25,7 +25,8 @@ class CheckBoxTest : public ItemsTest {
   // The system picture as DrawFrameControl draws it into a 13 x 13 cell.
   static std::unique_ptr<TBitmap> Reference(unsigned flags) {
     auto cell = Filled(13, 13, kPaper);
-    kyplat::DrawFrameControl(cell->Canvas().Handle(), Rect(0, 0, 13, 13), kyplat::DFC_BUTTON, flags);
+    kyplat::DrawFrameControl(cell->Canvas().Handle(), Rect(0, 0, 13, 13), kyplat::DFC_BUTTON,
+                             flags);
     return cell;
   }
 };
@@ -98,9 +99,9 @@ TEST_F(CheckBoxTest, FlagsOfThePicture) {
     bool enabled;
     unsigned flags;
   } const cases[] = {
-      {TCheckBoxState::cbUnchecked, true, 0},     {TCheckBoxState::cbChecked, true, 1024},
-      {TCheckBoxState::cbGrayed, true, 1032},     {TCheckBoxState::cbUnchecked, false, 256},
-      {TCheckBoxState::cbChecked, false, 1280},   {TCheckBoxState::cbGrayed, false, 1288},
+      {TCheckBoxState::cbUnchecked, true, 0},   {TCheckBoxState::cbChecked, true, 1024},
+      {TCheckBoxState::cbGrayed, true, 1032},   {TCheckBoxState::cbUnchecked, false, 256},
+      {TCheckBoxState::cbChecked, false, 1280}, {TCheckBoxState::cbGrayed, false, 1288},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CheckImageFlags(c.state, c.enabled), c.flags)
@@ -164,10 +165,10 @@ struct LookCase {
 
 TEST_F(CheckBoxTest, CaptionIsBoldWhenCheckedAndEnabledAndHotOnlyWhenEnabled) {
   const LookCase cases[] = {
-      {false, true, false, false, false, kTextRGB}, {true, true, false, true, false, kTextRGB},
-      {false, true, true, false, true, kHotRGB},    {true, true, true, true, true, kHotRGB},
+      {false, true, false, false, false, kTextRGB},  {true, true, false, true, false, kTextRGB},
+      {false, true, true, false, true, kHotRGB},     {true, true, true, true, true, kHotRGB},
       {false, false, false, false, false, kTextRGB}, {true, false, false, false, false, kTextRGB},
-      {false, false, true, false, false, kTextRGB}, {true, false, true, false, false, kTextRGB},
+      {false, false, true, false, false, kTextRGB},  {true, false, true, false, false, kTextRGB},
   };
   const int textLeft = 12 + 34;
   const int textTop = 50 + 1;

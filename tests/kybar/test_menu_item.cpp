@@ -27,7 +27,8 @@ TEST_F(MenuItemTest, AddItemNeedsTheItemImageList) {
   EXPECT_EQ(group->ItemCount(), 0);
 
   bar->SetItemIcons(&icons);
-  group->AddItem("Rename this file", "Gives this file or folder a new label that you type for it", 8, 4);
+  group->AddItem("Rename this file", "Gives this file or folder a new label that you type for it",
+                 8, 4);
   ASSERT_EQ(group->ItemCount(), 1);
   const auto* item = dynamic_cast<const TKyMenuItem*>(group->Items()[0].get());
   ASSERT_NE(item, nullptr);

@@ -189,14 +189,21 @@ TEST_F(PassiveItemsTest, TextLineAdvances) {
     g->AddLine(c.text, kyplat::clRed, {}, c.wordWrap);
     TKyLine* line = Last<TKyLine>(g);
     switch (c.next) {
-      case TNext::None: break;
-      case TNext::Line: g->AddLine("next", kyplat::clRed, {}, false); break;
-      case TNext::ProgressBar: g->AddProgressBar(0, 100, 50, 20, kyplat::clRed, kyplat::clBlue); break;
+      case TNext::None:
+        break;
+      case TNext::Line:
+        g->AddLine("next", kyplat::clRed, {}, false);
+        break;
+      case TNext::ProgressBar:
+        g->AddProgressBar(0, 100, 50, 20, kyplat::clRed, kyplat::clBlue);
+        break;
       case TNext::HiddenCheckBox:
         g->AddCheckBox("Hidden", "hint", 1, false, true, true);
         g->Items().back()->SetVisible(false);
         break;
-      case TNext::EmptyPicture: g->AddPicture(nullptr); break;
+      case TNext::EmptyPicture:
+        g->AddPicture(nullptr);
+        break;
     }
     const TAdvance a = Advance(*line);
     EXPECT_EQ(a.painted, c.advance) << c.name;
@@ -253,8 +260,7 @@ TEST_F(PassiveItemsTest, ProgressFillRoundsHalvesToEven) {
       {194, 0, 100, 25, 42},   // 41.5
       {194, 0, 100, 75, 124},  // 124.5
       {194, 0, 100, 1, 2},     // 1.66
-      {194, 0, 100, 0, 0},
-      {194, 0, 100, 100, 166},
+      {194, 0, 100, 0, 0},     {194, 0, 100, 100, 166},
       {194, 0, 100, 150, 249},  // above the range: past the frame
       {194, 0, 100, -10, -17},  // below it: -16.6
       {194, 100, 0, 25, 124},   // a reversed range: -12450 / -100
@@ -406,11 +412,12 @@ TEST_F(PassiveItemsTest, WhatEachKindLeavesOnTheCanvas) {
   const StateCase cases[] = {
       {"placeholder", [](TKyGroup* g) { return std::make_unique<TKyCustomItem>(g); },
        TBrushStyle::bsClear, kyplat::clLime, TPenStyle::psDot, kyplat::clBtnText},
-      {"menu item",
-       [](TKyGroup* g) { return TKyMenuItem::CreateItem(g, "Rename", "hint", 1, 0); },
+      {"menu item", [](TKyGroup* g) { return TKyMenuItem::CreateItem(g, "Rename", "hint", 1, 0); },
        TBrushStyle::bsClear, kyplat::clLime, TPenStyle::psSolid, kyplat::clRed},
       {"check box",
-       [](TKyGroup* g) { return TKyCheckBox::CreateCheckBox(g, "Hide", 1, "hint", true, true, true); },
+       [](TKyGroup* g) {
+         return TKyCheckBox::CreateCheckBox(g, "Hide", 1, "hint", true, true, true);
+       },
        TBrushStyle::bsClear, kyplat::clLime, TPenStyle::psSolid, kyplat::clRed},
       {"picture", [&](TKyGroup* g) { return TKyBmp::CreatePicture(g, photo.get()); },
        TBrushStyle::bsSolid, kyplat::clLime, TPenStyle::psSolid, kyplat::clRed},
@@ -419,7 +426,8 @@ TEST_F(PassiveItemsTest, WhatEachKindLeavesOnTheCanvas) {
        TBrushStyle::bsSolid, kyplat::clLime, TPenStyle::psSolid, kyplat::clRed},
       {"progress bar",
        [](TKyGroup* g) {
-         return TKyProgressBar::CreateProgressBar(g, 0, 100, 50, 20, kyplat::clNavy, kyplat::clBlue);
+         return TKyProgressBar::CreateProgressBar(g, 0, 100, 50, 20, kyplat::clNavy,
+                                                  kyplat::clBlue);
        },
        TBrushStyle::bsSolid, kyplat::clBlue, TPenStyle::psSolid, kyplat::clNavy},
   };
@@ -445,11 +453,11 @@ TEST_F(PassiveItemsTest, ProgressBarsInAGroupFillWithTheBrushTheirNeighbourLeft)
   bar->BeginUpdate();
   TKyGroup* g = group;
   g->SetBackground(mark.get());
-  g->AddProgressBar(0, 100, 0, 20, kyplat::clNavy, kyplat::clRed);    // y 48, first
-  g->AddItem("Rename", "hint", 1, 0);                                  // y 76, 20
-  g->AddProgressBar(0, 100, 0, 20, kyplat::clNavy, kyplat::clBlue);   // y 96, after a menu item
-  g->AddProgressBar(0, 100, 0, 20, kyplat::clNavy, kyplat::clRed);    // y 124, after a bar
-  g->AddLine("ab", kyplat::clBlack, {}, false);                       // y 152, after a bar
+  g->AddProgressBar(0, 100, 0, 20, kyplat::clNavy, kyplat::clRed);   // y 48, first
+  g->AddItem("Rename", "hint", 1, 0);                                // y 76, 20
+  g->AddProgressBar(0, 100, 0, 20, kyplat::clNavy, kyplat::clBlue);  // y 96, after a menu item
+  g->AddProgressBar(0, 100, 0, 20, kyplat::clNavy, kyplat::clRed);   // y 124, after a bar
+  g->AddLine("ab", kyplat::clBlack, {}, false);                      // y 152, after a bar
   bar->EndUpdate();
   bar->Repaint();
   const TBitmap& buffer = *bar->PaintBox()->Buffer();

@@ -58,8 +58,10 @@ TEST_F(TextFitTest, TakeLineTakesWholeWordsStrictlyNarrowerThanTheLimit) {
     std::string source = c.source;
     for (std::size_t i = 0; i < c.calls.size(); ++i) {
       const std::string line = TakeLine(canvas, source, c.limit);
-      EXPECT_EQ(line, c.calls[i].first) << "'" << c.source << "' limit " << c.limit << " call " << i;
-      EXPECT_EQ(source, c.calls[i].second) << "'" << c.source << "' limit " << c.limit << " call " << i;
+      EXPECT_EQ(line, c.calls[i].first)
+          << "'" << c.source << "' limit " << c.limit << " call " << i;
+      EXPECT_EQ(source, c.calls[i].second)
+          << "'" << c.source << "' limit " << c.limit << " call " << i;
     }
   }
 }
