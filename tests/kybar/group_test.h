@@ -3,6 +3,7 @@
 // and painted it, and a bar with a group ready to be painted on its own
 // canvas.
 
+#include <optional>
 #include <vector>
 
 #include "kybar_test.h"
@@ -18,12 +19,20 @@ class TRecordItem : public TKyCustomItem {
     Measured.push_back({x, y, width});
     y += Height;
   }
-  void Paint(TBitmap& /*bitmap*/, int& x, int& y, int& width) override {
-    Painted.push_back({x, y, width});
+  void Paint(TBitmap& bitmap, int& x, int& y, int& width) override {
+    const kyplat::TCanvas& canvas = bitmap.Canvas();
+    Painted.push_back({x, y, width, canvas.ClipRegion(), canvas.Brush().Color(),
+                       canvas.Brush().Style(), canvas.Pen().Color(), canvas.Pen().Style()});
     y += Height;
   }
   struct TCall {
     int x, y, width;
+    // The canvas as the item found it (Paint only).
+    std::optional<kyplat::TRect> clip{};
+    TColor brush = 0;
+    kyplat::TBrushStyle brushStyle{};
+    TColor pen = 0;
+    kyplat::TPenStyle penStyle{};
   };
   int Height;
   std::vector<TCall> Measured;
