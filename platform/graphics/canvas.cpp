@@ -322,8 +322,8 @@ int TCanvas::TextHeight(std::string_view text) const {
 // Like the desktop library, TextOut leaves the pen at the end of the text.
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   TFontEngine& engine = CurrentFontEngine();
-  const TFontSpec spec = SpecOf(FFont);
-  const TTextMask mask = engine.Render(spec, text);
+  const TFontSpec fontSpec = SpecOf(FFont);
+  const TTextMask mask = engine.Render(fontSpec, text);
   const TRect clip = ClipRect();
   if (FBrush.Style() != TBrushStyle::bsClear)
     pixel::Fill(*FTarget, ClipTo(x, y, i64{x} + mask.Width, i64{y} + mask.Height, clip),

@@ -26,7 +26,7 @@ struct TPhotoSpec {
   double Border = 1.0;
   double Line = 1.0;
 };
-void DrawPhoto(TImage& image, const TPhotoSpec& spec);
+void DrawPhoto(TImage& image, const TPhotoSpec& photo);
 
 // A manila folder: back panel with its tab, front panel. The front may be
 // drawn separately so something can sit between back and front.
