@@ -46,6 +46,29 @@ TEST_F(AnimationTest, NothingHappensWithAnimationsOffOrDuringAnUpdate) {
   EXPECT_EQ(backend.PresentCount(*bar.PaintBox()), presents);
 }
 
+TEST_F(AnimationTest, RefusedRestartLeavesAFinishedAnimationAndAPendingLayoutAlone) {
+  TKyBar& bar = MakeContentBar();
+  bar.ShowAnimated();
+  backend.Advance(270);
+  ASSERT_EQ(bar.ShowStep(), 10);
+  bar.Groups().Add("Later", false);  // layout pending
+  ASSERT_TRUE(bar.LayoutDirty());
+  const int height = bar.PaintBox()->Height();
+  const int presents = backend.PresentCount(*bar.PaintBox());
+  bar.SetAnimate(false);
+  bar.ShowAnimated();
+  bar.SetAnimate(true);
+  bar.BeginUpdate();
+  bar.ShowAnimated();
+  EXPECT_EQ(bar.ShowStep(), 10);
+  EXPECT_TRUE(bar.LayoutDirty());
+  EXPECT_EQ(bar.PaintBox()->Height(), height);
+  EXPECT_FALSE(bar.ShowTimer()->Enabled());
+  EXPECT_FALSE(bar.PaintBox()->Effect());
+  EXPECT_EQ(backend.PresentCount(*bar.PaintBox()), presents);
+  bar.EndUpdate();
+}
+
 TEST_F(AnimationTest, NineFramesGrowAndFadeInThenThePlainPictureShows) {
   TKyBar& bar = MakeContentBar();
   ASSERT_TRUE(bar.LayoutDirty());

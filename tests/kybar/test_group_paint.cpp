@@ -524,6 +524,12 @@ TEST_F(AnimatingBodyTest, ClippedShiftedFadedAndTheNextGroupFollowsTheVisibleEdg
     // In the bar's picture the next group starts at T + V + 8.
     bar->Repaint();
     EXPECT_EQ(bar->Groups().Items(1)->HeaderRect().Top, t + v + 8 + 9);
+    // And so the user sees it: the faded body, the background below its edge,
+    // then the next group's band.
+    const auto screen = backend.Screen(*form);
+    EXPECT_EQ(At(*screen, 100, t + v - 2), fadedBody);
+    EXPECT_EQ(FirstOther(*screen, Rect(0, t + v, 218, t + v + 8 + 9), back), "");
+    EXPECT_NE(At(*screen, 100, t + v + 8 + 9), back);
     form.reset();
   }
 }
