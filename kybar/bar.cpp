@@ -212,16 +212,4 @@ void TKyBar::ShowTimerTick(kyplat::TObject* /*Sender*/) {
   FPaintBox->Paint();
 }
 
-// ---------------------------------------------------------------------------
-// Pointer
-// ---------------------------------------------------------------------------
-
-void TKyBar::BoxMouseMove(kyplat::TObject* /*Sender*/, kyplat::TShiftState /*Shift*/, int /*X*/,
-                          int /*Y*/) {}
-
-void TKyBar::BoxMouseUp(kyplat::TObject* /*Sender*/, kyplat::TMouseButton /*Button*/,
-                        kyplat::TShiftState /*Shift*/, int /*X*/, int /*Y*/) {}
-
-void TKyBar::HandleMouseLeave() {}
-
 }  // namespace kybar

@@ -73,9 +73,18 @@ class TKyBar : public kyplat::TScrollingWinControl {
   // The show timer's tick: the next frame.
   void ShowTimerTick(kyplat::TObject* Sender);
 
-  // ---- Pointer ----
-  // The paint box's mouse handlers and the mouse-leave notification. Hover
-  // tracking and clicks build on the groups' and items' hit rectangles.
+  // ---- Pointer (pointer.cpp) ----
+  // The group whose header band holds the point, or the first visible menu
+  // item (check boxes included) whose item rectangle holds it inside a
+  // group's body rectangle; nullptr otherwise. Groups are tried in list
+  // order; a point in a body but on no item goes on to the next group.
+  // Reads the rectangles of the last paint only.
+  kyplat::TObject* ObjectAt(int X, int Y) const;
+  // The paint box's mouse handlers and the mouse-leave notification. A move
+  // (with nothing held) makes the object under the pointer hot, sets the
+  // hint, repaints the groups it leaves and enters into the buffer and shows
+  // it; a release over the hot object clicks it and re-renders the bar; the
+  // leave clears the hot object and is not passed on to the parent.
   void BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, int X, int Y);
   void BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button, kyplat::TShiftState Shift,
                   int X, int Y);
@@ -120,6 +129,9 @@ class TKyBar : public kyplat::TScrollingWinControl {
 
   // The default scheme, the bar's colour clWhite.
   void ApplyDefaultScheme();
+  // Paints one group again into the paint box's buffer where the last paint
+  // put it, with its current hot state; nothing reaches the screen.
+  void RepaintGroup(TKyGroup* group);
   // The group or item that the hot object is leaving is being destroyed.
   void ForgetHot(const kyplat::TObject* object) {
     if (FHot == object) FHot = nullptr;

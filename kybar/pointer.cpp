@@ -1,0 +1,169 @@
+// The bar's pointer handling: hit testing, hover tracking with the hot object,
+// the hint and the cursor, clicks, and the mouse-leave notification.
+//
+// Every test reads the rectangles that the last paint recorded, in the paint
+// box's coordinates (which are the buffer's); nothing here measures or lays
+// out. The hot object FHot is a group (pointer over its header band), a menu
+// item (pointer over its item rectangle; check boxes included) or nullptr.
+//
+// Cursor rule, applied to the paint box after a change of hot object and
+// after every release:
+//   FHot                          cursor
+//   nullptr                       crDefault
+//   enabled check box             crHand
+//   disabled check box            unchanged
+//   any other menu item           crHand
+//   group                         crHand
+//
+// A move paints at most two groups into the buffer and shows it once; only a
+// release renders the whole bar.
+
+#include "kybar/bar.h"
+#include "kybar/check_box.h"
+#include "kybar/group.h"
+#include "kybar/menu_item.h"
+#include "platform/controls/component.h"
+#include "platform/controls/control.h"
+#include "platform/controls/cursor.h"
+
+namespace kybar {
+
+namespace {
+
+// The header band lies 9 rows below the top of the header slot that a group
+// is painted from (the rows a 32-pixel icon rises above it).
+constexpr int kIconOverhang = 9;
+
+// The group whose look depends on the object: the group itself, or a menu
+// item's group.
+TKyGroup* GroupOf(kyplat::TObject* object) {
+  if (auto* group = dynamic_cast<TKyGroup*>(object)) return group;
+  if (auto* item = dynamic_cast<TKyMenuItem*>(object)) return item->Group();
+  return nullptr;
+}
+
+void ApplyCursorRule(kyplat::TObject* hot, kyplat::TControl* target) {
+  if (target == nullptr) return;
+  if (hot == nullptr) {
+    target->SetCursor(kyplat::crDefault);
+  } else if (auto* check = dynamic_cast<TKyCheckBox*>(hot)) {
+    if (check->Enabled()) target->SetCursor(kyplat::crHand);
+  } else if (dynamic_cast<TKyMenuItem*>(hot) != nullptr || dynamic_cast<TKyGroup*>(hot) != nullptr) {
+    target->SetCursor(kyplat::crHand);
+  }
+}
+
+}  // namespace
+
+kyplat::TObject* TKyBar::ObjectAt(int X, int Y) const {
+  if (FGroups == nullptr) return nullptr;
+  const kyplat::TPoint p{X, Y};
+  for (int i = 0; i < FGroups->Count(); ++i) {
+    TKyGroup* group = FGroups->Items(i);
+    if (group->HeaderRect().Contains(p)) return group;
+    if (!group->BodyRect().Contains(p)) continue;
+    // Pictures, text lines and progress bars are never hit.
+    for (const auto& entry : group->Items()) {
+      auto* item = dynamic_cast<TKyMenuItem*>(entry.get());
+      if (item != nullptr && item->Visible() && item->ItemRect().Contains(p)) return item;
+    }
+  }
+  return nullptr;
+}
+
+void TKyBar::RepaintGroup(TKyGroup* group) {
+  if (group == nullptr || FPaintBox == nullptr) return;
+  // Paint advances its position; these are scratch copies.
+  int x = group->HeaderRect().Left;
+  int y = group->HeaderRect().Top - kIconOverhang;
+  group->Paint(*FPaintBox->Buffer(), x, y);
+}
+
+void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, int X, int Y) {
+  // Hover tracking pauses while a modifier key or a mouse button is held.
+  if (!Shift.Empty()) return;
+  const kyplat::TPoint p{X, Y};
+  if (auto* item = dynamic_cast<TKyMenuItem*>(FHot); item != nullptr && item->ItemRect().Contains(p))
+    return;
+  if (auto* group = dynamic_cast<TKyGroup*>(FHot);
+      group != nullptr && group->HeaderRect().Contains(p))
+    return;
+  kyplat::TObject* hit = ObjectAt(X, Y);
+  if (hit == FHot) return;
+
+  kyplat::TObject* old = FHot;
+  FHot = hit;
+
+  // An empty hint switches the hint off; the bar's Hint keeps its text.
+  auto* hotItem = dynamic_cast<TKyMenuItem*>(FHot);
+  if (hotItem != nullptr && !hotItem->Hint().empty()) {
+    SetShowHint(true);
+    SetHint(hotItem->Hint());
+  } else {
+    SetShowHint(false);
+  }
+
+  // Old group first, then the new one; one group may be painted twice, and
+  // the second paint shows the final state.
+  if (TKyGroup* oldGroup = GroupOf(old)) RepaintGroup(oldGroup);
+  if (TKyGroup* newGroup = GroupOf(hit)) RepaintGroup(newGroup);
+
+  auto* target = dynamic_cast<kyplat::TControl*>(Sender);
+  ApplyCursorRule(FHot, target != nullptr ? target : FPaintBox);
+  if (FPaintBox != nullptr) FPaintBox->Paint();
+}
+
+void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton /*Button*/,
+                        kyplat::TShiftState /*Shift*/, int X, int Y) {
+  // Any button counts; the shift state is not consulted.
+  kyplat::TObject* hit = ObjectAt(X, Y);
+  auto* target = dynamic_cast<kyplat::TControl*>(Sender);
+  if (target == nullptr) target = FPaintBox;
+  // The click handler may free the bar (or its window, and the bar with it),
+  // run a modal loop or change the content.
+  const kyplat::TLifeGuard barAlive(this);
+  const kyplat::TLifeGuard targetAlive(target);
+
+  if (hit != nullptr && hit == FHot) {
+    int id = 0;
+    bool report = false;
+    if (auto* check = dynamic_cast<TKyCheckBox*>(hit)) {
+      if (check->Enabled()) {
+        // The handler sees the new state.
+        check->SetChecked(!check->Checked());
+        id = check->Id();
+        report = true;
+      }
+    } else if (auto* item = dynamic_cast<TKyMenuItem*>(hit)) {
+      id = item->Id();
+      report = true;
+    } else if (auto* group = dynamic_cast<TKyGroup*>(hit)) {
+      group->Toggle();
+    }
+    if (report && barAlive && FOnMenuItemClick) {
+      // A copy: the handler may replace the event or free the bar.
+      const TMenuItemClickEvent handler = FOnMenuItemClick;
+      handler(this, id);
+    }
+    if (!barAlive) return;
+  }
+
+  // Whatever the handler did, only the hot object as it is now counts.
+  ApplyCursorRule(FHot, targetAlive ? target : nullptr);
+  Repaint();
+}
+
+void TKyBar::HandleMouseLeave() {
+  // Handled here and not passed on to the parent.
+  if (FHot == nullptr) return;
+  kyplat::TObject* old = FHot;
+  FHot = nullptr;
+  SetShowHint(false);
+  RepaintGroup(GroupOf(old));
+  if (FPaintBox != nullptr) {
+    FPaintBox->SetCursor(kyplat::crDefault);
+    FPaintBox->Paint();
+  }
+}
+
+}  // namespace kybar
