@@ -263,18 +263,30 @@ void Flush() {
   s.Flushing = false;
 }
 
+namespace {
+
+// The pointer event's target: the captured control, or else the one under
+// the point, which becomes the control the pointer is over (sending the
+// leave notifications). Null when there is none or it died meanwhile.
+TControl* EnterPointer(TForm& form, TPoint pos) {
+  TState& s = State();
+  s.Form = &form;
+  s.Pos = pos;
+  s.Inside = true;
+  ValidateCapture();
+  TControl* target = s.Capture ? s.Capture : HitTest(form, pos);
+  TLifeGuard alive(target);
+  if (!s.Capture) SetOver(target);
+  return alive ? target : nullptr;
+}
+
+}  // namespace
+
 void MouseMove(TForm& form, TPoint pos, TShiftState shift) {
   if (InModalLoop()) return;
   Dispatch([&] {
-    TState& s = State();
-    s.Form = &form;
-    s.Pos = pos;
-    s.Inside = true;
-    ValidateCapture();
-    TControl* target = s.Capture ? s.Capture : HitTest(form, pos);
-    TLifeGuard alive(target);
-    if (!s.Capture) SetOver(target);
-    if (target && alive) TControlAccess::MouseMove(*target, shift, target->FormToClient(pos));
+    TControl* target = EnterPointer(form, pos);
+    if (target) TControlAccess::MouseMove(*target, shift, target->FormToClient(pos));
   });
 }
 
@@ -282,14 +294,8 @@ void MouseDown(TForm& form, TMouseButton button, TPoint pos, TShiftState shift) 
   if (InModalLoop()) return;
   Dispatch([&] {
     TState& s = State();
-    s.Form = &form;
-    s.Pos = pos;
-    s.Inside = true;
-    ValidateCapture();
-    TControl* target = s.Capture ? s.Capture : HitTest(form, pos);
-    TLifeGuard alive(target);
-    if (!s.Capture) SetOver(target);
-    if (!target || !alive) return;
+    TControl* target = EnterPointer(form, pos);
+    if (!target) return;
     if (!s.Capture && target->ControlStyle().Contains(csCaptureMouse)) s.Capture = target;
     if (button == mbLeft) {
       const bool native = target->NativeInput() && CurrentBackend().NativeStandardControls();
@@ -304,14 +310,7 @@ void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift) {
   if (InModalLoop()) return;
   Dispatch([&] {
     TState& s = State();
-    s.Form = &form;
-    s.Pos = pos;
-    s.Inside = true;
-    ValidateCapture();
-    TControl* target = s.Capture ? s.Capture : HitTest(form, pos);
-    TLifeGuard targetAlive(target);
-    if (!s.Capture) SetOver(target);
-    if (!targetAlive) target = nullptr;
+    TControl* target = EnterPointer(form, pos);
     const bool allUp = (shift * kButtonShift).Empty();
     const bool wasCaptured = s.Capture != nullptr;
     if (allUp) s.Capture = nullptr;
