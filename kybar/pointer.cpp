@@ -48,7 +48,8 @@ void ApplyCursorRule(kyplat::TObject* hot, kyplat::TControl* target) {
     target->SetCursor(kyplat::crDefault);
   } else if (auto* check = dynamic_cast<TKyCheckBox*>(hot)) {
     if (check->Enabled()) target->SetCursor(kyplat::crHand);
-  } else if (dynamic_cast<TKyMenuItem*>(hot) != nullptr || dynamic_cast<TKyGroup*>(hot) != nullptr) {
+  } else if (dynamic_cast<TKyMenuItem*>(hot) != nullptr ||
+             dynamic_cast<TKyGroup*>(hot) != nullptr) {
     target->SetCursor(kyplat::crHand);
   }
 }
@@ -83,7 +84,8 @@ void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, in
   // Hover tracking pauses while a modifier key or a mouse button is held.
   if (!Shift.Empty()) return;
   const kyplat::TPoint p{X, Y};
-  if (auto* item = dynamic_cast<TKyMenuItem*>(FHot); item != nullptr && item->ItemRect().Contains(p))
+  if (auto* item = dynamic_cast<TKyMenuItem*>(FHot);
+      item != nullptr && item->ItemRect().Contains(p))
     return;
   if (auto* group = dynamic_cast<TKyGroup*>(FHot);
       group != nullptr && group->HeaderRect().Contains(p))

@@ -241,7 +241,7 @@ TEST_F(PointerTest, HoverFollowsTheCursorAndHintRules) {
   };
   for (const TRow& r : rows) {
     backend.MouseMove(r.x, r.y, r.shift);
-    kyplat::TObject* hot = r.hot == 1 ? static_cast<kyplat::TObject*>(g0)
+    kyplat::TObject* hot = r.hot == 1    ? static_cast<kyplat::TObject*>(g0)
                            : r.hot >= 10 ? Item(g0, r.hot - 10)
                                          : nullptr;
     EXPECT_EQ(bar->Hot(), hot) << r.what;
@@ -554,10 +554,16 @@ TEST_F(PointerTest, AModalHandlerSeesTimersTickAndTheBarReadsTheHotObjectAfterwa
 }
 
 TEST_F(PointerTest, AHandlerMayFreeTheBarOrItsWindow) {
-  // The bar itself, from a menu item.
-  bar->SetOnMenuItemClick([&](kyplat::TObject*, int) { bar->Free(); });
+  // The bar itself, from a menu item; the handler's own state outlives the
+  // bar until the handler returns.
+  std::string said;
+  bar->SetOnMenuItemClick([&, text = std::string("the bar is gone")](kyplat::TObject*, int) {
+    bar->Free();
+    said = text;
+  });
   backend.MouseMove(30, 50);
   backend.Click(30, 50);
+  EXPECT_EQ(said, "the bar is gone");
   EXPECT_EQ(form->ComponentCount(), 0);
   EXPECT_EQ(backend.PeerOf(*form)->Children().size(), 0u);
   backend.MouseMove(30, 70);
