@@ -17,7 +17,6 @@
 namespace kybar::testing {
 namespace {
 
-using kyplat::Point;
 using kyplat::Rect;
 using kyplat::TCursorShape;
 using kyplat::TShiftState;
