@@ -16,9 +16,7 @@
 # and its X window is exactly the client area, so client point (x, y) is
 # screen point (326 + x, 180 + y). Every wait is bounded; the whole run takes
 # a few seconds.
-set -uo pipefail
-export LC_ALL=C
-[ "${KY_E2E_TRACE:-0}" = 1 ] && { PS4='+ $(date +%S.%N | cut -c1-6) '; set -x; }
+. "$(dirname "$0")/e2e_lib.sh"
 
 PROJECT1=$1
 X11_CLOSE=$2
@@ -30,71 +28,11 @@ readonly FACE=ECE9D8     # clBtnFace: the form and the splitter
 readonly CLIENT_W=587 CLIENT_H=435
 readonly FORM_LEFT=326 FORM_TOP=180
 
-mkdir -p "$WORK"
-rm -f "$WORK"/*.png "$WORK"/*.log "$WORK"/display
-LOG=$WORK/project1.log
-STEP=0
-XVFB_PID=
-APP_PID=
-WID=
+e2e_init "$WORK" project1.log
 OX=$FORM_LEFT
 OY=$FORM_TOP
 
-T0=$(date +%s%N)
-log() { printf 'e2e: %6.2f s  %s\n' "$(( ($(date +%s%N) - T0) / 1000000 ))e-3" "$*"; }
-
-cleanup() {
-  if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill -KILL "$APP_PID" 2>/dev/null; fi
-  if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
-    kill -TERM "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  log "FAILED: $*"
-  if [ -s "$LOG" ]; then
-    log "program output:"
-    sed 's/^/  | /' "$LOG"
-  fi
-  log "screenshots and output kept in $WORK"
-  exit 1
-}
-
-# ---- Screen reading ---------------------------------------------------------
-
-# shot NAME: a screenshot of the whole screen as WORK/NN-NAME.png; sets SHOT.
-shot() {
-  STEP=$((STEP + 1))
-  SHOT=$(printf '%s/%02d-%s.png' "$WORK" "$STEP" "$1")
-  timeout 10 import -window root "$SHOT" 2>>"$WORK/import.log" || fail "import could not take $SHOT"
-}
-
-# px X Y: the colour (RRGGBB) of client point (X, Y) in SHOT.
-px() {
-  convert "$SHOT" -format "%[hex:p{$((OX + $1)),$((OY + $2))}]" info:
-}
-
-# row Y: the colours of client row Y in SHOT, one per line, x = line - 1.
-row() {
-  convert "$SHOT" -crop "${CLIENT_W}x1+${OX}+$((OY + $1))" +repage -depth 8 txt:- |
-    awk 'NR > 1 { print substr($3, 2, 6) }'
-}
-
-# count_colour RRGGBB [W H X Y]: pixels of that colour in a client rectangle
-# of SHOT (the whole client area by default).
-count_colour() {
-  local w=${2:-$CLIENT_W} h=${3:-$CLIENT_H} x=${4:-0} y=${5:-0}
-  convert "$SHOT" -crop "${w}x${h}+$((OX + x))+$((OY + y))" +repage \
-    -fill black +opaque "#$1" -fill white -opaque "#$1" -format '%[fx:round(mean * w * h)]' info:
-}
-
-# crop_sig W H X Y: a digest of a client rectangle of SHOT.
-crop_sig() {
-  convert "$SHOT" -crop "${1}x${2}+$((OX + $3))+$((OY + $4))" +repage -depth 8 rgb:- | md5sum |
-    cut -c1-32
-}
+# ---- Screen reading (shot, px, row, count_colour, crop_sig in e2e_lib.sh) ---
 
 # window_sig: a digest of the client area of SHOT at the start-up layout
 # (bar 218 wide), TrackBar1 left out: Qt's Fusion style draws the slider's
@@ -132,69 +70,13 @@ wait_width() {
   done
 }
 
-# wait_stable NAME: screenshots until two in a row show the same client area,
-# at most 5 s.
-wait_stable() {
-  local deadline=$((SECONDS + 5)) last= now
-  while :; do
-    shot "$1"
-    now=$(crop_sig $CLIENT_W $CLIENT_H 0 0)
-    [ "$now" = "$last" ] && return 0
-    [ $SECONDS -lt $deadline ] || fail "$1: the window did not come to rest within 5 s (see $SHOT)"
-    last=$now
-    sleep 0.1
-  done
-}
-
-# ---- Pointer ----------------------------------------------------------------
-
-# move X Y: the pointer to client point (X, Y). xdotool's --sync waits for
-# the pointer to move, so a move to where it already is is left out.
-PX= PY=
-move() {
-  [ "$1" = "$PX" ] && [ "$2" = "$PY" ] && return 0
-  xdotool mousemove --sync $((OX + $1)) $((OY + $2)) || fail "xdotool mousemove $1 $2"
-  PX=$1 PY=$2
-}
-press() { xdotool mousedown 1 || fail "xdotool mousedown"; }
-release() { xdotool mouseup 1 || fail "xdotool mouseup"; }
-# drag_steps Y X1 X2 ...: moves with the button held, a short pause each.
-drag_steps() {
-  local y=$1 x
-  shift
-  for x in "$@"; do
-    move "$x" "$y"
-    sleep 0.03
-  done
-}
-
 # ---- The display and the program --------------------------------------------
 
-log "starting Xvfb"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" \
-  >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-deadline=$((SECONDS + 10))
-until [ -s "$WORK/display" ]; do
-  kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log"; fail "Xvfb did not start"; }
-  [ $SECONDS -lt $deadline ] || fail "Xvfb did not report a display within 10 s"
-  sleep 0.05
-done
-export DISPLAY=:$(head -n1 "$WORK/display")
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb   # the tests around run with offscreen
-# A sanitizer build must not report what the system's libraries keep.
-HERE=$(cd "$(dirname "$0")" && pwd)
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp:print_suppressions=0"
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-log "display $DISPLAY"
+start_xvfb
 
 "$PROJECT1" >"$LOG" 2>&1 &
 APP_PID=$!
-WID=$(timeout 15 xdotool search --sync --name '^Form1$' 2>/dev/null | head -n1)
-[ -n "$WID" ] || fail "no window named Form1 within 15 s"
-log "window $WID"
+wait_window Form1
 
 # ---- The window as it opens -------------------------------------------------
 
@@ -345,21 +227,5 @@ fi
 
 # ---- Closing ----------------------------------------------------------------
 
-"$X11_CLOSE" "$WID" || fail "could not ask the window to close"
-deadline=$((SECONDS + 5))
-while kill -0 "$APP_PID" 2>/dev/null; do
-  if [ $SECONDS -ge $deadline ]; then
-    kill -TERM "$APP_PID" 2>/dev/null
-    fail "the program did not end within 5 s of closing its window (sent SIGTERM)"
-  fi
-  sleep 0.05
-done
-wait "$APP_PID"
-status=$?
-APP_PID=
-[ "$status" = 0 ] || fail "the program ended with status $status"
-if grep -q 'exception' "$LOG"; then fail "the program reported an exception"; fi
-log "close: the program ended with status 0"
-
-if [ "${KY_E2E_KEEP:-0}" != 1 ]; then rm -f "$WORK"/*.png; fi
-log "passed"
+close_program "$X11_CLOSE"
+e2e_passed
