@@ -81,16 +81,23 @@ expect_since() {
 
 is_stripe() { [ "$1" = $EVEN ] || [ "$1" = $ODD ] || [ "$1" = $HOT ]; }
 
+# edge_row W Y: the colours of client row Y in SHOT from the stripes' last
+# column (for the scrolling control W wide) to the splitter's last.
+edge_row() {
+  row "$2" | awk -v from=$(($1 - SCROLLBAR - 1)) -v to=$(($1 + 2)) 'NR - 1 >= from && NR - 1 <= to' |
+    paste -sd' '
+}
+
 # edge_at W: whether SHOT shows the scrolling control W wide on rows 5, 200
 # and 395: the stripes end at W - 18, the scroll bar fills W - 17 .. W - 1,
 # the splitter's face W .. W + 2.
 edge_at() {
-  local w=$1 y line c
+  local w=$1 y c
   for y in 5 200 395; do
-    line=$(row "$y" | awk -v w="$w" 'NR - 1 >= w - 18 && NR - 1 <= w + 2' | paste -sd' ')
-    read -r -a c <<<"$line"
-    is_stripe "${c[0]}" && ! is_stripe "${c[1]}" && [ "${c[17]}" != $FACE ] || return 1
-    [ "${c[18]}" = $FACE ] && [ "${c[19]}" = $FACE ] && [ "${c[20]}" = $FACE ] || return 1
+    read -r -a c <<<"$(edge_row "$w" "$y")"
+    is_stripe "${c[0]}" && ! is_stripe "${c[1]}" && [ "${c[SCROLLBAR]}" != $FACE ] || return 1
+    [ "${c[SCROLLBAR + 1]}" = $FACE ] && [ "${c[SCROLLBAR + 2]}" = $FACE ] &&
+      [ "${c[SCROLLBAR + 3]}" = $FACE ] || return 1
   done
 }
 
@@ -100,7 +107,7 @@ wait_edge() {
     shot "$1"
     edge_at "$2" && return 0
     [ $SECONDS -lt $deadline ] ||
-      fail "$1: the scrolling control does not look $2 wide (row 200 from x $(($2 - 18)): $(row 200 | awk -v w="$2" 'NR - 1 >= w - 18 && NR - 1 <= w + 2' | paste -sd' '); see $SHOT)"
+      fail "$1: the scrolling control does not look $2 wide (row 200 from x $(($2 - SCROLLBAR - 1)): $(edge_row "$2" 200); see $SHOT)"
     sleep 0.1
   done
 }
