@@ -147,6 +147,23 @@ void CheckDeclaredSize(std::span<const std::uint8_t> data) {
   CheckPictureSize("PNG", BigEndian32(data, 16), BigEndian32(data, 20));
 }
 
+// libpng only warns about an ancillary chunk longer than the chunk malloc
+// limit, then allocates and clears a buffer of the declared length (up to
+// 2 GiB) before it finds that the data is shorter. The whole file is in
+// memory: a chunk before the image data that runs past its end is refused
+// here. (IDAT is read piece by piece and never held whole.)
+void CheckChunkLengths(std::span<const std::uint8_t> data) {
+  std::size_t at = sizeof kSignature;
+  while (data.size() - at >= 8 && std::memcmp(data.data() + at + 4, "IDAT", 4) != 0) {
+    const std::size_t length = BigEndian32(data, at);
+    if (length > data.size() - at - 8 || data.size() - at - 8 - length < 4) {
+      Fail("a chunk of " + std::to_string(length) + " bytes at offset " + std::to_string(at) +
+           " runs past the end of the data (truncated)");
+    }
+    at += 12 + length;
+  }
+}
+
 }  // namespace
 
 void DecodePng(std::span<const std::uint8_t> data, TBitmap& result) {
@@ -154,6 +171,7 @@ void DecodePng(std::span<const std::uint8_t> data, TBitmap& result) {
     Fail("wrong signature");
   }
   CheckDeclaredSize(data);
+  CheckChunkLengths(data);
 
   TPngReadState s;
   s.Data = data.data();

@@ -332,6 +332,14 @@ std::vector<TCase> Cases() {
        "height 16385 exceeds the limit of 16384 pixels");
   fail("PNG width 0", Png({Ihdr(0, 1), Idat({0})}), "width 0 is invalid");
   fail("PNG without IHDR first", Png({Idat(kRgbRows), Ihdr(2, 2)}), "first chunk is not a 13-byte IHDR");
+  {
+    // One flipped bit makes a 3-byte text chunk declare 256 MiB; libpng only
+    // warns about the length and allocates it before it finds the data short.
+    Bytes text = Chunk("tEXt", {'K', 0, 'v'});
+    text[0] = 0x10;
+    fail("PNG chunk longer than the data", Png({Ihdr(2, 2), text, Idat(kRgbRows)}),
+         "a chunk of 268435459 bytes at offset 33 runs past the end of the data");
+  }
   return cases;
 }
 
