@@ -13,6 +13,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -164,6 +165,43 @@ void CheckChunkLengths(std::span<const std::uint8_t> data) {
   }
 }
 
+
+// Deflate packs at most about 1032 bytes into one, so image data far shorter
+// than the declared rows need can never decode. Refusing it here keeps a
+// small file from making the decoder allocate the whole picture first. The
+// rows of the non-interlaced layout are a lower bound for both layouts.
+void CheckImageDataLength(std::span<const std::uint8_t> data) {
+  constexpr std::uint64_t kMaxDeflateRatio = 1032;
+  constexpr std::uint64_t kSlack = 64;  // zlib header, checksum, block headers
+  const std::uint64_t width = BigEndian32(data, 16);
+  const std::uint64_t height = BigEndian32(data, 20);
+  const unsigned depth = data[24];
+  unsigned channels = 0;
+  switch (data[25]) {
+    case 0: channels = 1; break;  // grey
+    case 2: channels = 3; break;  // RGB
+    case 3: channels = 1; break;  // palette
+    case 4: channels = 2; break;  // grey + alpha
+    case 6: channels = 4; break;  // RGBA
+    default: return;              // libpng names the bad colour type
+  }
+  const std::uint64_t rowBytes = (width * channels * depth + 7) / 8;
+  const std::uint64_t needed = height * (1 + rowBytes);
+  std::uint64_t imageData = 0;
+  std::size_t at = sizeof kSignature;
+  while (data.size() - at >= 8) {
+    const std::uint64_t length = BigEndian32(data, at);
+    const std::uint64_t present = std::min<std::uint64_t>(length, data.size() - at - 8);
+    if (std::memcmp(data.data() + at + 4, "IDAT", 4) == 0) imageData += present;
+    if (present < length || data.size() - at - 8 - length < 4) break;
+    at += 12 + static_cast<std::size_t>(length);
+  }
+  if ((imageData + kSlack) * kMaxDeflateRatio < needed) {
+    Fail("the image data (" + std::to_string(imageData) + " bytes) is far too short for " +
+         std::to_string(width) + " x " + std::to_string(height) + " pixels");
+  }
+}
+
 }  // namespace
 
 void DecodePng(std::span<const std::uint8_t> data, TBitmap& result) {
@@ -172,6 +210,7 @@ void DecodePng(std::span<const std::uint8_t> data, TBitmap& result) {
   }
   CheckDeclaredSize(data);
   CheckChunkLengths(data);
+  CheckImageDataLength(data);
 
   TPngReadState s;
   s.Data = data.data();

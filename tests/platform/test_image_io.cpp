@@ -340,6 +340,11 @@ std::vector<TCase> Cases() {
     fail("PNG chunk longer than the data", Png({Ihdr(2, 2), text, Idat(kRgbRows)}),
          "a chunk of 268435459 bytes at offset 33 runs past the end of the data");
   }
+  // 8201 x 4105 RGB needs 4105 * (1 + 3 * 8201) = 100,999,420 bytes of rows:
+  // no stream of a dozen bytes inflates to that, and the decoder must not
+  // allocate them first.
+  fail("PNG image data far too short for its size", Png({Ihdr(8201, 4105), Idat({0, 0, 0, 0})}),
+       "is far too short for 8201 x 4105 pixels");
   return cases;
 }
 
