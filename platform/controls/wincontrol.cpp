@@ -11,22 +11,23 @@ namespace {
 
 // Whether c1 goes before c2 among the controls of one alignment (the
 // desktop library's rule; the control that asked for the pass is put first
-// before this ordering is applied). On a tie at the leading edge the control
-// that ends first goes first: after a pass that left a control 0 pixels wide
-// (a snapped splitter neighbour), the next pass keeps it where it was instead
-// of moving it behind the control that follows it. The tie-break never puts a
-// control before the one that asked for the pass.
+// before this ordering is applied). Controls nearer the edge they align to
+// go first. On a tie at that edge the control that ends first goes first:
+// after a pass that left a control 0 pixels wide (a snapped splitter
+// neighbour), the next pass keeps it where it was instead of moving it
+// behind the control that follows it. The tie-break never puts a control
+// before the one that asked for the pass.
 bool InsertBefore(const TControl* c1, const TControl* c2, TAlign align, const TControl* asking) {
   const bool tieBreak = c2 != asking;
+  const TRect r1 = c1->BoundsRect();
+  const TRect r2 = c2->BoundsRect();
   switch (align) {
-    case alTop:
-      return c1->Top() < c2->Top() || (tieBreak && c1->Top() == c2->Top() &&
-                                       c1->Top() + c1->Height() < c2->Top() + c2->Height());
-    case alBottom: return c1->Top() + c1->Height() >= c2->Top() + c2->Height();
-    case alLeft:
-      return c1->Left() < c2->Left() || (tieBreak && c1->Left() == c2->Left() &&
-                                         c1->Left() + c1->Width() < c2->Left() + c2->Width());
-    case alRight: return c1->Left() + c1->Width() >= c2->Left() + c2->Width();
+    case alTop: return r1.Top < r2.Top || (tieBreak && r1.Top == r2.Top && r1.Bottom < r2.Bottom);
+    case alBottom:
+      return r1.Bottom > r2.Bottom || (tieBreak && r1.Bottom == r2.Bottom && r1.Top > r2.Top);
+    case alLeft: return r1.Left < r2.Left || (tieBreak && r1.Left == r2.Left && r1.Right < r2.Right);
+    case alRight:
+      return r1.Right > r2.Right || (tieBreak && r1.Right == r2.Right && r1.Left > r2.Left);
     default: return false;
   }
 }

@@ -146,6 +146,43 @@ TEST_F(SplitterTest, ABarFreedFromItsResizeDuringADragEndsTheDrag) {
   EXPECT_EQ(panel->BoundsRect(), Bounds(3, 0, 584, 435));
 }
 
+// The mirror image at the right edge: a pane aligned right with its splitter
+// left of it. Snapped shut, the pane and the splitter both end at the right
+// edge; a later pass must keep the pane outside the splitter, or the splitter
+// no longer finds it.
+TEST_F(ControlsTest, APaneSnappedShutAtTheRightEdgeIsDraggedOpenAgain) {
+  MakeForm(587, 435);
+  auto* pane = Child<TProbe>(form.get(), Bounds(487, 0, 100, 435), "pane", nullptr);
+  pane->SetAlign(alRight);
+  auto* splitter = Child<TSplitter>(form.get(), Bounds(484, 0, 3, 435));
+  splitter->SetAlign(alRight);
+  splitter->SetResizeStyle(rsUpdate);
+  auto* client = Child<TPanel>(form.get(), Bounds(0, 0, 10, 10));
+  client->SetAlign(alClient);
+  auto expect = [&](int paneWidth) {
+    const int cw = form->ClientWidth(), ch = form->ClientHeight();
+    EXPECT_EQ(pane->BoundsRect(), Bounds(cw - paneWidth, 0, paneWidth, ch));
+    EXPECT_EQ(splitter->BoundsRect(), Bounds(cw - paneWidth - 3, 0, 3, ch));
+    EXPECT_EQ(client->BoundsRect(), Bounds(0, 0, cw - paneWidth - 3, ch));
+  };
+  expect(100);
+
+  // Pressed at splitter-local x 1 and moved 85 right: 100 - 85 = 15 <= 30.
+  backend.MouseDown(mbLeft, 485, 100);
+  backend.MouseMove(570, 100);
+  backend.MouseUp(mbLeft, 570, 100);
+  expect(0);
+  model::FormResized(*form, 500, 400);
+  expect(0);
+
+  // The splitter lies at 497..500; pressed at local x 1 and moved to 400
+  // (local -97): the pane grows by 98.
+  backend.MouseDown(mbLeft, 498, 100);
+  backend.MouseMove(400, 100);
+  backend.MouseUp(mbLeft, 400, 100);
+  expect(98);
+}
+
 // ---- Button and check box ----
 
 TEST_F(ControlsTest, ButtonClicksByPointerAndByItsNativeWidget) {
