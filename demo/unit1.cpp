@@ -173,14 +173,51 @@ void TForm1::ItemClick(TObject* /*Sender*/, int Id) {
 
 void TForm1::Button1Click(TObject* /*Sender*/) { Bar->ShowAnimated(); }
 
-void TForm1::ComboBox1Change(TObject* /*Sender*/) {}
-
-void TForm1::CheckBox1Click(TObject* /*Sender*/) {
-  Bar->SetAnimate(CheckBox1->Checked());
+// Index i of the combo box is skin i; the bar's icon i was drawn for it.
+void TForm1::ComboBox1Change(TObject* /*Sender*/) {
+  const int index = ComboBox1->ItemIndex();
+  kybar::TKyGroups& groups = Bar->Groups();
+  kybar::TKyGroup* first = groups.Count() > 0 ? groups.Items(0) : nullptr;
+  const struct {
+    TImage* Skin;
+    TImage* Background;
+  } skins[] = {{BlueImg, BlueBgImg}, {OliveImg, OliveBgImg}, {SilverImg, SilverBgImg}};
+  if (index >= 0 && index < 3) {
+    Bar->SetSkin(skins[index].Skin->Picture().Graphic());
+    if (first) first->SetBackground(skins[index].Background->Picture().Graphic());
+  } else if (index == 3) {
+    Bar->SetSkin(nullptr);
+    if (first) first->SetBackground(nullptr);
+  }
+  // Setting the icon repaints, showing skin, watermark and icon together. A
+  // bar without content still shows the new skin.
+  if (first)
+    first->SetImageIndex(index);
+  else
+    Bar->Repaint();
 }
 
-void TForm1::TrackBar1Change(TObject* /*Sender*/) {}
+void TForm1::CheckBox1Click(TObject* /*Sender*/) { Bar->SetAnimate(CheckBox1->Checked()); }
 
-void TForm1::CheckBox2Click(TObject* /*Sender*/) {}
+// Item 6 of the second group is the progress bar. A bar without the sample
+// content has nothing to drive.
+void TForm1::TrackBar1Change(TObject* /*Sender*/) {
+  const kybar::TKyGroups& groups = Bar->Groups();
+  if (groups.Count() < 2 || groups.Items(1)->ItemCount() < 7) return;
+  As<kybar::TKyProgressBar>(groups.Items(1)->Items()[6].get()).SetPosition(TrackBar1->Position());
+}
+
+// Hides or shows the first group's three check boxes; ending the update lays
+// the content out again.
+void TForm1::CheckBox2Click(TObject* /*Sender*/) {
+  const kybar::TKyGroups& groups = Bar->Groups();
+  if (groups.Count() < 1) return;
+  const kybar::TKyGroup& first = *groups.Items(0);
+  Bar->BeginUpdate();
+  for (int i = 0; i < 3 && i < first.ItemCount(); ++i)
+    As<kybar::TKyCustomItem>(first.Items()[static_cast<std::size_t>(i)].get())
+        .SetVisible(!CheckBox2->Checked());
+  Bar->EndUpdate();
+}
 
 }  // namespace demo

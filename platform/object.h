@@ -2,8 +2,11 @@
 // TObject: the root of every class of the platform layer and the component, so
 // that an event's Sender can be any object and its class can be asked with
 // dynamic_cast. TNotifyEvent is the plain event that carries only the sender.
+// As<T> is the checked conversion: it raises EInvalidCast instead of handing
+// back an object of another class.
 
 #include <functional>
+#include <stdexcept>
 
 namespace kyplat {
 
@@ -16,5 +19,18 @@ class TObject {
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class EInvalidCast : public std::runtime_error {
+ public:
+  EInvalidCast() : std::runtime_error("Invalid class typecast") {}
+};
+
+// The object as a T; EInvalidCast when it is null or of another class.
+template <class T>
+T& As(TObject* object) {
+  T* result = dynamic_cast<T*>(object);
+  if (!result) throw EInvalidCast();
+  return *result;
+}
 
 }  // namespace kyplat

@@ -7,6 +7,8 @@
 // controls included) into DIR:
 //
 //   window.png          as it opens, after the unfold animation has ended
+//   content.png         with the sample content (added here if the window
+//                       opened without it)
 //   hover.png           the pointer over the first group's header
 //   unfold.png          the unfold animation's fifth frame of nine
 //   narrow.png          the bar 120 pixels wide
@@ -32,6 +34,7 @@
 #include <string>
 
 #include "backends/qt/qt_backend.h"
+#include "demo/content.h"
 #include "demo/unit1.h"
 #include "kybar/startup.h"
 #include "platform/backend.h"
@@ -156,6 +159,14 @@ int main(int argc, char** argv) {
   FinishUnfold(bar);
   Settle();
   snapshots.Take("window.png");
+
+  if (bar.Groups().Count() == 0) {
+    bar.BeginUpdate();
+    demo::AddSampleContent(*Form1);
+    bar.EndUpdate();
+    Settle();
+  }
+  snapshots.Take("content.png");
 
   // The pointer over the first group's header, then gone again.
   kyplat::model::MouseMove(*Form1, kyplat::TPoint{100, 20}, kyplat::TShiftState{});
