@@ -29,7 +29,7 @@ cat "$WORK/snapshot.log"
 
 px() { convert "$WORK/pictures/$1" -format "%[hex:p{$2,$3}]" info:; }
 
-for name in window hover unfold narrow skin-default-blue skin-olive-green skin-silver skin-none; do
+for name in window content hover unfold narrow skin-default-blue skin-olive-green skin-silver skin-none; do
   file=$WORK/pictures/$name.png
   [ -s "$file" ] || fail "$name.png was not written"
   size=$(convert "$file" -format '%wx%h' info:)
@@ -45,8 +45,10 @@ done
 for x in 218 219 220; do
   [ "$(px window.png $x 300)" = $FACE ] || fail "window.png ($x, 300) is not the splitter's #$FACE"
 done
-# narrow.png: the bar 120 wide, the splitter right of it.
-[ "$(px narrow.png 119 300)" = $BAR ] || fail "narrow.png (119, 300) is not the bar's #$BAR"
+# narrow.png: the bar 120 wide (its 12-pixel left margin in the background
+# colour; the content's scroll bar along its right edge), the splitter right
+# of it.
+[ "$(px narrow.png 5 300)" = $BAR ] || fail "narrow.png (5, 300) is not the bar's #$BAR"
 for x in 120 121 122; do
   [ "$(px narrow.png $x 300)" = $FACE ] || fail "narrow.png ($x, 300) is not the splitter's #$FACE"
 done
