@@ -7,8 +7,14 @@
 #include "kybar/startup.h"
 #include "platform/controls/application.h"
 
+// The program takes no command line: Qt is given only the program's name, so
+// that its own options (-geometry, -style, -reverse ...) cannot move or
+// restyle the stored window.
 int main(int argc, char** argv) {
-  auto backend = kyqt::InstallQtBackend(argc, argv);
+  static char programName[] = "Project1";
+  int qtArgc = 1;
+  char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
+  auto backend = kyqt::InstallQtBackend(qtArgc, qtArgv);
   kybar::InitializeKyBar();
   kyplat::Application.Initialize();
   kyplat::Application.CreateForm(&demo::Form1);

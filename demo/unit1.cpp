@@ -34,12 +34,16 @@ TImage* PictureHolder(TComponent* owner, TWinControl* parent, const char* name, 
   return image;
 }
 
-std::unique_ptr<TImageList> ImageList(int size, const char* strip, const char* maskStrip) {
+// An image list of the stored form: square images cut from a strip, each with
+// its mask cut from the mask strip.
+TImageListComponent* ImageList(TComponent* owner, const char* name, int size, const char* strip,
+                               const char* maskStrip) {
   TBitmap sheet;
   TBitmap mask;
   sheet.LoadFromResourceName(strip);
   mask.LoadFromResourceName(maskStrip);
-  auto list = std::make_unique<TImageList>(size, size);
+  auto* list = Create<TImageListComponent>(owner, size, size);
+  list->SetName(name);
   for (int i = 0; i + size <= sheet.Width(); i += size) {
     TBitmap image(size, size);
     TBitmap imageMask(size, size);
@@ -89,10 +93,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   OliveBgImg = PictureHolder(this, Panel1, "OliveBgImg", 277, 264, "OLIVEBGIMG");
   BlueBgImg = PictureHolder(this, Panel1, "BlueBgImg", 277, 200, "BLUEBGIMG");
 
-  FIcons16 = ImageList(16, "ICONS16", "ICONS16_MASK");
-  FIcons32 = ImageList(32, "ICONS32", "ICONS32_MASK");
-  Icons16 = FIcons16.get();
-  Icons32 = FIcons32.get();
+  Icons16 = ImageList(this, "Icons16", 16, "ICONS16", "ICONS16_MASK");
+  Icons32 = ImageList(this, "Icons32", 32, "ICONS32", "ICONS32_MASK");
 
   Label1 = Create<TLabel>(this);
   Label1->SetName("Label1");

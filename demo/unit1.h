@@ -3,19 +3,17 @@
 // stored form, built from the data in unit1.cpp, and the bar that FormCreate
 // adds at the window's left edge.
 
-#include <memory>
-
 #include "kybar/kybar.h"
 #include "platform/controls/button.h"
 #include "platform/controls/checkbox.h"
 #include "platform/controls/combobox.h"
 #include "platform/controls/form.h"
 #include "platform/controls/image.h"
+#include "platform/controls/image_list_component.h"
 #include "platform/controls/label.h"
 #include "platform/controls/panel.h"
 #include "platform/controls/splitter.h"
 #include "platform/controls/trackbar.h"
-#include "platform/graphics/image_list.h"
 
 namespace demo {
 
@@ -30,8 +28,8 @@ class TForm1 : public kyplat::TForm {
   kyplat::TImage* BlueImg = nullptr;
   kyplat::TImage* Image2 = nullptr;
   kyplat::TImage* SilverBgImg = nullptr;
-  kyplat::TImageList* Icons16 = nullptr;
-  kyplat::TImageList* Icons32 = nullptr;
+  kyplat::TImageListComponent* Icons16 = nullptr;
+  kyplat::TImageListComponent* Icons32 = nullptr;
   kyplat::TButton* Button1 = nullptr;
   kyplat::TImage* SilverImg = nullptr;
   kyplat::TImage* OliveImg = nullptr;
@@ -51,12 +49,6 @@ class TForm1 : public kyplat::TForm {
   void CheckBox1Click(kyplat::TObject* Sender);
   void TrackBar1Change(kyplat::TObject* Sender);
   void CheckBox2Click(kyplat::TObject* Sender);
-
- private:
-  // The two image lists are non-visual parts of the stored form; the window
-  // holds them for its whole life.
-  std::unique_ptr<kyplat::TImageList> FIcons16;
-  std::unique_ptr<kyplat::TImageList> FIcons32;
 };
 
 extern TForm1* Form1;

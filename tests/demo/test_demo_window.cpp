@@ -93,6 +93,22 @@ TEST_F(DemoWindow, ControlsStartAsStored) {
   EXPECT_EQ(FForm->Icons32->Count(), 4);
 }
 
+// The seventeen components of the stored form are the window's, found by
+// name; the bar comes last, so it is freed before the image lists it draws
+// from.
+TEST_F(DemoWindow, TheWindowOwnsEveryStoredComponentAndTheBarLast) {
+  const char* const names[] = {"Splitter1", "Panel1",      "BlueImg",    "Image2",    "SilverBgImg",
+                               "Icons16",   "Icons32",     "Button1",    "SilverImg", "OliveImg",
+                               "OliveBgImg", "BlueBgImg",  "ComboBox1",  "Label1",    "CheckBox1",
+                               "TrackBar1", "CheckBox2"};
+  for (const char* name : names) EXPECT_NE(FForm->FindComponent(name), nullptr) << name;
+  EXPECT_EQ(FForm->FindComponent("Icons16"), FForm->Icons16);
+  ASSERT_EQ(FForm->ComponentCount(), 18);
+  EXPECT_EQ(FForm->Components(17), FForm->Bar);
+  EXPECT_EQ(FForm->Bar->ItemIcons(), FForm->Icons16);
+  EXPECT_EQ(FForm->Bar->GroupIcons(), FForm->Icons32);
+}
+
 TEST_F(DemoWindow, BarShowsTheBlueSkinBackground) {
   const TColor blue = FromHex(0x7AA0E6);
   EXPECT_EQ(FForm->Bar->BackColor(), blue);

@@ -74,7 +74,9 @@ wait_width() {
 
 start_xvfb
 
-"$PROJECT1" >"$LOG" 2>&1 &
+# The program takes no command line: Qt's own options given to it change
+# nothing, so the window below still opens where and as large as the form says.
+"$PROJECT1" -geometry 300x200+10+10 -reverse >"$LOG" 2>&1 &
 APP_PID=$!
 wait_window Form1
 

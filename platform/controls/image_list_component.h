@@ -1,0 +1,18 @@
+#pragma once
+// TImageListComponent: an image list that is a component, so that a form
+// owns it like its other non-visual parts: it has a name, is found with
+// FindComponent and is freed with the form, after everything created later
+// (a bar that draws from it included). It is used wherever a TImageList is.
+
+#include "platform/controls/component.h"
+#include "platform/graphics/image_list.h"
+
+namespace kyplat {
+
+class TImageListComponent : public TComponent, public TImageList {
+ public:
+  TImageListComponent(TComponent* owner, int width, int height)
+      : TComponent(owner), TImageList(width, height) {}
+};
+
+}  // namespace kyplat
