@@ -89,12 +89,13 @@ void TKyGroup::Toggle() {
 void TKyGroup::AnimationTick(kyplat::TObject* /*Sender*/) {
   const int d = StepIncrement(FFullHeight);
   if (FState == gsExpanding) {
-    FVisibleHeight = FVisibleHeight + FSpeed;
-    if (FVisibleHeight > FFullHeight) FVisibleHeight = FFullHeight;
+    // In 64 bits: a body close to the int limit must not overflow the sum.
+    FVisibleHeight = static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{FVisibleHeight} + FSpeed, FFullHeight));
     FSpeed -= d;
   } else if (FState == gsCollapsing) {
-    FVisibleHeight = FVisibleHeight - FSpeed;
-    if (FVisibleHeight < 0) FVisibleHeight = 0;
+    FVisibleHeight =
+        static_cast<int>(std::max<std::int64_t>(std::int64_t{FVisibleHeight} - FSpeed, 0));
     FSpeed += d;
   }
   if (FSpeed >= FMaxSpeed || FSpeed < 0) {

@@ -56,10 +56,12 @@ bool IsAnimating(TKyGroupState state) { return state == gsExpanding || state == 
 // Header painters
 // ---------------------------------------------------------------------------
 
-void DrawSkinnedHeader(TBitmap& bitmap, TBitmap& skin, int x, int y, int width, bool special,
-                       bool collapsed, bool hot) {
+void DrawSkinnedHeader(TBitmap& bitmap, const TBitmap& skin, int x, int y, int width,
+                       bool special, bool collapsed, bool hot) {
   kyplat::HDC dc = bitmap.Canvas().Handle();
-  kyplat::HDC source = skin.Canvas().Handle();
+  // The skin is only ever the source of the copies below; its canvas is the
+  // device-context handle that BitBlt and StretchBlt read from.
+  kyplat::HDC source = const_cast<TBitmap&>(skin).Canvas().Handle();
   kyplat::SetStretchBltMode(dc, kyplat::COLORONCOLOR);
   const int band = y + kBandTop;
 

@@ -11,7 +11,7 @@ namespace kybar {
 // From the skin strip: a 5 x 23 left cap, the middle stretched to width - 30
 // and a 25 x 23 button chosen by collapsed and hot; the special row when
 // special is set.
-void DrawSkinnedHeader(kyplat::TBitmap& bitmap, kyplat::TBitmap& skin, int x, int y,
+void DrawSkinnedHeader(kyplat::TBitmap& bitmap, const kyplat::TBitmap& skin, int x, int y,
                        int width, bool special, bool collapsed, bool hot);
 
 // The plain look: the band in clActiveCaption (special) or clBtnFace, and the
