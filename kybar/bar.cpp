@@ -74,6 +74,9 @@ TKyBar::TKyBar(kyplat::TComponent* owner) : TScrollingWinControl(owner) {
 }
 
 TKyBar::~TKyBar() {
+  // Freeing the paint box can hide the scroll bar, which sends a size
+  // notification; the user's handler must not see the bar half torn down.
+  SetOnResize(nullptr);
   if (FPaintBox != nullptr) {
     TFlickerFreePaintBox* box = FPaintBox;
     FPaintBox = nullptr;  // size notifications during the teardown stop early

@@ -375,5 +375,22 @@ TEST_F(BarTest, DestructionFreesThePaintBoxBeforeTheGroupsAndTheTimerAfter) {
   EXPECT_EQ(backend.RunningTimerCount(), 0);
 }
 
+// A bar without an owner, destroyed by its holder while its scroll bar shows:
+// the teardown hides the scroll bar, and the user's size handler must not run
+// on the half-destroyed bar.
+TEST_F(BarTest, DestroyingABarRaisesNoSizeEvent) {
+  std::unique_ptr<TKyBar> bar = kyplat::CreateUnowned<TKyBar>();
+  bar->SetParent(form.get());
+  bar->SetHeight(400);
+  bar->BeginUpdate();
+  AddGroups(*bar, 8);  // 8 + 56 * 8 = 456 pixels
+  bar->EndUpdate();
+  ASSERT_TRUE(bar->VertScrollBar().IsScrollBarVisible());
+  int resizes = 0;
+  bar->SetOnResize([&](kyplat::TObject*) { ++resizes; });
+  bar.reset();
+  EXPECT_EQ(resizes, 0);
+}
+
 }  // namespace
 }  // namespace kybar::testing
