@@ -56,9 +56,10 @@ std::unique_ptr<TBitmap> TFlickerFreePaintBox::NewBuffer() const {
 void TFlickerFreePaintBox::Resize() {
   if (FPainting) return;
   // The new buffer is made before the old one goes, so a size the bitmap
-  // cannot hold leaves the paint box with its old, still valid buffer.
-  FBuffer = NewBuffer();
+  // cannot hold leaves the paint box with its old, still valid buffer; marked
+  // dirty first, that buffer is rendered again rather than shown stale.
   FDirty = true;
+  FBuffer = NewBuffer();
 }
 
 long TFlickerFreePaintBox::HandleEraseBackground() { return 1; }

@@ -77,9 +77,10 @@ void BlendOverColor(TBitmap& destination, TColor colour, int x, int y, const TRe
   const std::int64_t sw = std::int64_t{sourceRect.Right} - sourceRect.Left;
   const std::int64_t sh = std::int64_t{sourceRect.Bottom} - sourceRect.Top;
   if (opacity >= 1) {
-    if (sw <= 0 || sh <= 0) return;
-    const auto right = static_cast<int>(std::min<std::int64_t>(x + sw, INT32_MAX));
-    const auto bottom = static_cast<int>(std::min<std::int64_t>(y + sh, INT32_MAX));
+    // Every source rectangle is copied as the canvas copies it (a reversed
+    // one included); the far corner is computed without overflow.
+    const auto right = static_cast<int>(std::clamp<std::int64_t>(x + sw, INT32_MIN, INT32_MAX));
+    const auto bottom = static_cast<int>(std::clamp<std::int64_t>(y + sh, INT32_MIN, INT32_MAX));
     destination.Canvas().CopyRect(kyplat::Rect(x, y, right, bottom), source.Canvas(), sourceRect);
     return;
   }

@@ -15,19 +15,13 @@ namespace kybar {
 
 int CheckCellWidth = 0;
 int CheckCellHeight = 0;
+// Defined before the start-up object below, so constructed before it runs.
+TUnitBitmap ArrowUpGlyph;
+TUnitBitmap ArrowDownGlyph;
 
 namespace {
 
 int StartupCount = 0;
-
-kyplat::TBitmap& UpGlyph() {
-  static kyplat::TBitmap glyph;
-  return glyph;
-}
-kyplat::TBitmap& DownGlyph() {
-  static kyplat::TBitmap glyph;
-  return glyph;
-}
 
 void LoadGlyph(kyplat::TBitmap& glyph, const char* resource) {
   glyph.LoadFromResourceName(resource);
@@ -35,9 +29,6 @@ void LoadGlyph(kyplat::TBitmap& glyph, const char* resource) {
 }
 
 }  // namespace
-
-const kyplat::TBitmap& ArrowUpGlyph() { return UpGlyph(); }
-const kyplat::TBitmap& ArrowDownGlyph() { return DownGlyph(); }
 
 void MeasureCheckSheet(const kyplat::TBitmap& sheet) {
   CheckCellWidth = sheet.Width() / 4;
@@ -55,8 +46,8 @@ void InitializeKyBar() {
   ++StartupCount;
   kyplat::RegisterResourceBundle(kyres::KyBarResources());
   kyplat::Screen.Cursors[kyplat::crHand] = kyplat::LoadCursor(nullptr, kyplat::IDC_HAND);
-  LoadGlyph(UpGlyph(), "AR_UP");
-  LoadGlyph(DownGlyph(), "AR_DN");
+  LoadGlyph(ArrowUpGlyph, "AR_UP");
+  LoadGlyph(ArrowDownGlyph, "AR_DN");
   MeasureCheckImage();
 }
 
@@ -64,8 +55,19 @@ void ResetKyBarStartupForTests() {
   StartupCount = 0;
   CheckCellWidth = 0;
   CheckCellHeight = 0;
-  UpGlyph().SetSize(0, 0);
-  DownGlyph().SetSize(0, 0);
+  ArrowUpGlyph.SetSize(0, 0);
+  ArrowDownGlyph.SetSize(0, 0);
 }
+
+namespace {
+
+// The unit's start-up at program start. Everything it touches exists by then:
+// the cursor table is constructed before this object (screen.h), the glyphs
+// above it, and the resource and palette tables on first use.
+const struct TUnitStartup {
+  TUnitStartup() { InitializeKyBar(); }
+} UnitStartup;
+
+}  // namespace
 
 }  // namespace kybar

@@ -1,9 +1,10 @@
 #pragma once
-// The drawing resources that the component prepares once, at program start:
-// the hand cursor in cursor slot crHand, the two arrow glyph masks and the
-// size of one system check-box picture. Written by the start-up, read-only
-// afterwards.
+// The drawing resources that the component prepares once, at program start
+// (before main, when the component's library is linked in): the hand cursor
+// in cursor slot crHand, the two arrow glyph masks and the size of one system
+// check-box picture. Written by the start-up, read-only afterwards.
 
+#include "platform/controls/cursor.h"
 #include "platform/graphics/bitmap.h"
 
 namespace kybar {
@@ -12,9 +13,21 @@ namespace kybar {
 extern int CheckCellWidth;
 extern int CheckCellHeight;
 
+// A bitmap of the unit's state. It reads as the bitmap itself, through ->, or
+// through a call, so ArrowUpGlyph.Width(), ArrowUpGlyph->Width() and
+// DrawGlyphMask(target, x, y, ArrowUpGlyph()) all say the same.
+class TUnitBitmap : public kyplat::TBitmap {
+ public:
+  const kyplat::TBitmap& operator()() const { return *this; }
+  const kyplat::TBitmap* operator->() const { return this; }
+};
+
 // The double chevrons, 8 x 8, one byte a pixel, 0 = glyph pixel.
-const kyplat::TBitmap& ArrowUpGlyph();
-const kyplat::TBitmap& ArrowDownGlyph();
+extern TUnitBitmap ArrowUpGlyph;
+extern TUnitBitmap ArrowDownGlyph;
+
+// Cursor slot 1: the pointing hand (the platform's table, Screen.Cursors).
+using kyplat::crHand;
 
 // Sets CheckCellWidth and CheckCellHeight from the system check-box sheet
 // (4 columns, 3 rows of pictures).
@@ -23,8 +36,9 @@ void MeasureCheckImage();
 void MeasureCheckSheet(const kyplat::TBitmap& sheet);
 
 // The component's start-up. A guard counter makes it run once, however often
-// it is entered; programs call it before their first window is created (the
-// bar's constructor calls it too, so a program that forgets still works).
+// it is entered. It runs by itself at program start; calling it again is
+// harmless (the bar's constructor does, which also covers a test that reset
+// the start-up).
 void InitializeKyBar();
 
 // Forgets that the start-up ran and empties what it prepared (the cursor

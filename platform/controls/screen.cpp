@@ -4,8 +4,6 @@
 
 namespace kyplat {
 
-TScreen Screen;
-
 namespace {
 constexpr int kShapeCount = static_cast<int>(TCursorShape::SizeAll) + 1;
 const std::array<TCursorHandle, kShapeCount>& Handles() {

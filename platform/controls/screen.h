@@ -34,6 +34,9 @@ class TScreen {
   TCursorTable Cursors;
 };
 
-extern TScreen Screen;
+// An inline variable, so that it is constructed before any object defined
+// after this header in a unit that includes it: the component's start-up runs
+// at program start and fills a slot.
+inline TScreen Screen;
 
 }  // namespace kyplat

@@ -31,6 +31,8 @@ namespace kyplat {
 class TCanvas;
 
 enum class TPixelFormat : std::uint8_t { pf8bit, pf24bit };
+inline constexpr TPixelFormat pf8bit = TPixelFormat::pf8bit;
+inline constexpr TPixelFormat pf24bit = TPixelFormat::pf24bit;
 
 // A picture file or resource that cannot be decoded, or a pixel format
 // change that cannot be done. The message says what is wrong.
