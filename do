@@ -50,14 +50,17 @@ build_asan() {
 # The installed package must be usable by another project: install, then
 # build and run the picture_text example against the installed copy.
 install_check() {
-  rm -rf build/stage build/consumer
+  rm -rf build/stage build/consumer build/consumer-bar
   cmake --install build/normal --prefix "$ROOT/build/stage" >/dev/null
   cmake -S examples/picture_text -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$ROOT/build/stage" >/dev/null
   cmake --build build/consumer >/dev/null
   local bmp=tests/platform/fixtures/image_io_2x2.bmp
   build/consumer/picture_text "$bmp" "$bmp" build/consumer/first.png "first"
   build/consumer/picture_text build/consumer/first.png "$bmp" build/consumer/sheet.png "installed package works"
-  echo "install check: build/consumer/sheet.png written by a program built against the installed package"
+  cmake -S examples/task_pane -B build/consumer-bar -G Ninja -DCMAKE_PREFIX_PATH="$ROOT/build/stage" >/dev/null
+  cmake --build build/consumer-bar >/dev/null
+  build/consumer-bar/task_pane build/consumer-bar/task_pane.png
+  echo "install check: build/consumer/sheet.png and build/consumer-bar/task_pane.png written by programs built against the installed package"
 }
 
 run_tests() { # dir
