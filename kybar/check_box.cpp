@@ -2,8 +2,11 @@
 
 #include "kybar/check_box.h"
 
+#include <cstdint>
+
 #include "kybar/bar.h"
 #include "kybar/group.h"
+#include "kybar/int_math.h"
 #include "kybar/select.h"
 #include "kybar/startup.h"
 #include "kybar/text_fit.h"
@@ -54,9 +57,15 @@ void TKyCheckBox::SetChecked(bool value) {
 
 void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& rect,
                                   TCheckBoxState state, bool enabled) const {
-  const int left = rect.Left + (rect.Width() - CheckCellWidth) / 2;
-  const int top = rect.Top + (rect.Height() - CheckCellHeight) / 2;
-  const kyplat::TRect cell = kyplat::Rect(left, top, left + CheckCellWidth, top + CheckCellHeight);
+  // Centred in 64 bits, so that rectangles spanning most of the int range
+  // centre exactly; the halvings truncate toward zero. A cell that would pass
+  // an end of the range is held there.
+  const std::int64_t width = std::int64_t{rect.Right} - rect.Left;
+  const std::int64_t height = std::int64_t{rect.Bottom} - rect.Top;
+  const int left = ClampToInt(rect.Left + (width - CheckCellWidth) / 2);
+  const int top = ClampToInt(rect.Top + (height - CheckCellHeight) / 2);
+  const kyplat::TRect cell =
+      kyplat::Rect(left, top, AddSat(left, CheckCellWidth), AddSat(top, CheckCellHeight));
   kyplat::DrawFrameControl(canvas.Handle(), cell, kyplat::DFC_BUTTON,
                            CheckImageFlags(state, enabled));
   if (!FFlat) return;
@@ -66,7 +75,8 @@ void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& 
   const kyplat::TColor penColor = canvas.Pen().Color();
   canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
   canvas.Pen().SetColor(kyplat::clBtnShadow);
-  canvas.Rectangle(cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1);
+  canvas.Rectangle(AddSat(cell.Left, 1), AddSat(cell.Top, 1), AddSat(cell.Right, -1),
+                   AddSat(cell.Bottom, -1));
   canvas.Brush().SetStyle(brushStyle);
   canvas.Brush().SetColor(brushColor);  // turns the brush solid
   canvas.Pen().SetColor(penColor);

@@ -20,6 +20,7 @@
 //   ItemRect()       (x + 12, y0) to (x + 34 + widest line, bottom)
 // Paint leaves the canvas's brush clear.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@
 namespace kybar {
 
 enum class TCheckBoxState : std::uint8_t { cbUnchecked, cbChecked, cbGrayed };
+inline constexpr TCheckBoxState cbUnchecked = TCheckBoxState::cbUnchecked;
+inline constexpr TCheckBoxState cbChecked = TCheckBoxState::cbChecked;
+inline constexpr TCheckBoxState cbGrayed = TCheckBoxState::cbGrayed;
 
 class TKyCheckBox : public TKyMenuItem {
  public:

@@ -1,10 +1,12 @@
 // Measuring and painting a group, and the two header painters.
 
+#include <cstdint>
 #include <string_view>
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/header_paint.h"
+#include "kybar/int_math.h"
 #include "kybar/raster.h"
 #include "kybar/skin.h"
 #include "kybar/startup.h"
@@ -63,52 +65,58 @@ void DrawSkinnedHeader(TBitmap& bitmap, const TBitmap& skin, int x, int y, int w
   // device-context handle that BitBlt and StretchBlt read from.
   kyplat::HDC source = const_cast<TBitmap&>(skin).Canvas().Handle();
   kyplat::SetStretchBltMode(dc, kyplat::COLORONCOLOR);
-  const int band = y + kBandTop;
+  // Positions and the width come from the caller: every sum that could pass
+  // an end of the int range is held there.
+  const int band = AddSat(y, kBandTop);
 
   const kyplat::TRect& cap = HeaderSource(special, TSkinPiece::LeftCap);
   kyplat::BitBlt(dc, x, band, kHeaderCapWidth, kHeaderBandHeight, source, cap.Left, cap.Top,
                  kyplat::SRCCOPY);
 
   const kyplat::TRect& middle = HeaderSource(special, TSkinPiece::Middle);
-  kyplat::StretchBlt(dc, x + kHeaderCapWidth, band, width - kHeaderCapWidth - kHeaderButtonWidth,
-                     kHeaderBandHeight, source, middle.Left, middle.Top, middle.Width(),
-                     middle.Height(), kyplat::SRCCOPY);
+  kyplat::StretchBlt(dc, AddSat(x, kHeaderCapWidth), band,
+                     AddSat(width, -(kHeaderCapWidth + kHeaderButtonWidth)), kHeaderBandHeight,
+                     source, middle.Left, middle.Top, middle.Width(), middle.Height(),
+                     kyplat::SRCCOPY);
 
   const TSkinPiece piece = collapsed ? (hot ? TSkinPiece::HotCollapsedButton : TSkinPiece::CollapsedButton)
                                      : (hot ? TSkinPiece::HotExpandedButton : TSkinPiece::ExpandedButton);
   const kyplat::TRect& button = HeaderSource(special, piece);
-  kyplat::BitBlt(dc, x + width - kHeaderButtonWidth, band, kHeaderButtonWidth, kHeaderBandHeight,
-                 source, button.Left, button.Top, kyplat::SRCCOPY);
+  kyplat::BitBlt(dc, AddSat(x, std::int64_t{width} - kHeaderButtonWidth), band, kHeaderButtonWidth,
+                 kHeaderBandHeight, source, button.Left, button.Top, kyplat::SRCCOPY);
 }
 
 void DrawPlainHeader(TBitmap& bitmap, int x, int y, int width, bool special, bool collapsed,
                      TColor colour) {
   TCanvas& canvas = bitmap.Canvas();
   canvas.Brush().SetColor(special ? kyplat::clActiveCaption : kyplat::clBtnFace);
-  canvas.FillRect(kyplat::Rect(x, y + kBandTop, x + width, y + kHeaderHeight));
+  canvas.FillRect(kyplat::Rect(x, AddSat(y, kBandTop), AddSat(x, width), AddSat(y, kHeaderHeight)));
   canvas.Brush().SetColor(colour);
   // The glyph's left edge is measured from column 0, not from x.
-  DrawGlyphMask(bitmap, width - 12, y + 16, collapsed ? ArrowDownGlyph() : ArrowUpGlyph());
+  DrawGlyphMask(bitmap, AddSat(width, -12), AddSat(y, 16),
+                collapsed ? ArrowDownGlyph() : ArrowUpGlyph());
 }
 
 // ---------------------------------------------------------------------------
 // Measure
 // ---------------------------------------------------------------------------
 
+// The running position is held at the ends of the int range: a group placed
+// near INT_MAX, or items whose heights add up past it, stop there.
 void TKyGroup::Measure(TBitmap& bitmap, int& x, int& y) {
   if (FBar->Updating()) return;
-  y += kHeaderHeight;
-  int running = y + kBodyPadding;
+  y = AddSat(y, kHeaderHeight);
+  int running = AddSat(y, kBodyPadding);
   for (const auto& item : FItems) {
     if (item->Visible()) item->Measure(bitmap, x, running, FWidth);
   }
-  running += kBodyPadding;
-  FFullHeight = running - y;
+  running = AddSat(running, kBodyPadding);
+  FFullHeight = ClampToInt(std::int64_t{running} - y);
   if (FFullHeight < FVisibleHeight || FState == gsExpanded) FVisibleHeight = FFullHeight;
   // An opening group already holds its whole body in the layout; a closing
   // one only its header.
   if (FState == gsExpanded || FState == gsExpanding) y = running;
-  y += kGroupGap;
+  y = AddSat(y, kGroupGap);
 }
 
 void TKyGroup::UpdateHeight() {
@@ -135,10 +143,14 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
   const bool collapsed = FState == gsCollapsed || FState == gsCollapsing;
   const bool hot = FBar->Hot() == this;
   const TColor colour = HeaderColor(hot);
+  // Positions, the width and the items' advances come from callers: the
+  // corners and the running y are held at the ends of the int range.
+  const int right = AddSat(x, w);
+  const int headerBottom = AddSat(y, kHeaderHeight);
 
   // Header.
   {
-    const TClipScope clip(canvas, x, y, x + w, y + kHeaderHeight);
+    const TClipScope clip(canvas, x, y, right, headerBottom);
     if (FBar->FSkin != nullptr) {
       DrawSkinnedHeader(bitmap, *FBar->FSkin, x, y, w, FSpecial, collapsed, hot);
     } else {
@@ -147,46 +159,49 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
     canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
     canvas.Font().SetStyle({kyplat::fsBold});
     canvas.Font().SetColor(colour);
-    int captionLeft = x + kCaptionIndent;
+    int captionLeft = AddSat(x, kCaptionIndent);
     if (FImageIndex != -1 && FBar->GroupIcons() != nullptr) {
       FBar->GroupIcons()->Draw(canvas, x, y, FImageIndex, true);
-      captionLeft = x + kCaptionIconIndent;
+      captionLeft = AddSat(x, kCaptionIconIndent);
     }
     const int h = canvas.TextHeight("A");
-    const int captionTop = y + 8 + (24 - h) / 2;
-    canvas.TextRect(kyplat::Rect(x, y, x + w - kButtonWidth, y + kHeaderHeight), captionLeft,
-                    captionTop, FCaption);
+    const int captionTop = AddSat(y, 8 + (24 - h) / 2);
+    canvas.TextRect(kyplat::Rect(x, y, AddSat(x, std::int64_t{w} - kButtonWidth), headerBottom),
+                    captionLeft, captionTop, FCaption);
   }
-  FHeaderRect = kyplat::Rect(x, y + kBandTop, x + w, y + kHeaderHeight);
-  y += kHeaderHeight;
+  FHeaderRect = kyplat::Rect(x, AddSat(y, kBandTop), right, headerBottom);
+  y = headerBottom;
   FBodyRect.Left = x;
   FBodyRect.Top = y;
-  FBodyRect.Right = x + w;
+  FBodyRect.Right = right;
 
   // Body.
   if (FState != gsCollapsed) {
     const int top = y;
     const int v = FVisibleHeight;
-    const TClipScope clip(canvas, x, top, x + w, top + v);
+    const TClipScope clip(canvas, x, top, right, AddSat(top, v));
     canvas.Brush().SetColor(FBar->FBodyColor);
     canvas.FillRect(canvas.ClipRect());
     if (FBackground != nullptr) {
-      canvas.Draw(x + w - FBackground->Width(), top + v - FBackground->Height(), *FBackground);
+      canvas.Draw(AddSat(x, std::int64_t{w} - FBackground->Width()),
+                  AddSat(top, std::int64_t{v} - FBackground->Height()), *FBackground);
     }
+    const int lastColumn = AddSat(x, std::int64_t{w} - 1);
+    const int lastRow = AddSat(top, std::int64_t{v} - 1);
     canvas.Pen().SetColor(FBar->FBorderColor);
     canvas.Pen().SetStyle(kyplat::TPenStyle::psSolid);
     canvas.MoveTo(x, top);
-    canvas.LineTo(x, top + v - 1);
-    canvas.LineTo(x + w - 1, top + v - 1);
-    canvas.LineTo(x + w - 1, top);
+    canvas.LineTo(x, lastRow);
+    canvas.LineTo(lastColumn, lastRow);
+    canvas.LineTo(lastColumn, top);
     // While animating the content keeps its full height and shows its lower
     // part: the upper part is clipped away under the header.
-    if (IsAnimating(FState)) y += v - FFullHeight;
-    y += kBodyPadding;
+    if (IsAnimating(FState)) y = AddSat(y, std::int64_t{v} - FFullHeight);
+    y = AddSat(y, kBodyPadding);
     for (const auto& item : FItems) {
       if (item->Visible()) item->Paint(bitmap, x, y, FWidth);
     }
-    y += kBodyPadding;
+    y = AddSat(y, kBodyPadding);
     if (IsAnimating(FState)) {
       canvas.Brush().SetColor(FBar->FBackColor);
       // A body never measured as empty; a zero height would fade it fully.
@@ -196,7 +211,7 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
     }
   }
   FBodyRect.Bottom = y;
-  y += kGroupGap;
+  y = AddSat(y, kGroupGap);
 }
 
 }  // namespace kybar

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "kybar/int_math.h"
 #include "kybar/raster.h"
 #include "platform/graphics/canvas.h"
 
@@ -25,11 +26,11 @@ class TFlagScope {
   bool& FFlag;
 };
 
-// size * scale rounded to the nearest integer, halves to even (the current
+// size * scale rounded to the nearest integer, halves to even (in any
 // rounding mode), in extended precision. Results beyond the int range (absurd
 // scales) are held at its ends; not-a-number gives 0.
 int ScaledExtent(int size, long double scale) {
-  const long double value = std::nearbyintl(static_cast<long double>(size) * scale);
+  const long double value = RoundHalfEven(static_cast<long double>(size) * scale);
   if (std::isnan(value)) return 0;
   if (value <= static_cast<long double>(INT_MIN)) return INT_MIN;
   if (value >= static_cast<long double>(INT_MAX)) return INT_MAX;

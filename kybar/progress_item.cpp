@@ -3,12 +3,12 @@
 #include "kybar/progress_item.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
+#include "kybar/int_math.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
@@ -17,11 +17,6 @@ namespace {
 constexpr int kFrameInset = 12;
 constexpr int kFillInset = 14;  // 2 inside the frame, hence width - 28
 constexpr int kItemGap = 8;
-
-int ClampToInt(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
 }  // namespace
 
 int ProgressFill(int width, int min, int max, int position) {
@@ -34,7 +29,7 @@ int ProgressFill(int width, int min, int max, int position) {
   const std::int64_t offset = std::int64_t{position} - min;
   const long double product = static_cast<long double>(span) * static_cast<long double>(offset);
   const long double quotient = product / static_cast<long double>(range);
-  const long double rounded = std::nearbyint(quotient);
+  const long double rounded = RoundHalfEven(quotient);
   constexpr long double lo = std::numeric_limits<int>::min();
   constexpr long double hi = std::numeric_limits<int>::max();
   return static_cast<int>(std::clamp(rounded, lo, hi));
@@ -66,22 +61,25 @@ void TKyProgressBar::SetPosition(int value) {
   if (bar != nullptr && !bar->Updating()) bar->Repaint();
 }
 
+// The bar's height and position come from the caller, so every edge and the
+// advance are held at the ends of the int range.
 void TKyProgressBar::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
   kyplat::TCanvas& canvas = bitmap.Canvas();
   canvas.Pen().SetColor(FFrameColor);
   // Filled with the brush the previous item left (see the header).
-  canvas.Rectangle(x + kFrameInset, y, x + width - kFrameInset, y + FBarHeight);
+  canvas.Rectangle(AddSat(x, kFrameInset), y, AddSat(x, std::int64_t{width} - kFrameInset),
+                   AddSat(y, FBarHeight));
   canvas.Brush().SetColor(FBarColor);
   const int f = ProgressFill(width, FMin, FMax, FPosition);
-  const int left = x + kFillInset;
   // A fill below the range runs leftwards: an empty rectangle, nothing filled.
-  canvas.FillRect(
-      kyplat::Rect(left, y + 2, ClampToInt(std::int64_t{left} + f), y + FBarHeight - 2));
-  y += FBarHeight + kItemGap;
+  canvas.FillRect(kyplat::Rect(AddSat(x, kFillInset), AddSat(y, 2),
+                               AddSat(x, std::int64_t{kFillInset} + f),
+                               AddSat(y, std::int64_t{FBarHeight} - 2)));
+  y = AddSat(y, std::int64_t{FBarHeight} + kItemGap);
 }
 
 void TKyProgressBar::Measure(kyplat::TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) {
-  y += FBarHeight + kItemGap;
+  y = AddSat(y, std::int64_t{FBarHeight} + kItemGap);
 }
 
 // ---------------------------------------------------------------------------

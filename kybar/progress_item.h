@@ -14,7 +14,8 @@
 // filled. The product is formed exactly in a long double, so every product
 // that fits 32 bits gives the same fill and larger ones do not overflow. An
 // empty range (Max == Min, as after the plain constructor) fills nothing. Paint leaves the
-// brush solid in BarColor for the items after it.
+// brush solid in BarColor for the items after it. Edges and the advance that
+// would pass an end of the int range (a huge BarHeight) are held there.
 
 #include <memory>
 
@@ -60,8 +61,8 @@ class TKyProgressBar : public TKyCustomItem {
 };
 
 // The fill width for a group width: (width - 28) * (position - min) /
-// (max - min) rounded to nearest, halves to even (the current rounding mode);
-// 0 for an empty range; clamped to the int range.
+// (max - min) rounded to nearest, halves to even (in any rounding mode); 0 for
+// an empty range; clamped to the int range.
 int ProgressFill(int width, int min, int max, int position);
 
 }  // namespace kybar

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -203,6 +205,47 @@ TEST_F(CheckBoxTest, PaintCheckImageCentresWithTruncatingHalvings) {
   EXPECT_EQ(FirstOther(*paper, Rect(100, 100, 103, 117), kPaper), "");
   EXPECT_EQ(At(*paper, 103 + 6, 102 + 6), At(*greyed, 6, 6));
   EXPECT_EQ(At(*paper, 103 + 9, 102 + 3), At(*greyed, 9, 3));
+}
+
+// Rectangles as wide or as high as the int range centre the cell exactly:
+// (2^32 - 10 - 13) / 2 = 2147483636 past INT_MIN + 5 is -7, so the paper shows
+// the cell's last six columns (or rows). Empty rectangles at either end of the
+// range put the cell beyond the paper.
+TEST_F(CheckBoxTest, PaintCheckImageCentresInRectanglesSpanningTheIntRange) {
+  struct Case {
+    kyplat::TRect rect;
+    std::int64_t left, top;  // the cell's top-left corner
+  };
+  const Case cases[] = {
+      {Rect(INT_MIN + 5, 0, INT_MAX - 5, 16), -7, 1},
+      {Rect(0, INT_MIN + 5, 16, INT_MAX - 5), 1, -7},
+      {Rect(INT_MAX, 0, INT_MAX, 16), INT_MAX - 6, 1},
+      {Rect(INT_MIN, INT_MIN, INT_MIN, INT_MIN), INT_MIN, INT_MIN},
+  };
+  const TColor shadow = kyplat::ColorToRGB(kyplat::clBtnShadow);
+  const auto reference = Reference(CheckImageFlags(cbUnchecked, true));
+  TKyCheckBox* box = AddBox("Hide");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rect.Left << "," << c.rect.Top << " " << c.rect.Right
+                                      << "," << c.rect.Bottom);
+    paper = Filled(300, 200, kPaper);
+    box->PaintCheckImage(Canvas(), c.rect, cbUnchecked, true);
+    for (int py = 0; py < 200; ++py) {
+      for (int px = 0; px < 300; ++px) {
+        const std::int64_t col = px - c.left;
+        const std::int64_t row = py - c.top;
+        TColor expected = kPaper;
+        if (col >= 0 && col < 13 && row >= 0 && row < 13) {
+          const int cc = static_cast<int>(col);
+          const int r = static_cast<int>(row);
+          const bool ring = (r >= 1 && r <= 11 && (cc == 1 || cc == 11)) ||
+                            (cc >= 1 && cc <= 11 && (r == 1 || r == 11));
+          expected = ring ? shadow : At(*reference, cc, r);
+        }
+        ASSERT_EQ(At(*paper, px, py), expected) << px << "," << py;
+      }
+    }
+  }
 }
 
 TEST_F(CheckBoxTest, FlatFrameRestoresBrushStyleThenColourAndThePenColour) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -596,6 +597,84 @@ TEST_F(GroupPaintTest, NoClipRemainsAfterPaintInAnyState) {
     canvas.Brush().SetColor(kyplat::clRed);
     canvas.FillRect(canvas.ClipRect());
     EXPECT_EQ(FirstOther(*paper, Rect(0, 0, 450, 200), ColorToRGB(kyplat::clRed)), "");
+    form.reset();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Positions at the end of the int range
+// ---------------------------------------------------------------------------
+
+// A group placed close to INT_MAX, below or right of it: every sum that would
+// pass the end of the int range is held at INT_MAX, and nothing of the group
+// lands on the paper.
+TEST_F(GroupPaintTest, AGroupNearTheEndOfTheIntRangeHoldsItsEdgesAtIntMax) {
+  struct Case {
+    int x, y;
+    int measuredY, fullHeight;
+    kyplat::TRect header, body;
+    int paintedY;
+  };
+  const int farX = INT_MAX - 100;
+  const Case cases[] = {
+      // The header alone reaches the end: the body has no room left.
+      {12, INT_MAX - 20, INT_MAX, 0, Rect(12, INT_MAX - 11, 212, INT_MAX),
+       Rect(12, INT_MAX, 212, INT_MAX), INT_MAX},
+      // x + W would pass the end; y as in the bar.
+      {farX, 8, 64, 16, Rect(farX, 17, INT_MAX, 40), Rect(farX, 40, INT_MAX, 56), 64},
+  };
+  for (const bool skinned : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << skinned << " " << c.x << "," << c.y);
+      TKyGroup* group = MakeGroup("A");
+      if (skinned) {
+        skin = CoordinateSkin(kDistinct);
+        bar->SetSkin(skin.get());
+      }
+      int x = c.x;
+      int y = c.y;
+      group->Measure(*paper, x, y);
+      EXPECT_EQ(y, c.measuredY);
+      EXPECT_EQ(group->FullHeight(), c.fullHeight);
+      EXPECT_EQ(group->VisibleHeight(), c.fullHeight);
+      EXPECT_EQ(PaintAt(group, c.x, c.y), c.paintedY);
+      EXPECT_EQ(group->HeaderRect(), c.header);
+      EXPECT_EQ(group->BodyRect(), c.body);
+      // The plain arrow's column 188 lies left of x = INT_MAX - 100 and is
+      // clipped away with the rest.
+      EXPECT_EQ(FirstOther(*paper, Rect(0, 0, 450, 200), kPaper), "");
+      EXPECT_EQ(paper->Canvas().ClipRegion(), std::nullopt);
+      form.reset();
+    }
+  }
+}
+
+// Items whose heights add up past INT_MAX: a custom item of nearly INT_MAX
+// rows, alone (the group's own padding passes the end) or followed by a
+// progress bar (the bar's advance passes it). The running y stops at INT_MAX,
+// and the body is painted from T = 40 as far as the paper reaches.
+TEST_F(GroupPaintTest, ItemsRunningPastTheEndOfTheIntRangeStopTheBodyAtIntMax) {
+  for (const bool withBar : {false, true}) {
+    SCOPED_TRACE(withBar);
+    TKyGroup* group = MakeGroup("A");
+    // From T + 8 = 48 to INT_MAX - 2, or to INT_MAX - 52 and a bar of 100 + 8.
+    AddHeightItem(group, withBar ? INT_MAX - 100 : INT_MAX - 50);
+    if (withBar) group->AddProgressBar(0, 100, 50, 100, kyplat::clRed, kyplat::clBlue);
+    int x = 12;
+    int y = 8;
+    group->Measure(*paper, x, y);
+    EXPECT_EQ(y, INT_MAX);
+    EXPECT_EQ(group->FullHeight(), INT_MAX - 40);
+    EXPECT_EQ(PaintAt(group, 12, 8), INT_MAX);
+    EXPECT_EQ(group->HeaderRect(), Rect(12, 17, 212, 40));
+    EXPECT_EQ(group->BodyRect(), Rect(12, 40, 212, INT_MAX));
+    const TColor body = ColorToRGB(kyplat::clWindow);
+    const TColor border = ColorToRGB(kyplat::clBtnFace);
+    EXPECT_EQ(FirstOther(*paper, Rect(13, 40, 211, 200), body), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(12, 40, 13, 200), border), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(211, 41, 212, 200), border), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(212, 0, 450, 200), kPaper), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(0, 0, 12, 200), kPaper), "");
     form.reset();
   }
 }

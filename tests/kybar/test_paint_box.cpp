@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -189,6 +190,49 @@ TEST_F(PaintBoxTest, HalfRowsRoundToEvenInBothDirections) {
   EXPECT_EQ(FirstOther(shown, Rect(0, 0, 2, 48), kyplat::clBlack), "");
   EXPECT_EQ(FirstOther(shown, Rect(2, 0, 5, 95), back), "");
   EXPECT_EQ(FirstOther(shown, Rect(0, 48, 5, 95), back), "");
+}
+
+// Sets the floating-point rounding mode for the life of the scope.
+class TRoundingScope {
+ public:
+  explicit TRoundingScope(int mode) : FSaved(std::fegetround()) {
+    EXPECT_EQ(std::fesetround(mode), 0);
+  }
+  ~TRoundingScope() { std::fesetround(FSaved); }
+  TRoundingScope(const TRoundingScope&) = delete;
+  TRoundingScope& operator=(const TRoundingScope&) = delete;
+
+ private:
+  int FSaved;
+};
+
+TEST_F(PaintBoxTest, PictureSizeRoundsToNearestEvenWhateverTheRoundingMode) {
+  // A 9 x 95 buffer: at 0.5 the picture is 4 x 48 (4.5 and 47.5 to even), at
+  // 0.125 it is 1 x 12 (1.125 and 11.875 to nearest).
+  struct Case {
+    long double scale;
+    int w, h;
+  };
+  const TColor back = RGB(10, 200, 40);
+  TProbeBox& box = MakeBox(9, 95, back);
+  painter = [](TBitmap& b) {
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) Put(b, x, y, kyplat::clBlack);
+  };
+  box.Paint();
+  for (const int mode : {FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    for (const Case c : {Case{0.5L, 4, 48}, Case{0.125L, 1, 12}}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << " scale " << double(c.scale));
+      {
+        const TRoundingScope scope(mode);
+        box.SetEffect(c.scale, c.scale, 1.0L);
+      }
+      const TBitmap& shown = Shown(box);
+      EXPECT_EQ(FirstOther(shown, Rect(0, 0, c.w, c.h), kyplat::clBlack), "");
+      EXPECT_EQ(FirstOther(shown, Rect(c.w, 0, 9, 95), back), "");
+      EXPECT_EQ(FirstOther(shown, Rect(0, c.h, 9, 95), back), "");
+    }
+  }
 }
 
 TEST_F(PaintBoxTest, FullEffectShowsTheBufferUnchanged) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -299,6 +301,47 @@ TEST_F(PassiveItemsTest, ProgressFillIsSafeWhereThe32BitFormulaIsNot) {
   }
 }
 
+// Sets the floating-point rounding mode for the life of the scope.
+class TRoundingScope {
+ public:
+  explicit TRoundingScope(int mode) : FSaved(std::fegetround()) {
+    EXPECT_EQ(std::fesetround(mode), 0);
+  }
+  ~TRoundingScope() { std::fesetround(FSaved); }
+  TRoundingScope(const TRoundingScope&) = delete;
+  TRoundingScope& operator=(const TRoundingScope&) = delete;
+
+ private:
+  int FSaved;
+};
+
+TEST_F(PassiveItemsTest, ProgressFillRoundsToNearestEvenWhateverTheRoundingMode) {
+  const FillCase cases[] = {
+      {194, 0, 100, 25, 42},    // 41.5
+      {194, 0, 100, 75, 124},   // 124.5
+      {194, 0, 100, 1, 2},      // 1.66
+      {194, 0, 300, 1, 1},      // 0.553
+      {194, 0, 100, -10, -17},  // -16.6
+      {29, 0, 2, 1, 0},         // 0.5
+      {33, 0, 2, 1, 2},         // 2.5
+      {29, 0, 2, -1, 0},        // -0.5
+      {31, 0, 2, -1, -2},       // -1.5
+  };
+  for (const int mode : {FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    int fills[std::size(cases)];
+    {
+      const TRoundingScope scope(mode);
+      for (std::size_t i = 0; i < std::size(cases); ++i)
+        fills[i] = ProgressFill(cases[i].width, cases[i].min, cases[i].max, cases[i].position);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const FillCase& c = cases[i];
+      EXPECT_EQ(fills[i], c.fill) << "mode " << mode << ": " << c.width << " " << c.min << ".."
+                                  << c.max << " @" << c.position;
+    }
+  }
+}
+
 TEST_F(PassiveItemsTest, ProgressBarFrameAndFill) {
   const TColor frame = kyplat::ColorToRGB(kyplat::clRed);
   const TColor fill = kyplat::ColorToRGB(kyplat::clBlue);
@@ -364,6 +407,50 @@ TEST_F(PassiveItemsTest, ProgressBarOutsideItsRange) {
   EXPECT_EQ(a.measured, 28);
   EXPECT_EQ(At(*paper, 24, 50), kyplat::ColorToRGB(kyplat::cl3DDkShadow));
   EXPECT_EQ(FirstOther(*paper, Rect(25, 51, 199, 69), kPaper), "");
+}
+
+// Advances and edges that would pass either end of the int range are held
+// there: a bar of INT_MAX rows is framed and filled down to the paper's
+// bottom, bars beyond the paper draw nothing on it.
+TEST_F(PassiveItemsTest, ProgressBarsReachingPastTheIntRangeStopAtItsEnds) {
+  struct Case {
+    int barHeight, y, end;
+  };
+  const Case cases[] = {
+      {INT_MAX, 50, INT_MAX},
+      {100, INT_MAX - 50, INT_MAX},
+      {INT_MIN, -10, INT_MIN},
+  };
+  const TColor frame = kyplat::ColorToRGB(kyplat::clRed);
+  const TColor fill = kyplat::ColorToRGB(kyplat::clBlue);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.barHeight << " at " << c.y);
+    paper = Filled(300, 200, kPaper);
+    TKyProgressBar item(group, 0, 100, 50, c.barHeight, kyplat::clRed, kyplat::clBlue);
+    Canvas().Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+    int x = 12, y = c.y, w = 194;
+    item.Paint(*paper, x, y, w);
+    EXPECT_EQ(y, c.end);
+    y = c.y;
+    item.Measure(*paper, x, y, w);
+    EXPECT_EQ(y, c.end);
+    if (c.y != 50) {
+      EXPECT_EQ(FirstOther(*paper, Rect(0, 0, 300, 200), kPaper), "");
+      continue;
+    }
+    // Frame (24, 50) to (194, INT_MAX), fill (26, 52) to (26 + 83, INT_MAX).
+    EXPECT_EQ(FirstOther(*paper, Rect(24, 50, 194, 51), frame), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(24, 50, 25, 200), frame), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(193, 50, 194, 200), frame), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(26, 52, 109, 200), fill), "");
+    // The inside around the fill keeps the paper (the brush was clear).
+    EXPECT_EQ(FirstOther(*paper, Rect(25, 51, 193, 52), kPaper), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(25, 52, 26, 200), kPaper), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(109, 52, 193, 200), kPaper), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(0, 0, 300, 50), kPaper), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(0, 0, 24, 200), kPaper), "");
+    EXPECT_EQ(FirstOther(*paper, Rect(194, 0, 300, 200), kPaper), "");
+  }
 }
 
 TEST_F(PassiveItemsTest, AddProgressBarAndSetPosition) {
