@@ -170,6 +170,14 @@ class TBackend {
   // A modal message box with one OK button; returns when it is closed. Timers
   // keep firing while it is open. Returns IDOK.
   virtual int MessageBox(const std::string& text, const std::string& caption) = 0;
+  // A popup menu with the given item captions at a point of the form's client
+  // area; returns when it is closed: the index of the item the user chose, or
+  // -1. Timers keep firing while it is open, and their handlers may free the
+  // form. The default shows nothing and returns -1.
+  virtual int PopupMenu(TForm& /*form*/, TPoint /*clientPos*/,
+                        const std::vector<std::string>& /*items*/) {
+    return -1;
+  }
 };
 
 inline constexpr int IDOK = 1;
@@ -191,6 +199,9 @@ namespace model {
 void MouseMove(TForm& form, TPoint pos, TShiftState shift);
 void MouseDown(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
 void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
+// The second press of a double click, reported instead of its MouseDown (the
+// release that follows is an ordinary MouseUp). shift need not hold ssDouble.
+void MouseDoubleClick(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
 void MouseWheel(TForm& form, int delta, TPoint pos, TShiftState shift);
 // The pointer left the form's client area (or another window covers it).
 void MouseLeave(TForm& form);

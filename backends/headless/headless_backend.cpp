@@ -148,6 +148,18 @@ void THeadlessBackend::Click(int x, int y, TMouseButton button, TShiftState shif
   MouseUp(button, x, y, shift);
 }
 
+void THeadlessBackend::MouseDoubleClick(TMouseButton button, int x, int y, TShiftState shift) {
+  FHeldButtons.Include(ButtonShift(button));
+  if (TForm* form = TargetForm())
+    model::MouseDoubleClick(*form, button, {x, y}, WithButtons(shift));
+}
+
+void THeadlessBackend::DoubleClick(int x, int y, TMouseButton button, TShiftState shift) {
+  Click(x, y, button, shift);
+  MouseDoubleClick(button, x, y, shift);
+  MouseUp(button, x, y, shift);
+}
+
 void THeadlessBackend::Wheel(int delta, int x, int y, TShiftState shift) {
   if (TForm* form = TargetForm()) model::MouseWheel(*form, delta, {x, y}, WithButtons(shift));
 }
@@ -202,6 +214,15 @@ int THeadlessBackend::MessageBox(const std::string& text, const std::string& cap
     hook(record);
   }
   return IDOK;
+}
+
+int THeadlessBackend::PopupMenu(TForm& form, TPoint clientPos,
+                                const std::vector<std::string>& items) {
+  FPopupMenus.push_back({&form, clientPos, items});
+  const TPopupMenuRecord record = FPopupMenus.back();
+  if (!FPopupMenuHook) return -1;
+  auto hook = FPopupMenuHook;
+  return hook(record);
 }
 
 // ---- Reading ----

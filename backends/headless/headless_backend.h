@@ -21,6 +21,10 @@
 // Modal message box. MessageBox records text and caption and, while "open",
 // calls the hook set with SetMessageBoxHook (which may Advance the clock, so
 // timers tick); without a hook it closes at once.
+//
+// Popup menu. PopupMenu records the form, the point and the captions, and
+// the hook set with SetPopupMenuHook picks the item (its result; -1 for
+// none); without a hook the menu is dismissed.
 
 #include <cstdint>
 #include <functional>
@@ -113,6 +117,12 @@ struct TMessageBoxRecord {
   std::string Caption;
 };
 
+struct TPopupMenuRecord {
+  TForm* Form = nullptr;
+  TPoint Pos;  // in the form's client coordinates
+  std::vector<std::string> Items;
+};
+
 class THeadlessBackend : public TBackend {
  public:
   THeadlessBackend();
@@ -130,6 +140,7 @@ class THeadlessBackend : public TBackend {
   void QuitMessageLoop() override { FQuit = true; }
   void ProcessMessages() override;
   int MessageBox(const std::string& text, const std::string& caption) override;
+  int PopupMenu(TForm& form, TPoint clientPos, const std::vector<std::string>& items) override;
 
   // ---- Clock ----
   void Advance(std::int64_t ms);
@@ -144,6 +155,12 @@ class THeadlessBackend : public TBackend {
   void MouseUp(TMouseButton button, int x, int y, TShiftState shift = {});
   // Down and up at the same point.
   void Click(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+  // The second press of a double click (the window system reports it instead
+  // of a MouseDown); MouseUp releases it.
+  void MouseDoubleClick(TMouseButton button, int x, int y, TShiftState shift = {});
+  // A whole double click at one point: Click, then MouseDoubleClick and
+  // MouseUp.
+  void DoubleClick(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
   void Wheel(int delta, int x, int y, TShiftState shift = {});
   void Leave();
   // A native control's report, as a user's action would send it.
@@ -173,6 +190,12 @@ class THeadlessBackend : public TBackend {
   }
   const std::vector<TMessageBoxRecord>& MessageBoxes() const { return FMessageBoxes; }
   bool MessageBoxOpen() const { return FMessageBoxDepth > 0; }
+
+  // ---- Popup menus ----
+  void SetPopupMenuHook(std::function<int(const TPopupMenuRecord&)> hook) {
+    FPopupMenuHook = std::move(hook);
+  }
+  const std::vector<TPopupMenuRecord>& PopupMenus() const { return FPopupMenus; }
 
   // ---- Message loop ----
   // Called over and over by RunMessageLoop until the loop is quit; without a
@@ -206,6 +229,8 @@ class THeadlessBackend : public TBackend {
   std::function<void(const TMessageBoxRecord&)> FMessageBoxHook;
   std::vector<TMessageBoxRecord> FMessageBoxes;
   int FMessageBoxDepth = 0;
+  std::function<int(const TPopupMenuRecord&)> FPopupMenuHook;
+  std::vector<TPopupMenuRecord> FPopupMenus;
   std::function<void()> FLoopDriver;
   bool FQuit = false;
   bool FKeepHistory = false;

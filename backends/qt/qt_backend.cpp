@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -189,6 +190,20 @@ int TQtBackend::MessageBox(const std::string& text, const std::string& caption) 
   QToolTip::hideText();
   box.exec();
   return IDOK;
+}
+
+int TQtBackend::PopupMenu(TForm& form, TPoint clientPos, const std::vector<std::string>& items) {
+  const QWidget* window = WidgetOf(form);
+  if (!window) return -1;
+  // No parent, as for the message box: the form may go while the menu is open.
+  QMenu menu;
+  std::vector<QAction*> actions;
+  actions.reserve(items.size());
+  for (const std::string& item : items) actions.push_back(menu.addAction(ToQString(item)));
+  QToolTip::hideText();
+  const QAction* chosen = menu.exec(window->mapToGlobal(QPoint(clientPos.X, clientPos.Y)));
+  const auto it = std::find(actions.begin(), actions.end(), chosen);
+  return chosen && it != actions.end() ? static_cast<int>(it - actions.begin()) : -1;
 }
 
 }  // namespace kyqt

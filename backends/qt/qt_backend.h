@@ -22,7 +22,7 @@
 //     QPushButton, QCheckBox, QComboBox, QLabel and QSlider; what the user does
 //     with them comes back as TPeerNotification;
 //   - the pointer cursor is set on the form's widget (children inherit it), the
-//     hint is a QToolTip at the pointer.
+//     hint is a QToolTip at the pointer, a popup menu a QMenu there.
 //
 // Input. An application-wide event filter hands Qt's mouse events on the
 // peers' widgets to the model in the form's client coordinates; the model does
@@ -44,6 +44,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -78,6 +79,8 @@ class TQtBackend final : public kyplat::TBackend {
   void QuitMessageLoop() override;
   void ProcessMessages() override;
   int MessageBox(const std::string& text, const std::string& caption) override;
+  int PopupMenu(kyplat::TForm& form, kyplat::TPoint clientPos,
+                const std::vector<std::string>& items) override;
 
   // ---- For tests and tools ----
   // The widget that mirrors the control, nullptr if it has none.

@@ -89,8 +89,11 @@ bool TQtInputFilter::eventFilter(QObject* watched, QEvent* event) {
     if (const auto button = ToMouseButton(mouse->button())) {
       if (type == QEvent::MouseButtonRelease) {
         FBackend.Guarded("mouse up", [&] { model::MouseUp(*form, *button, pos, shift); });
+      } else if (type == QEvent::MouseButtonDblClick) {
+        // Qt's double click is the second press; its release comes as usual.
+        FBackend.Guarded("double click",
+                         [&] { model::MouseDoubleClick(*form, *button, pos, shift); });
       } else {
-        if (type == QEvent::MouseButtonDblClick) shift.Include(ssDouble);
         FBackend.Guarded("mouse down", [&] { model::MouseDown(*form, *button, pos, shift); });
       }
       forwarded = true;

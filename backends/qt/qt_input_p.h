@@ -6,7 +6,8 @@
 // For an event on a peer's widget (or a child of it, such as a scroll bar):
 //   - the position is mapped into the client coordinates of the form the
 //     widget is in; the shift state is the modifier keys plus the held
-//     buttons (a double click adds ssDouble to its press);
+//     buttons; Qt's double click event (the second press) is the model's
+//     MouseDoubleClick, which adds ssDouble;
 //   - moves always go to the model, also over native widgets and scroll bars,
 //     so that the control the pointer left hears of it;
 //   - presses and releases go to the model except on scroll bars (they belong

@@ -5,6 +5,7 @@
 
 #include "platform/controls/form.h"
 #include "platform/controls/model_p.h"
+#include "platform/controls/popupmenu.h"
 #include "platform/controls/wincontrol.h"
 #include "platform/graphics/bitmap.h"
 
@@ -34,6 +35,12 @@ TControl::~TControl() {
 void TControl::SetBounds(int left, int top, int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
+  if (width != FWidth || height != FHeight || FReapplyConstraints) {
+    FReapplyConstraints = false;
+    TLifeGuard alive(this);
+    CheckNewSize(width, height);
+    if (!alive) return;
+  }
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   const bool sized = width != FWidth || height != FHeight;
   FLeft = left;
@@ -51,6 +58,49 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (!alive) return;
   }
   if (FParent) FParent->RequestAlign(this);
+}
+
+void TControl::CheckNewSize(int& width, int& height) {
+  TLifeGuard alive(this);
+  if (width != FWidth || height != FHeight) {
+    int w = width, h = height;
+    const bool resize = CanResize(w, h);
+    if (!alive) return;
+    if (!resize) {
+      width = FWidth;
+      height = FHeight;
+      return;
+    }
+    width = std::max(0, w);
+    height = std::max(0, h);
+  }
+  int minWidth = FConstraints.MinWidth(), minHeight = FConstraints.MinHeight();
+  int maxWidth = FConstraints.MaxWidth(), maxHeight = FConstraints.MaxHeight();
+  ConstrainedResize(minWidth, minHeight, maxWidth, maxHeight);
+  if (!alive) return;
+  width = TSizeConstraints::Clamp(width, minWidth, maxWidth);
+  height = TSizeConstraints::Clamp(height, minHeight, maxHeight);
+}
+
+bool TControl::CanResize(int& newWidth, int& newHeight) {
+  TCanResizeEvent handler = FOnCanResize;
+  bool resize = true;
+  if (handler) handler(this, newWidth, newHeight, resize);
+  return resize;
+}
+
+void TControl::ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight) {
+  TConstrainedResizeEvent handler = FOnConstrainedResize;
+  if (handler) handler(this, minWidth, minHeight, maxWidth, maxHeight);
+}
+
+void TControl::ConstraintsChanged() {
+  // Through the virtual SetBounds, so that a control adjusting its size there
+  // (an auto-sized image) still has its say.
+  FReapplyConstraints = true;
+  TLifeGuard alive(this);
+  SetBounds(FLeft, FTop, FWidth, FHeight);
+  if (alive) FReapplyConstraints = false;
 }
 
 void TControl::SizeChanged() {
@@ -96,6 +146,7 @@ void TControl::SetParent(TWinControl* parent) {
   TLifeGuard alive(this);
   if (FParent) {
     TWinControl* old = FParent;
+    if (TForm* form = ParentForm()) TControlAccess::ControlRemoved(*form, this);
     DestroyPeerTree();
     FParent = nullptr;
     old->RemoveControl(this);
@@ -262,6 +313,13 @@ void TControl::ParentShowHintChanged() {
     w->NotifyChildren(&TControl::ParentShowHintChanged);
 }
 
+TPopupMenu* TControl::PopupMenu() const { return FPopupMenuAlive ? FPopupMenu : nullptr; }
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  FPopupMenu = menu;
+  FPopupMenuAlive = TLifeGuard(menu);
+}
+
 void TControl::SetCaption(std::string caption) {
   if (caption == FCaption) return;
   FCaption = std::move(caption);
@@ -362,11 +420,52 @@ void TControl::Click() {
   if (handler) handler(this);
 }
 
+void TControl::DblClick() {
+  TNotifyEvent handler = FOnDblClick;
+  if (handler) handler(this);
+}
+
 bool TControl::MouseWheel(TShiftState shift, int delta, TPoint pos) {
   TMouseWheelEvent handler = FOnMouseWheel;
   bool handled = false;
+  TLifeGuard alive(this);
   if (handler) handler(this, shift, delta, pos, handled);
+  if (handled || !alive) return handled;
+  if (delta < 0) return MouseWheelDown(shift, pos);
+  if (delta > 0) return MouseWheelUp(shift, pos);
+  return false;
+}
+
+bool TControl::MouseWheelDown(TShiftState shift, TPoint pos) {
+  TMouseWheelUpDownEvent handler = FOnMouseWheelDown;
+  bool handled = false;
+  if (handler) handler(this, shift, pos, handled);
   return handled;
+}
+
+bool TControl::MouseWheelUp(TShiftState shift, TPoint pos) {
+  TMouseWheelUpDownEvent handler = FOnMouseWheelUp;
+  bool handled = false;
+  if (handler) handler(this, shift, pos, handled);
+  return handled;
+}
+
+bool TControl::ContextPopup(TPoint pos) {
+  TContextPopupEvent handler = FOnContextPopup;
+  bool handled = false;
+  if (handler) handler(this, pos, handled);
+  return handled;
+}
+
+bool TControl::ContextMenu(TPoint formPos) {
+  TLifeGuard alive(this);
+  if (ContextPopup(FormToClient(formPos))) return true;
+  if (!alive) return false;
+  TPopupMenu* menu = PopupMenu();
+  TForm* form = ParentForm();
+  if (!menu || !form) return false;
+  menu->Popup(*form, formPos);
+  return true;
 }
 
 void TControl::PeerNotify(TPeerNotification, int) {}

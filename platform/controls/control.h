@@ -7,6 +7,10 @@
 //
 // Size changes through any setter call Resize() synchronously when the size
 // really changed; Resize may change bounds again (re-entrancy is expected).
+// Before a new size is taken, OnCanResize may change or refuse it (refused:
+// the size stays, a new position is still taken), then Constraints() clamp
+// it, with the limits OnConstrainedResize hands back for that change. A
+// control placed by its parent's alignment keeps its clamped size there.
 //
 // Painting. A custom-drawn control (TCustomControl, TGraphicControl) owns a
 // 24-bit surface of its own size. Drawing on its Canvas() is what the window
@@ -25,6 +29,7 @@
 #include "platform/backend.h"
 #include "platform/controls/component.h"
 #include "platform/controls/cursor.h"
+#include "platform/controls/sizeconstraints.h"
 #include "platform/controls/types.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/color.h"
@@ -34,6 +39,7 @@ namespace kyplat {
 
 class TBitmap;
 class TForm;
+class TPopupMenu;
 class TWinControl;
 struct TControlAccess;
 
@@ -55,6 +61,9 @@ class TControl : public TComponent {
   virtual void SetBounds(int left, int top, int width, int height);
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  // The size limits (see sizeconstraints.h); a change applies them at once.
+  TSizeConstraints& Constraints() { return FConstraints; }
+  const TSizeConstraints& Constraints() const { return FConstraints; }
 
   // The client area in the control's own coordinates: the whole control by
   // default; a form leaves out its frame, a scrolling control its shown bars.
@@ -124,6 +133,12 @@ class TControl : public TComponent {
   const std::string& Caption() const { return FCaption; }
   void SetCaption(std::string caption);
 
+  // The menu shown when the right button is released over the control and
+  // OnContextPopup leaves it unhandled; nullptr for none. Not owned: a menu
+  // that is freed is no longer the control's.
+  TPopupMenu* PopupMenu() const;
+  void SetPopupMenu(TPopupMenu* menu);
+
   // ---- Painting ----
   void Invalidate();
   void Update();
@@ -146,10 +161,22 @@ class TControl : public TComponent {
   void SetOnMouseUp(TMouseEvent e) { FOnMouseUp = std::move(e); }
   const TMouseWheelEvent& OnMouseWheel() const { return FOnMouseWheel; }
   void SetOnMouseWheel(TMouseWheelEvent e) { FOnMouseWheel = std::move(e); }
+  const TMouseWheelUpDownEvent& OnMouseWheelDown() const { return FOnMouseWheelDown; }
+  void SetOnMouseWheelDown(TMouseWheelUpDownEvent e) { FOnMouseWheelDown = std::move(e); }
+  const TMouseWheelUpDownEvent& OnMouseWheelUp() const { return FOnMouseWheelUp; }
+  void SetOnMouseWheelUp(TMouseWheelUpDownEvent e) { FOnMouseWheelUp = std::move(e); }
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent e) { FOnClick = std::move(e); }
+  const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(TNotifyEvent e) { FOnDblClick = std::move(e); }
+  const TContextPopupEvent& OnContextPopup() const { return FOnContextPopup; }
+  void SetOnContextPopup(TContextPopupEvent e) { FOnContextPopup = std::move(e); }
   const TNotifyEvent& OnResize() const { return FOnResize; }
   void SetOnResize(TNotifyEvent e) { FOnResize = std::move(e); }
+  const TCanResizeEvent& OnCanResize() const { return FOnCanResize; }
+  void SetOnCanResize(TCanResizeEvent e) { FOnCanResize = std::move(e); }
+  const TConstrainedResizeEvent& OnConstrainedResize() const { return FOnConstrainedResize; }
+  void SetOnConstrainedResize(TConstrainedResizeEvent e) { FOnConstrainedResize = std::move(e); }
 
   // ---- Peer ----
   TPeer* Peer() const { return FPeer.get(); }
@@ -167,14 +194,27 @@ class TControl : public TComponent {
  protected:
   // The size notification; raises OnResize.
   virtual void Resize();
-  // Raise OnMouseMove / OnMouseDown / OnMouseUp / OnClick.
+  // Raises OnCanResize with the proposed size; false refuses it.
+  virtual bool CanResize(int& newWidth, int& newHeight);
+  // Raises OnConstrainedResize with the limits of one size change.
+  virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
+  // Raise OnMouseMove / OnMouseDown / OnMouseUp / OnClick / OnDblClick.
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void Click();
-  // Raises OnMouseWheel; returns true when handled (the wheel then goes no
-  // further up the parent chain). pos is in the control's client coordinates.
+  virtual void DblClick();
+  // Raises OnMouseWheel, and then, unless it was handled, MouseWheelDown for
+  // a negative delta or MouseWheelUp for a positive one. Returns true when
+  // handled (the wheel then goes no further up the parent chain). pos is in
+  // the control's client coordinates.
   virtual bool MouseWheel(TShiftState shift, int delta, TPoint pos);
+  // Raise OnMouseWheelDown / OnMouseWheelUp; return true when handled.
+  virtual bool MouseWheelDown(TShiftState shift, TPoint pos);
+  virtual bool MouseWheelUp(TShiftState shift, TPoint pos);
+  // Raises OnContextPopup (pos in client coordinates); returns true when
+  // handled.
+  virtual bool ContextPopup(TPoint pos);
   // Input a native peer reports.
   virtual void PeerNotify(TPeerNotification what, int value);
 
@@ -224,6 +264,13 @@ class TControl : public TComponent {
   void ParentFontChanged();
   void ParentShowHintChanged();
   void MarkSurfaceChanged();
+  // OnCanResize, then the constraints: the size SetBounds takes.
+  void CheckNewSize(int& width, int& height);
+  // The constraints changed: apply them to the current size.
+  void ConstraintsChanged();
+  // The context menu request of a right-button release at a point of the
+  // form: ContextPopup, then the popup menu. Returns true when handled.
+  bool ContextMenu(TPoint formPos);
 
   int FLeft = 0;
   int FTop = 0;
@@ -245,13 +292,23 @@ class TControl : public TComponent {
   int FTabOrder = -1;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   std::string FCaption;
+  TSizeConstraints FConstraints{*this};
+  bool FReapplyConstraints = false;  // SetBounds applies them to an unchanged size
+  TPopupMenu* FPopupMenu = nullptr;
+  TLifeGuard FPopupMenuAlive{nullptr};
 
   TMouseMoveEvent FOnMouseMove;
   TMouseEvent FOnMouseDown;
   TMouseEvent FOnMouseUp;
   TMouseWheelEvent FOnMouseWheel;
+  TMouseWheelUpDownEvent FOnMouseWheelDown;
+  TMouseWheelUpDownEvent FOnMouseWheelUp;
   TNotifyEvent FOnClick;
+  TNotifyEvent FOnDblClick;
+  TContextPopupEvent FOnContextPopup;
   TNotifyEvent FOnResize;
+  TCanResizeEvent FOnCanResize;
+  TConstrainedResizeEvent FOnConstrainedResize;
 
   std::unique_ptr<TPeer> FPeer;
   std::unique_ptr<TBitmap> FSurface;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <stdexcept>
+
 #include "platform/controls/application.h"
+#include "platform/controls/model_p.h"
 
 namespace kyplat {
 
@@ -52,6 +55,30 @@ void TForm::Close() {
   if (!alive) return;
   Hide();
   if (Application.MainForm() == this) Application.Terminate();
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+  TWinControl* old = ActiveControl();
+  if (control == old) return;
+  if (control && (control->ParentForm() != this || !control->CanFocus()))
+    throw std::invalid_argument("Cannot focus a disabled or invisible window");
+  // The new control is active while OnExit runs, as the desktop library has it.
+  FActiveControl = control;
+  FActiveAlive = TLifeGuard(control);
+  TLifeGuard alive(this);
+  TLifeGuard next(control);
+  if (old) TControlAccess::Exit(*old);
+  if (!alive || !next || ActiveControl() != control) return;
+  if (control) TControlAccess::Enter(*control);
+}
+
+void TControlAccess::ControlRemoved(TForm& form, const TControl* control) {
+  for (const TControl* c = form.ActiveControl(); c; c = c->Parent())
+    if (c == control) {
+      form.FActiveControl = nullptr;
+      form.FActiveAlive = TLifeGuard(nullptr);
+      return;
+    }
 }
 
 }  // namespace kyplat

@@ -7,6 +7,15 @@
 // factories call AfterConstruction; Application.CreateForm sets the caller's
 // pointer first). A form starts hidden; Show() or Application.Run shows it.
 // Closing the main form ends the program (Application.Terminate).
+//
+// Focus. ActiveControl is the windowed control that has the input focus in
+// the form, or nullptr. A press of any mouse button makes the control under
+// the pointer active, or else its nearest parent that can be: a windowed
+// control with TabStop that CanFocus (the form itself never is). The change
+// raises OnExit on the old control, then OnEnter on the new one, before the
+// press's own events; when those handlers move the focus elsewhere or take
+// the control away, the press goes no further. A control that leaves the form (freed, or taken out of
+// it with SetParent) stops being active without any event.
 
 #include "platform/controls/scrollingwincontrol.h"
 
@@ -28,6 +37,14 @@ class TForm : public TScrollingWinControl {
   // application.
   void Close();
 
+  TWinControl* ActiveControl() const { return FActiveAlive ? FActiveControl : nullptr; }
+  // Makes the control active (nullptr: none), raising OnExit on the old one
+  // and OnEnter on the new one; nothing when it already is. The control must
+  // be in this form and CanFocus: std::invalid_argument otherwise. OnExit
+  // may free controls or make another control active; then OnEnter is not
+  // raised here.
+  void SetActiveControl(TWinControl* control);
+
   const TNotifyEvent& OnCreate() const { return FOnCreate; }
   void SetOnCreate(TNotifyEvent e) { FOnCreate = std::move(e); }
   const TNotifyEvent& OnClose() const { return FOnClose; }
@@ -41,8 +58,12 @@ class TForm : public TScrollingWinControl {
   virtual void DoCreate();
 
  private:
+  friend struct TControlAccess;
+
   TNotifyEvent FOnCreate;
   TNotifyEvent FOnClose;
+  TWinControl* FActiveControl = nullptr;
+  TLifeGuard FActiveAlive{nullptr};
 };
 
 }  // namespace kyplat

@@ -12,11 +12,22 @@
 //     one gets the mouse-leave notification (which passes up the parents until
 //     one handles it) and the new one MouseEnter; while the pointer is
 //     captured the control it is over does not change;
+//   - a press first makes the target, or its nearest parent that can be, the
+//     form's ActiveControl (OnExit, OnEnter); see form.h;
 //   - a press captures the pointer for csCaptureMouse controls until every
 //     button is up; a left press and release on the same csClickEvents control,
 //     released inside it, make a Click() before the release's MouseUp (native
 //     widgets under a native backend click on their own);
-//   - the wheel goes to the target and up its parents until one handles it.
+//   - the second press of a double click, on a csDoubleClicks control, is a
+//     MouseDown with ssDouble, preceded for the left button on a
+//     csClickEvents control by DblClick(); it starts no click, so a double
+//     click gives down, click, up, dblclick, down (ssDouble), up. On a control
+//     without csDoubleClicks it is an ordinary press;
+//   - after the release of the right button, the control under the pointer
+//     gets the context menu request (OnContextPopup, then its PopupMenu),
+//     which passes up the parents until one handles it;
+//   - the wheel goes to the target and up its parents until one handles it
+//     (OnMouseWheel, then OnMouseWheelDown or OnMouseWheelUp).
 // After every event: paint messages, presents, cursor, hint.
 
 #include <algorithm>
@@ -280,6 +291,61 @@ TControl* EnterPointer(TForm& form, TPoint pos) {
   return alive ? target : nullptr;
 }
 
+// A press moves the focus to the pressed control or its nearest parent that
+// can take it. False when the press is to go no further: OnExit or OnEnter
+// moved the focus elsewhere or took the control away (the desktop library
+// drops a press whose window did not get the focus).
+bool FocusOnPress(TForm& form, TControl& target) {
+  for (TControl* c = &target; c && c != &form; c = c->Parent()) {
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (!w || !w->TabStop() || !w->CanFocus()) continue;
+    if (form.ActiveControl() == w) return true;
+    TLifeGuard formAlive(&form), alive(&target);
+    form.SetActiveControl(w);
+    return formAlive && alive && form.ActiveControl() == w && target.ParentForm() == &form;
+  }
+  return true;
+}
+
+// A press, or the second press of a double click.
+void Press(TForm& form, TMouseButton button, TPoint pos, TShiftState shift, bool second) {
+  TState& s = State();
+  TLifeGuard formAlive(&form);
+  TControl* target = EnterPointer(form, pos);
+  if (!target) return;
+  TLifeGuard alive(target);
+  if (!FocusOnPress(form, *target) || !alive || !formAlive || InModalLoop()) return;
+  const bool doubled = second && target->ControlStyle().Contains(csDoubleClicks);
+  const bool native = target->NativeInput() && CurrentBackend().NativeStandardControls();
+  const bool clicks = target->ControlStyle().Contains(csClickEvents) && !native;
+  ValidateCapture();
+  if (!s.Capture && target->ControlStyle().Contains(csCaptureMouse)) s.Capture = target;
+  if (button == mbLeft) s.ClickCandidate = clicks && !doubled ? target : nullptr;
+  if (doubled) {
+    shift.Include(ssDouble);
+    if (button == mbLeft && clicks) {
+      TControlAccess::DblClick(*target);
+      if (!alive) return;
+    }
+  } else if (second) {
+    shift.Exclude(ssDouble);  // an ordinary press for this control
+  }
+  TControlAccess::MouseDown(*target, button, shift, target->FormToClient(pos));
+}
+
+// The context menu request after a release of the right button: the control
+// under the pointer, then up its parents until one handles it.
+void ContextMenuRequest(TForm& form, TPoint pos) {
+  TControl* c = HitTest(form, pos);
+  while (c) {
+    TWinControl* parent = c->Parent();
+    TLifeGuard parentAlive(parent);
+    if (TControlAccess::ContextMenu(*c, pos)) break;
+    if (!parent || !parentAlive) break;
+    c = parent;
+  }
+}
+
 }  // namespace
 
 void MouseMove(TForm& form, TPoint pos, TShiftState shift) {
@@ -292,18 +358,12 @@ void MouseMove(TForm& form, TPoint pos, TShiftState shift) {
 
 void MouseDown(TForm& form, TMouseButton button, TPoint pos, TShiftState shift) {
   if (InModalLoop()) return;
-  Dispatch([&] {
-    TState& s = State();
-    TControl* target = EnterPointer(form, pos);
-    if (!target) return;
-    if (!s.Capture && target->ControlStyle().Contains(csCaptureMouse)) s.Capture = target;
-    if (button == mbLeft) {
-      const bool native = target->NativeInput() && CurrentBackend().NativeStandardControls();
-      s.ClickCandidate =
-          target->ControlStyle().Contains(csClickEvents) && !native ? target : nullptr;
-    }
-    TControlAccess::MouseDown(*target, button, shift, target->FormToClient(pos));
-  });
+  Dispatch([&] { Press(form, button, pos, shift, false); });
+}
+
+void MouseDoubleClick(TForm& form, TMouseButton button, TPoint pos, TShiftState shift) {
+  if (InModalLoop()) return;
+  Dispatch([&] { Press(form, button, pos, shift, true); });
 }
 
 void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift) {
@@ -320,6 +380,7 @@ void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift) {
               target->ClientRect().Contains(target->FormToClient(pos));
       s.ClickCandidate = nullptr;
     }
+    TLifeGuard formAlive(&form);
     if (target) {
       TLifeGuard alive(target);
       const TPoint local = target->FormToClient(pos);
@@ -329,6 +390,8 @@ void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift) {
     // The capture is over: the pointer may be over another control by now.
     if (wasCaptured && !s.Capture && s.Form && s.Inside && !InModalLoop())
       SetOver(HitTest(*s.Form, s.Pos));
+    if (button == mbRight && formAlive && form.Showing() && !InModalLoop())
+      ContextMenuRequest(form, pos);
   });
 }
 

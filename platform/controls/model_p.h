@@ -5,9 +5,11 @@
 
 #include "platform/backend.h"
 #include "platform/controls/control.h"
+#include "platform/controls/wincontrol.h"
 
 namespace kyplat {
 
+class TForm;
 class TTimer;
 
 // The dispatcher's way into the protected event methods of a control.
@@ -20,6 +22,13 @@ struct TControlAccess {
     c.MouseUp(b, s, p.X, p.Y);
   }
   static void Click(TControl& c) { c.Click(); }
+  static void DblClick(TControl& c) { c.DblClick(); }
+  static bool ContextMenu(TControl& c, TPoint formPos) { return c.ContextMenu(formPos); }
+  static void ConstraintsChanged(TControl& c) { c.ConstraintsChanged(); }
+  static void Enter(TWinControl& c) { c.DoEnter(); }
+  static void Exit(TWinControl& c) { c.DoExit(); }
+  // The control (and its children) leaves the form: it is no longer active.
+  static void ControlRemoved(TForm& form, const TControl* control);
   static bool MouseWheel(TControl& c, TShiftState s, int delta, TPoint p) {
     return c.MouseWheel(s, delta, p);
   }

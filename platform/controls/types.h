@@ -126,5 +126,20 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 // the user. Setting Handled stops the wheel from scrolling anything.
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
                                             TPoint MousePos, bool& Handled)>;
+// The wheel turned towards the user (down) or away from the user (up), raised
+// when OnMouseWheel left it unhandled. MousePos is in client coordinates.
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+// The right button was released over the control: MousePos in its client
+// coordinates. Setting Handled stops the request (no popup menu, no parent).
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+
+// Size changes. OnCanResize may change the proposed size or refuse it (Resize
+// false); OnConstrainedResize may change the limits of one size change (0 is
+// no limit).
+using TCanResizeEvent =
+    std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+using TConstrainedResizeEvent = std::function<void(TObject* Sender, int& MinWidth, int& MinHeight,
+                                                   int& MaxWidth, int& MaxHeight)>;
 
 }  // namespace kyplat

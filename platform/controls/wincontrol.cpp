@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/controls/form.h"
 #include "platform/controls/model_p.h"
 
 namespace kyplat {
@@ -37,6 +38,9 @@ bool InsertBefore(const TControl* c1, const TControl* c2, TAlign align, const TC
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+  // Nothing is raised on a control that is going: the form forgets it (or the
+  // child of it that was active) silently.
+  if (TForm* form = ParentForm()) TControlAccess::ControlRemoved(*form, this);
   // The children live on (their owners free them); they only lose their parent.
   for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) (*it)->ParentDestroyed();
   FControls.clear();
@@ -78,6 +82,31 @@ void TWinControl::PushZOrder() {
 void TWinControl::NotifyChildren(void (TControl::*what)()) {
   const std::vector<TControl*> children = FControls;
   for (TControl* c : children) (c->*what)();
+}
+
+// ---- Focus ----
+
+bool TWinControl::CanFocus() const {
+  const TForm* form = ParentForm();
+  if (!form || form == this) return false;
+  for (const TControl* c = this; c != form; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+bool TWinControl::Focused() const {
+  const TForm* form = ParentForm();
+  return form && form->ActiveControl() == this;
+}
+
+void TWinControl::DoEnter() {
+  TNotifyEvent handler = FOnEnter;
+  if (handler) handler(this);
+}
+
+void TWinControl::DoExit() {
+  TNotifyEvent handler = FOnExit;
+  if (handler) handler(this);
 }
 
 // ---- Alignment ----

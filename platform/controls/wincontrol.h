@@ -10,6 +10,10 @@
 // the same place: a control aligned left after a splitter that also sits at
 // Left 0 ends up left of the splitter. The pass reruns when the client size
 // changes and when a child's bounds, visibility, alignment or parent change.
+//
+// Focus. The form keeps one windowed control as its ActiveControl (see
+// form.h); OnExit is raised when a control stops being it, OnEnter when one
+// becomes it.
 
 #include <vector>
 
@@ -37,6 +41,17 @@ class TWinControl : public TControl {
   void DisableAlign();
   void EnableAlign();
 
+  // The control is in a form and it and its parents below the form are
+  // visible and enabled: it can become the form's ActiveControl.
+  bool CanFocus() const;
+  // The form's ActiveControl is this control.
+  bool Focused() const;
+
+  const TNotifyEvent& OnEnter() const { return FOnEnter; }
+  void SetOnEnter(TNotifyEvent e) { FOnEnter = std::move(e); }
+  const TNotifyEvent& OnExit() const { return FOnExit; }
+  void SetOnExit(TNotifyEvent e) { FOnExit = std::move(e); }
+
   TPeerKind PeerKind() const override { return TPeerKind::Container; }
 
  protected:
@@ -49,6 +64,10 @@ class TWinControl : public TControl {
 
   // True while the alignment pass places the children.
   bool Aligning() const { return FAligning; }
+
+  // Raise OnEnter / OnExit.
+  virtual void DoEnter();
+  virtual void DoExit();
 
   void SizeChanged() override;
   void CreatePeerTree() override;
@@ -67,6 +86,8 @@ class TWinControl : public TControl {
   void NotifyChildren(void (TControl::*what)());
 
   std::vector<TControl*> FControls;
+  TNotifyEvent FOnEnter;
+  TNotifyEvent FOnExit;
   int FAlignDisabled = 0;
   bool FAlignPending = false;
   bool FAligning = false;

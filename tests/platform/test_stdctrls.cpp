@@ -117,6 +117,28 @@ TEST_F(SplitterTest, ABarSnappedShutIsDraggedOpenInALaterDrag) {
   ExpectBarWidth(78);
 }
 
+// The bar's constraints (100 .. 300) hold during the drag: the splitter asks
+// for the pointer's x - 1 as before, and a snap leaves the bar at its
+// minimum; the splitter stays beside the bar.
+TEST_F(SplitterTest, AConstrainedBarStopsAtItsLimits) {
+  bar->Constraints().SetMinWidth(100);
+  bar->Constraints().SetMaxWidth(300);
+  backend.MouseDown(mbLeft, 219, 100);
+  struct TStep {
+    int PointerX;
+    int Width;
+  };
+  const TStep steps[] = {{151, 150}, {51, 100}, {20, 100}, {401, 300}, {250, 249}};
+  for (const TStep& s : steps) {
+    SCOPED_TRACE("pointer at " + std::to_string(s.PointerX));
+    backend.MouseMove(s.PointerX, 120);
+    ExpectBarWidth(s.Width);
+  }
+  backend.MouseUp(mbLeft, 250, 120);
+  ExpectBarWidth(249);
+  EXPECT_EQ(widths, (std::vector<int>{150, 100, 300, 249}));
+}
+
 TEST_F(SplitterTest, DeferredStylesApplyOnRelease) {
   splitter->SetResizeStyle(rsPattern);
   backend.MouseDown(mbLeft, 219, 100);

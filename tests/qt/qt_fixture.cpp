@@ -92,6 +92,11 @@ void TProbe::Click() {
   TCustomControl::Click();
 }
 
+void TProbe::DblClick() {
+  Log("dblclick");
+  TCustomControl::DblClick();
+}
+
 void TProbe::Log(const std::string& what) {
   if (FLog) FLog->push_back(Name() + " " + what);
 }

@@ -36,7 +36,8 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 // What the widget shows, as 32-bit RGB.
 QImage Grab(QWidget& widget);
 
-// A custom control that logs its mouse input, clicks, leaves and enters.
+// A custom control that logs its mouse input, clicks, double clicks, leaves
+// and enters.
 class TProbe : public kyplat::TCustomControl {
  public:
   TProbe(kyplat::TComponent* owner, std::string name, TLog* log)
@@ -56,6 +57,7 @@ class TProbe : public kyplat::TCustomControl {
   void MouseDown(kyplat::TMouseButton b, TShiftState s, int x, int y) override;
   void MouseUp(kyplat::TMouseButton b, TShiftState s, int x, int y) override;
   void Click() override;
+  void DblClick() override;
 
  private:
   void Log(const std::string& what);

@@ -2,10 +2,15 @@
 // right client coordinates, shift state, buttons, leaves, the wheel, the
 // scroll bar and a splitter drag.
 
+#include <QAction>
+#include <QApplication>
 #include <QCursor>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "tests/qt/qt_fixture.h"
 
@@ -51,11 +56,85 @@ TEST_F(QtInputTest, MouseEventsReachTheControlInItsClientCoordinatesWithShiftSta
       "p click",
       "p up L 31,13 [Shift Ctrl R]",
       "p up R 32,14 []",
+      // Qt's double click event alone: the second press of a double click.
+      "p dblclick",
       "p down L 3,4 [Alt L Double]",
-      "p click",
       "p up L 3,4 []",
   };
   EXPECT_EQ(log, expected);
+}
+
+// A double click gives press, click, release, then the double click before
+// the second press, which makes no click of its own.
+TEST_F(QtInputTest, ADoubleClickThroughTheWindowGivesTheDesktopOrder) {
+  MakeForm(300, 200);
+  Child<TProbe>(form.get(), Bounds(20, 30, 100, 60), "p", &log);
+  Show();
+  QWindow* window = WidgetOf(*form).windowHandle();
+  ASSERT_NE(window, nullptr);
+  QTest::mouseMove(window, QPoint(25, 35));
+  log.clear();
+  // Two presses through the window system: Qt makes the second one its
+  // double click event.
+  // (No modifiers: through the window they would stay set for later tests.)
+  QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(25, 35));
+
+  const TLog expected = {
+      "p down L 5,5 [L]", "p click", "p up L 5,5 []",
+      "p dblclick",       "p down L 5,5 [L Double]", "p up L 5,5 []",
+  };
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(QtInputTest, RightReleaseShowsThePopupMenuAtThePointerAndClicksTheChosenItem) {
+  MakeForm(300, 200);
+  auto* probe = Child<TProbe>(form.get(), Bounds(20, 30, 100, 60), "p", nullptr);
+  probe->SetOnMouseUp([&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("up"); });
+  auto* menu = Create<TPopupMenu>(form.get());
+  menu->Add("Open", [&](TObject*) { log.push_back("Open"); });
+  menu->Add("Close", [&](TObject*) { log.push_back("Close"); });
+  probe->SetPopupMenu(menu);
+  Show();
+  QWidget& w = WidgetOf(*probe);
+
+  // The menu runs its own loop; choose the second item from inside it (and
+  // give up after a while rather than hang).
+  QStringList shown;
+  QPoint at;
+  QTimer chooser;
+  int ticks = 0;
+  QObject::connect(&chooser, &QTimer::timeout, [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* menuWidget = qobject_cast<QMenu*>(top); menuWidget && menuWidget->isVisible())
+          popup = menuWidget;
+    }
+    if (!popup) {
+      // Never found: close whatever menu may be open so that its loop ends.
+      if (++ticks > 500) {
+        chooser.stop();
+        for (QWidget* top : QApplication::topLevelWidgets())
+          if (qobject_cast<QMenu*>(top)) top->close();
+      }
+      return;
+    }
+    chooser.stop();
+    at = popup->pos();
+    for (const QAction* action : popup->actions()) shown << action->text();
+    if (popup->actions().size() > 1)
+      QTest::mouseClick(popup, Qt::LeftButton, {},
+                        popup->actionGeometry(popup->actions().at(1)).center());
+    if (popup->isVisible()) popup->close();
+  });
+  chooser.start(10);
+  QTest::mousePress(&w, Qt::RightButton, {}, QPoint(6, 8));
+  QTest::mouseRelease(&w, Qt::RightButton, {}, QPoint(6, 8));
+  chooser.stop();
+
+  EXPECT_EQ(shown, (QStringList{"Open", "Close"}));
+  EXPECT_EQ(at, w.mapToGlobal(QPoint(6, 8)));
+  EXPECT_EQ(log, (TLog{"up", "Close"}));
 }
 
 TEST_F(QtInputTest, ScrolledChildGetsPositionsOfItsOwnClientArea) {
