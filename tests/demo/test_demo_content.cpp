@@ -33,9 +33,11 @@ class DemoContent : public ::testing::Test {
     Application.CreateForm(&demo::Form1);
     FForm = demo::Form1;
     FBar = FForm->Bar;
-    FBar->BeginUpdate();
-    demo::AddSampleContent(*FForm);
-    FBar->EndUpdate();
+    if (FBar->Groups().Count() == 0) {  // the window may open with it already
+      FBar->BeginUpdate();
+      demo::AddSampleContent(*FForm);
+      FBar->EndUpdate();
+    }
     FBackend.SetTargetForm(FForm);
     FForm->Show();
     model::Flush();
