@@ -20,6 +20,12 @@ constexpr int kBoxSize = 16;
 constexpr int kTextIndent = 34;
 constexpr int kWrapMargin = 24;
 constexpr int kItemGap = 4;
+
+// The wrap limit groupWidth + x - indent - 24, held at the ends of the int
+// range.
+int WrapLimit(int groupWidth, int x, int indent) {
+  return ClampToInt(std::int64_t{groupWidth} + x - indent - kWrapMargin);
+}
 }  // namespace
 
 unsigned CheckImageFlags(TCheckBoxState state, bool enabled) {
@@ -82,6 +88,8 @@ void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& 
   canvas.Pen().SetColor(penColor);
 }
 
+// x, y and the group's width come from callers: every corner, the wrap limit
+// and the running y are held at the ends of the int range.
 void TKyCheckBox::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
   kyplat::TCanvas& canvas = bitmap.Canvas();
   const TKyBar* bar = Bar();
@@ -101,32 +109,36 @@ void TKyCheckBox::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/)
   canvas.Font().SetStyle(style);
   canvas.Font().SetColor(colour);
 
-  const kyplat::TRect box = kyplat::Rect(x + kBoxLeft, y0, x + kBoxLeft + kBoxSize, y0 + kBoxSize);
+  const int boxLeft = AddSat(x, kBoxLeft);
+  const kyplat::TRect box =
+      kyplat::Rect(boxLeft, y0, AddSat(x, kBoxLeft + kBoxSize), AddSat(y0, kBoxSize));
   PaintCheckImage(canvas, box, FChecked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked,
                   FEnabled);
   FTextIndent = kTextIndent;
   FBoxHeight = kBoxSize;
-  FItemRect.Left = x + kBoxLeft;
+  const int textLeft = AddSat(x, FTextIndent);
+  FItemRect.Left = boxLeft;
   FItemRect.Top = y0;
-  FItemRect.Right = x + FTextIndent;
+  FItemRect.Right = textLeft;
 
   const int textHeight = canvas.TextHeight("A");
-  if (textHeight < FBoxHeight) y += (FBoxHeight - textHeight) / 2;
+  if (textHeight < FBoxHeight) y = AddSat(y, (std::int64_t{FBoxHeight} - textHeight) / 2);
 
   std::string rest = FCaption;
   canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  const int limit = Group()->Width() + x - FTextIndent - kWrapMargin;
+  const int limit = WrapLimit(Group()->Width(), x, FTextIndent);
   do {
     const std::string line = TakeLine(canvas, rest, limit);
-    const int right = x + FTextIndent + canvas.TextWidth(line);
+    const int right = AddSat(textLeft, canvas.TextWidth(line));
     if (right > FItemRect.Right) FItemRect.Right = right;
-    canvas.TextOut(x + FTextIndent, y, line);
-    y += canvas.TextHeight("A") + 1;
+    canvas.TextOut(textLeft, y, line);
+    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + 1);
   } while (!rest.empty());
 
-  if (y < y0 + FBoxHeight) y = y0 + FBoxHeight;
+  const int bottom = AddSat(y0, FBoxHeight);
+  if (y < bottom) y = bottom;
   FItemRect.Bottom = y;
-  y += kItemGap;
+  y = AddSat(y, kItemGap);
 }
 
 void TKyCheckBox::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
@@ -134,17 +146,18 @@ void TKyCheckBox::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*
   canvas.Font().SetStyle({});
   const int y0 = y;
   const int textHeight = canvas.TextHeight("A");
-  if (textHeight < CheckCellHeight) y += (CheckCellHeight - textHeight) / 2;
+  if (textHeight < CheckCellHeight) y = AddSat(y, (std::int64_t{CheckCellHeight} - textHeight) / 2);
 
   std::string rest = FCaption;
-  const int limit = Group()->Width() + x - CheckCellWidth - kWrapMargin;
+  const int limit = WrapLimit(Group()->Width(), x, CheckCellWidth);
   do {
     TakeLine(canvas, rest, limit);
-    y += canvas.TextHeight("A") + 1;
+    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + 1);
   } while (!rest.empty());
 
-  if (y < y0 + CheckCellHeight) y = y0 + CheckCellHeight;
-  y += kItemGap;
+  const int bottom = AddSat(y0, CheckCellHeight);
+  if (y < bottom) y = bottom;
+  y = AddSat(y, kItemGap);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
+#include "kybar/int_math.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
@@ -21,12 +22,13 @@ void TKyCustomItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
   canvas.Pen().SetColor(kyplat::clBtnText);
   canvas.Pen().SetStyle(kyplat::TPenStyle::psDot);
   canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  canvas.Rectangle(x + 12, y + 2, x + width - 12, y + 18);
-  y += 20;
+  canvas.Rectangle(AddSat(x, 12), AddSat(y, 2), AddSat(x, std::int64_t{width} - 12),
+                   AddSat(y, 18));
+  y = AddSat(y, 20);
 }
 
 void TKyCustomItem::Measure(kyplat::TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) {
-  y += 20;
+  y = AddSat(y, 20);
 }
 
 }  // namespace kybar

@@ -2,7 +2,10 @@
 
 #include "kybar/line_item.h"
 
+#include <cstdint>
+
 #include "kybar/group.h"
+#include "kybar/int_math.h"
 #include "kybar/text_fit.h"
 #include "platform/graphics/canvas.h"
 
@@ -40,37 +43,41 @@ bool TKyLine::FollowedByOtherKind() const {
   return false;  // not in the list (yet): no neighbour
 }
 
+// The running y and the text's left edge are held at the ends of the int
+// range, so a line placed near INT_MAX advances only as far as INT_MAX.
 int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw) const {
-  const int limit = Group()->Width() - kWrapMargin;
+  const int limit = AddSat(Group()->Width(), -kWrapMargin);
+  const int left = AddSat(x, kTextLeft);
   const int y0 = y;
+  const std::int64_t lineHeight = std::int64_t{canvas.TextHeight("A")} + 1;
   if (FWordWrap) {
     std::string rest = FText;
     do {
       const std::string line = TakeLine(canvas, rest, limit);
-      if (draw) canvas.TextOut(x + kTextLeft, y, line);
-      y += canvas.TextHeight("A") + 1;
+      if (draw) canvas.TextOut(left, y, line);
+      y = AddSat(y, lineHeight);
     } while (!rest.empty());
-    y += kTrailingGap;
+    y = AddSat(y, kTrailingGap);
   } else {
     // One line whatever the text, so counting needs no fitting.
-    if (draw) canvas.TextOut(x + kTextLeft, y, FitText(canvas, FText, limit));
-    y += canvas.TextHeight("A") + 1;
-    if (FollowedByOtherKind()) y += kTrailingGap;
+    if (draw) canvas.TextOut(left, y, FitText(canvas, FText, limit));
+    y = AddSat(y, lineHeight);
+    if (FollowedByOtherKind()) y = AddSat(y, kTrailingGap);
   }
-  return y - y0;
+  return ClampToInt(std::int64_t{y} - y0);
 }
 
 void TKyLine::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
   kyplat::TCanvas& canvas = bitmap.Canvas();
   canvas.Font().SetStyle(FFontStyle);
   canvas.Font().SetColor(FColor);
-  y += Lines(canvas, x, y, true);
+  y = AddSat(y, Lines(canvas, x, y, true));
 }
 
 void TKyLine::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
   kyplat::TCanvas& canvas = bitmap.Canvas();
   canvas.Font().SetStyle(FFontStyle);
-  y += Lines(canvas, x, y, false);
+  y = AddSat(y, Lines(canvas, x, y, false));
 }
 
 // ---------------------------------------------------------------------------

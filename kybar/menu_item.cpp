@@ -2,8 +2,11 @@
 
 #include "kybar/menu_item.h"
 
+#include <cstdint>
+
 #include "kybar/bar.h"
 #include "kybar/group.h"
+#include "kybar/int_math.h"
 #include "kybar/select.h"
 #include "kybar/text_fit.h"
 #include "platform/graphics/canvas.h"
@@ -17,6 +20,12 @@ constexpr int kIconSpacing = 18;  // indent = icon width + 18
 constexpr int kNoIconIndent = 12;
 constexpr int kWrapMargin = 24;
 constexpr int kItemGap = 4;
+
+// The wrap limit groupWidth + x - indent - 24, held at the ends of the int
+// range.
+int WrapLimit(int groupWidth, int x, int indent) {
+  return ClampToInt(std::int64_t{groupWidth} + x - indent - kWrapMargin);
+}
 }  // namespace
 
 TKyMenuItem::TKyMenuItem(TKyGroup* group) : TKyCustomItem(group) { RepaintBar(); }
@@ -48,20 +57,26 @@ bool TKyMenuItem::IsHot() const {
   return bar != nullptr && bar->Hot() == this;
 }
 
+// An image list may hold icons of any size up to INT_MAX: the indent is held
+// there.
 TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y) const {
+  const int left = AddSat(x, kIconLeft);
   if (FGlyph != nullptr) {
-    if (target != nullptr) target->Canvas().Draw(x + kIconLeft, y, *FGlyph);
-    return {FGlyph->Width() + kIconSpacing, FGlyph->Height()};
+    if (target != nullptr) target->Canvas().Draw(left, y, *FGlyph);
+    return {AddSat(FGlyph->Width(), kIconSpacing), FGlyph->Height()};
   }
   const kyplat::TImageList* icons = Bar() != nullptr ? Bar()->ItemIcons() : nullptr;
   if (FImageIndex != -1 && icons != nullptr) {
     // An index the list does not hold draws nothing but keeps the indent.
-    if (target != nullptr) icons->Draw(target->Canvas(), x + kIconLeft, y, FImageIndex, true);
-    return {icons->Width() + kIconSpacing, icons->Height()};
+    if (target != nullptr) icons->Draw(target->Canvas(), left, y, FImageIndex, true);
+    return {AddSat(icons->Width(), kIconSpacing), icons->Height()};
   }
   return {kNoIconIndent, 0};
 }
 
+// x, y and the group's width come from callers, and icons may be of any size:
+// every corner, the wrap limit and the running y are held at the ends of the
+// int range.
 void TKyMenuItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
   kyplat::TCanvas& canvas = bitmap.Canvas();
   const TKyBar* bar = Bar();
@@ -71,27 +86,29 @@ void TKyMenuItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/)
 
   const int y0 = y;
   const TIconBox icon = IconBox(&bitmap, x, y0);
-  FItemRect.Left = x + kIconLeft;
+  const int textLeft = AddSat(x, icon.Indent);
+  FItemRect.Left = AddSat(x, kIconLeft);
   FItemRect.Top = y0;
-  FItemRect.Right = x + icon.Indent;
+  FItemRect.Right = textLeft;
 
   const int textHeight = canvas.TextHeight("A");
-  if (textHeight < icon.Height) y += (icon.Height - textHeight) / 2;
+  if (textHeight < icon.Height) y = AddSat(y, (std::int64_t{icon.Height} - textHeight) / 2);
 
   std::string rest = FCaption;
   canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  const int limit = Group()->Width() + x - icon.Indent - kWrapMargin;
+  const int limit = WrapLimit(Group()->Width(), x, icon.Indent);
   do {
     const std::string line = TakeLine(canvas, rest, limit);
-    const int right = x + icon.Indent + canvas.TextWidth(line);
+    const int right = AddSat(textLeft, canvas.TextWidth(line));
     if (right > FItemRect.Right) FItemRect.Right = right;
-    canvas.TextOut(x + icon.Indent, y, line);
-    y += canvas.TextHeight("A") + 1;
+    canvas.TextOut(textLeft, y, line);
+    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + 1);
   } while (!rest.empty());
 
-  if (y < y0 + icon.Height) y = y0 + icon.Height;
+  const int bottom = AddSat(y0, icon.Height);
+  if (y < bottom) y = bottom;
   FItemRect.Bottom = y;
-  y += kItemGap;
+  y = AddSat(y, kItemGap);
 }
 
 void TKyMenuItem::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
@@ -102,17 +119,18 @@ void TKyMenuItem::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*
   const int y0 = y;
   const TIconBox icon = IconBox(nullptr, x, y0);
   const int textHeight = canvas.TextHeight("A");
-  if (textHeight < icon.Height) y += (icon.Height - textHeight) / 2;
+  if (textHeight < icon.Height) y = AddSat(y, (std::int64_t{icon.Height} - textHeight) / 2);
 
   std::string rest = FCaption;
-  const int limit = Group()->Width() + x - icon.Indent - kWrapMargin;
+  const int limit = WrapLimit(Group()->Width(), x, icon.Indent);
   do {
     TakeLine(canvas, rest, limit);
-    y += canvas.TextHeight("A") + 1;
+    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + 1);
   } while (!rest.empty());
 
-  if (y < y0 + icon.Height) y = y0 + icon.Height;
-  y += kItemGap;
+  const int bottom = AddSat(y0, icon.Height);
+  if (y < bottom) y = bottom;
+  y = AddSat(y, kItemGap);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
+#include "kybar/int_math.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
@@ -44,19 +45,25 @@ void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
   if (bar != nullptr && !bar->Updating()) bar->Repaint();
 }
 
+// x, y and the width come from callers: the halvings and the corners are
+// worked out in 64 bits and held at the ends of the int range. The picture's
+// own sizes are bounded by the bitmap limits.
 TKyBmp::TPlacement TKyBmp::Place(int x, int y, int width) const {
   const int w = FBitmap->Width();
   const int h = FBitmap->Height();
   const int barWidth = Bar()->Width();
   if (barWidth >= kNaturalFrom) {
-    const int left = x + (width - w) / 2;
-    return {false, kyplat::Rect(left, y, left + w, y + h), h + kItemGap};
+    const int left = ClampToInt(x + (std::int64_t{width} - w) / 2);
+    return {false, kyplat::Rect(left, y, AddSat(left, w), AddSat(y, h)), h + kItemGap};
   }
   // Below 65 pixels the target would be negative: shrink to nothing instead.
-  const int d = std::max(barWidth - kNarrowMargin, 0);
+  const int d = std::max(AddSat(barWidth, -kNarrowMargin), 0);
   const auto dh = static_cast<int>(std::int64_t{h} * d / w);  // d < 153, so dh <= h
-  const int m = (width - d) / 2;
-  return {true, kyplat::Rect(x + m, y, x + width - m, y + dh), dh + kItemGap};
+  const std::int64_t m = (std::int64_t{width} - d) / 2;
+  return {true,
+          kyplat::Rect(ClampToInt(x + m), y, ClampToInt(std::int64_t{x} + width - m),
+                       AddSat(y, dh)),
+          dh + kItemGap};
 }
 
 void TKyBmp::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
@@ -67,12 +74,12 @@ void TKyBmp::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
   } else {
     bitmap.Canvas().Draw(place.Dest.Left, place.Dest.Top, *FBitmap);
   }
-  y += place.Advance;
+  y = AddSat(y, place.Advance);
 }
 
 void TKyBmp::Measure(kyplat::TBitmap& /*bitmap*/, int& x, int& y, int& width) {
   if (FBitmap == nullptr) return;
-  y += Place(x, y, width).Advance;
+  y = AddSat(y, Place(x, y, width).Advance);
 }
 
 // ---------------------------------------------------------------------------

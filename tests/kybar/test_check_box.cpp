@@ -95,6 +95,46 @@ TEST_F(CheckBoxTest, PaintUsesASixteenPixelBoxAndMeasureTheSystemPicture) {
   }
 }
 
+struct BoxEndCase {
+  const char* name;
+  int x, y;
+  int barWidth;  // the group is 24 narrower
+  int painted, measured;  // y after Paint and after Measure
+  kyplat::TRect itemRect;
+};
+
+// Check boxes placed at the ends of the int range: every sum that would pass
+// an end is held there, so y stops at INT_MAX and nothing lands on the paper.
+// 'Hide' is 24 pixels wide.
+TEST_F(CheckBoxTest, PositionsAtTheEndsOfTheIntRangeAreHeldThere) {
+  const BoxEndCase cases[] = {
+      {"in the bar", 12, 50, 224, 70, 68, Rect(24, 50, 46 + 24, 66)},
+      {"below INT_MAX", 12, INT_MAX - 5, 224, INT_MAX, INT_MAX,
+       Rect(24, INT_MAX - 5, 46 + 24, INT_MAX)},
+      {"right of INT_MAX", INT_MAX - 20, 50, 224, 70, 68, Rect(INT_MAX - 8, 50, INT_MAX, 66)},
+      // Group width 0: both wrap limits are held at INT_MIN, so the word is
+      // cut to 'H...', again 24 pixels.
+      {"at INT_MIN, group 0 wide", INT_MIN, 50, 24, 70, 68,
+       Rect(INT_MIN + 12, 50, INT_MIN + 34 + 24, 66)},
+  };
+  for (const BoxEndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    bar->SetWidth(c.barWidth);
+    ASSERT_EQ(group->Width(), c.barWidth - 24);
+    TKyCheckBox* box = AddBox("Hide", true);
+    paper = Filled(300, 200, kPaper);
+    int x = c.x, y = c.y, w = group->Width();
+    box->Paint(*paper, x, y, w);
+    EXPECT_EQ(y, c.painted);
+    EXPECT_EQ(box->ItemRect(), c.itemRect);
+    y = c.y;
+    box->Measure(*paper, x, y, w);
+    EXPECT_EQ(y, c.measured);
+    if (c.x == 12 && c.y == 50) continue;  // drawn as in the tests above
+    EXPECT_EQ(FirstOther(*paper, Rect(0, 0, 300, 200), kPaper), "");
+  }
+}
+
 TEST_F(CheckBoxTest, FlagsOfThePicture) {
   struct {
     TCheckBoxState state;

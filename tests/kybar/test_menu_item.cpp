@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -103,6 +104,53 @@ TEST_F(MenuItemTest, TheScratchMeasureAtXZeroWrapsTwelvePixelsEarlier) {
   TKyMenuItem* item = AddMenuItem(std::string(26, 'a') + " b", -1);
   EXPECT_EQ(Advance(*item, 12).measured, 18);
   EXPECT_EQ(Advance(*item, 0).measured, 32);
+}
+
+struct EndCase {
+  const char* name;
+  int x, y;
+  int barWidth;     // the group is 24 narrower
+  bool hugeIcons;   // an empty image list of INT_MAX x INT_MAX icons
+  int end;          // y after Paint and after Measure
+  kyplat::TRect itemRect;
+};
+
+// Items placed at the ends of the int range, or with icons as large as it:
+// every sum that would pass an end is held there, so y stops at INT_MAX and
+// nothing lands on the paper. 'Rename' is 36 pixels wide.
+TEST_F(MenuItemTest, PositionsAndSizesAtTheEndsOfTheIntRangeAreHeldThere) {
+  const EndCase cases[] = {
+      {"in the bar", 12, 50, 224, false, 70, Rect(24, 50, 46 + 36, 66)},
+      {"below INT_MAX", 12, INT_MAX - 5, 224, false, INT_MAX,
+       Rect(24, INT_MAX - 5, 46 + 36, INT_MAX)},
+      {"right of INT_MAX", INT_MAX - 20, 50, 224, false, 70, Rect(INT_MAX - 8, 50, INT_MAX, 66)},
+      // Group width 0: the limit 0 + x - 34 - 24 is held at INT_MIN, so the
+      // word is cut to 'R...' (24 pixels).
+      {"at INT_MIN, group 0 wide", INT_MIN, 50, 24, false, 70,
+       Rect(INT_MIN + 12, 50, INT_MIN + 34 + 24, 66)},
+      // Index 0 is not in the empty list: nothing drawn, the indent and the
+      // icon height of INT_MAX held at the end of the range.
+      {"icons INT_MAX wide and high", 12, 50, 224, true, INT_MAX, Rect(24, 50, INT_MAX, INT_MAX)},
+  };
+  kyplat::TImageList huge(INT_MAX, INT_MAX);
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    bar->SetWidth(c.barWidth);
+    ASSERT_EQ(group->Width(), c.barWidth - 24);
+    bar->SetItemIcons(c.hugeIcons ? &huge : &icons);
+    TKyMenuItem* item = AddMenuItem("Rename", 0);
+    paper = Filled(300, 200, kPaper);
+    int x = c.x, y = c.y, w = group->Width();
+    item->Paint(*paper, x, y, w);
+    EXPECT_EQ(y, c.end);
+    EXPECT_EQ(item->ItemRect(), c.itemRect);
+    y = c.y;
+    item->Measure(*paper, x, y, w);
+    EXPECT_EQ(y, c.end);
+    if (c.y == 50 && c.x == 12 && !c.hugeIcons) continue;  // drawn as in the tests above
+    EXPECT_EQ(FirstOther(*paper, Rect(0, 0, 300, 200), kPaper), "");
+  }
+  bar->SetItemIcons(&icons);
 }
 
 TEST_F(MenuItemTest, PaintDrawsIconAndTransparentTextInTheTextColours) {

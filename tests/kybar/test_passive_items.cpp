@@ -249,6 +249,67 @@ TEST_F(PassiveItemsTest, PlainTextLineHasTheDefaults) {
 }
 
 // ---------------------------------------------------------------------------
+// Pictures and text lines at the ends of the int range
+// ---------------------------------------------------------------------------
+
+enum class TPassive { WrappedLine, SingleLine, Picture };
+
+struct PassiveEndCase {
+  const char* name;
+  TPassive kind;
+  int barWidth;  // the group is 24 narrower
+  int advance;   // at a normal position
+};
+
+// Pictures and text lines placed at the ends of the int range, or given a
+// width argument of INT_MIN: every sum that would pass an end is held there,
+// so y stops at INT_MAX, the advance is otherwise the usual one, and nothing
+// lands on the paper. Text lines read the group's width, not the argument.
+TEST_F(PassiveItemsTest, PicturesAndTextLinesAtTheEndsOfTheIntRangeAreHeldThere) {
+  const PassiveEndCase kinds[] = {
+      {"wrapped line", TPassive::WrappedLine, 224, 13 + 8},
+      {"single line", TPassive::SingleLine, 224, 13 + 1},
+      {"picture at its natural size", TPassive::Picture, 224, 100 + 8},
+      // d = 135, h = 100 * 135 / 153 = 88.
+      {"stretched picture", TPassive::Picture, 200, 88 + 8},
+  };
+  struct Position {
+    int x, y;
+    bool widthIntMin;
+  };
+  const Position positions[] = {
+      {12, 50, false}, {12, INT_MAX - 5, false}, {INT_MAX - 20, 50, false}, {12, 50, true}};
+  auto photo = Photo();
+  for (const PassiveEndCase& k : kinds) {
+    bar->SetWidth(k.barWidth);
+    TKyGroup* g = bar->Groups().Add(k.name, false);
+    if (k.kind == TPassive::Picture) {
+      g->AddPicture(photo.get());
+    } else {
+      g->AddLine("a line", kyplat::clRed, {}, k.kind == TPassive::WrappedLine);
+    }
+    TKyCustomItem& item = *g->Items().back();
+    for (const Position& p : positions) {
+      SCOPED_TRACE(::testing::Message() << k.name << " at " << p.x << "," << p.y
+                                        << (p.widthIntMin ? " width INT_MIN" : ""));
+      const int end = p.y == 50 ? 50 + k.advance : INT_MAX;
+      paper = Filled(300, 200, kPaper);
+      int x = p.x, y = p.y, w = p.widthIntMin ? INT_MIN : g->Width();
+      item.Paint(*paper, x, y, w);
+      EXPECT_EQ(y, end);
+      y = p.y;
+      item.Measure(*paper, x, y, w);
+      EXPECT_EQ(y, end);
+      // Drawn as in the tests above; a line ignores the width argument.
+      const bool drawn =
+          p.x == 12 && p.y == 50 && (k.kind != TPassive::Picture || !p.widthIntMin);
+      if (drawn) continue;
+      EXPECT_EQ(FirstOther(*paper, Rect(0, 0, 300, 200), kPaper), "");
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Progress bar
 // ---------------------------------------------------------------------------
 
