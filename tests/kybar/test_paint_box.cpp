@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "kybar_test.h"
 
@@ -64,6 +65,29 @@ void PaintPattern(TBitmap& bmp) {
     for (int x = 0; x < bmp.Width(); ++x) Put(bmp, x, y, Pattern(x));
 }
 
+// Rows and columns both show: red x, green 4y (low byte), blue 0 above row 64
+// and 200 from it. Faded at 0.25 towards green 200 every row keeps its own
+// green (y + 150) and blue, so a shown row tells which buffer row it came from.
+TColor Grid(int x, int y) {
+  return RGB(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(4 * y),
+             static_cast<std::uint8_t>(y < 64 ? 0 : 200));
+}
+void PaintGrid(TBitmap& bmp) {
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x) Put(bmp, x, y, Grid(x, y));
+}
+
+// opacity x picture + (1 - opacity) x back per channel, to nearest, halves to
+// even (exact in double for the quarters used here).
+TColor Faded(TColor picture, TColor back, double opacity) {
+  auto channel = [opacity](int p, int b) {
+    return static_cast<std::uint8_t>(std::nearbyint(opacity * p + (1 - opacity) * b));
+  };
+  return RGB(channel(kyplat::GetRValue(picture), kyplat::GetRValue(back)),
+             channel(kyplat::GetGValue(picture), kyplat::GetGValue(back)),
+             channel(kyplat::GetBValue(picture), kyplat::GetBValue(back)));
+}
+
 TEST_F(PaintBoxTest, NewPaintBoxIsDirtyWithoutEffectAndItsBufferFollowsTheControl) {
   kyplat::TForm& f = MakeForm();
   f.SetColor(RGB(1, 2, 3));
@@ -115,8 +139,14 @@ TEST_F(PaintBoxTest, PaintAfterAResizeRendersOnceAndShowsTheBufferPixelForPixel)
 
   box.SetBounds(0, 0, 41, 20);
   EXPECT_TRUE(box.Dirty());
-  backend.Presented(box);  // the paint message after the resize renders
+  // The paint message after the resize renders and shows the new picture:
+  // 41 columns, the new column 40 drawn, the mark of the old buffer gone.
+  const TBitmap& resized = Shown(box);
   EXPECT_EQ(renders, 2);
+  ASSERT_EQ(resized.Width(), 41);
+  ASSERT_EQ(resized.Height(), 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 41; ++x) ASSERT_EQ(At(resized, x, y), Pattern(x)) << x << "," << y;
   box.Paint();
   EXPECT_EQ(renders, 2);
 }
@@ -174,6 +204,55 @@ TEST_F(PaintBoxTest, EffectFrameSqueezesFadesAndFillsTheRestWithColor) {
   EXPECT_FALSE(box.Effect());
   EXPECT_EQ(box.ScaleY(), 0.5L);  // the parameters keep their last values
   EXPECT_EQ(At(Shown(box), 7, 96), Pattern(7));
+}
+
+TEST_F(PaintBoxTest, EffectFrameTakesEachShownRowFromTheBufferRowUnderItsCentre) {
+  // 97 rows squeezed into 48 by the canvas's nearest-neighbour copy: shown
+  // row r takes buffer row floor((2r + 1) * 97 / 96), so row 0 shows buffer
+  // row 1 and row 47 shows buffer row 95; columns map one to one.
+  const TColor back = RGB(10, 200, 40);
+  TProbeBox& box = MakeBox(200, 97, back);
+  painter = PaintGrid;
+  box.Paint();
+  box.SetEffect(1.0L, 0.5L, 0.25L);
+  const TBitmap& shown = Shown(box);
+  ASSERT_EQ(shown.Height(), 97);
+  for (int r = 0; r < 48; ++r) {
+    const int source = (2 * r + 1) * 97 / 96;
+    for (int x = 0; x < 200; ++x)
+      ASSERT_EQ(At(shown, x, r), Faded(Grid(x, source), back, 0.25)) << x << "," << r;
+  }
+  EXPECT_EQ(FirstOther(shown, Rect(0, 48, 200, 97), back), "");
+}
+
+TEST_F(PaintBoxTest, EffectFrameOverAnEightBitBufferBlendsItAndTurnsItBackToTwentyFourBits) {
+  // Someone turned the clean buffer into 8 bits: the frame blends the
+  // palette colours it holds, and the buffer stays in 24 bits afterwards.
+  const TColor back = RGB(10, 200, 40);
+  TProbeBox& box = MakeBox(16, 8, back);
+  painter = [](TBitmap& b) {
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x)
+        Put(b, x, y, y < 4 ? (x < 8 ? kyplat::clRed : kyplat::clWhite)
+                           : (x < 8 ? kyplat::clBlue : kyplat::clBlack));
+  };
+  box.Paint();
+  box.Buffer()->SetPixelFormat(kyplat::TPixelFormat::pf8bit);
+  std::vector<TColor> before;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) before.push_back(At(*box.Buffer(), x, y));
+  box.SetEffect(1.0L, 1.0L, 0.5L);
+  EXPECT_EQ(renders, 1);
+  EXPECT_EQ(box.Buffer()->PixelFormat(), kyplat::TPixelFormat::pf24bit);
+  const TBitmap& shown = Shown(box);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const TColor picture = before[static_cast<std::size_t>(y * 16 + x)];
+      ASSERT_EQ(At(*box.Buffer(), x, y), picture) << x << "," << y;
+      // Red 255 over red 10 at 0.5: 132.5, stored as 132.
+      ASSERT_EQ(At(shown, x, y), Faded(picture, back, 0.5)) << x << "," << y;
+    }
+  EXPECT_EQ(At(shown, 0, 0), RGB(132, 100, 20));
 }
 
 TEST_F(PaintBoxTest, HalfRowsRoundToEvenInBothDirections) {

@@ -104,6 +104,27 @@ TEST(FadeRect, TakesTheBrushAsPlainRgbAndStaysInsideTheClip) {
   EXPECT_EQ(At(*bmp, 4, 4), RGB(0, 0, 0));
 }
 
+TEST(FadeRect, WithoutAClipOnlyThePartInsideTheBitmapChanges) {
+  const kyplat::TRect cases[] = {
+      Rect(-2, -3, 2, 2),      // over the top-left corner
+      Rect(2, 1, 10, 10),      // over the bottom-right corner
+      Rect(-5, -5, 100, 100),  // the whole bitmap and more
+      Rect(4, 0, 9, 3),        // wholly right of it
+  };
+  for (const kyplat::TRect& r : cases) {
+    auto bmp = Filled(4, 3, RGB(30, 20, 10));
+    bmp->Canvas().Brush().SetColor(kyplat::clWhite);
+    FadeRect(*bmp, r, 0.5L);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+        EXPECT_EQ(At(*bmp, x, y), inside ? RGB(142, 138, 132) : RGB(30, 20, 10))
+            << x << "," << y << " of " << r.Left << "," << r.Top << "," << r.Right << ","
+            << r.Bottom;
+      }
+  }
+}
+
 TEST(FadeRect, ConvertsAnEightBitPictureOnlyWhenItBlends) {
   struct Case {
     long double factor;
@@ -211,6 +232,91 @@ TEST(BlendOverColor, NegativePositionDropsTheFirstSourceColumns) {
   }
 }
 
+// A source whose pixel (x, y) has red 10 (x + 1) and green 10 (y + 1):
+// blended at 0.5 towards black it gives exactly red 5 (x + 1), green 5 (y + 1).
+std::unique_ptr<TBitmap> Grid(int width, int height) {
+  auto bmp = Filled(width, height, RGB(0, 0, 0));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      Put(*bmp, x, y,
+          RGB(static_cast<std::uint8_t>(10 * (x + 1)), static_cast<std::uint8_t>(10 * (y + 1)), 0));
+  return bmp;
+}
+TColor HalfOfGrid(int x, int y) {
+  return RGB(static_cast<std::uint8_t>(5 * (x + 1)), static_cast<std::uint8_t>(5 * (y + 1)), 0);
+}
+
+TEST(BlendOverColor, SourceRectanglesTopLeftLandsOnThePositionRowsAndColumnsAlike) {
+  // Destination pixel (px, py) of the region takes source pixel
+  // (Left + px - x, Top + py - y); rows above or below the destination drop.
+  struct Case {
+    int x, y;
+    kyplat::TRect source;
+  };
+  const Case cases[] = {
+      {2, 1, Rect(1, 2, 4, 5)},   // Top > 0: (2, 1) receives source (1, 2)
+      {0, -2, Rect(0, 1, 3, 5)},  // rows -2, -1 dropped: row 0 receives source row 3
+      {-1, 3, Rect(0, 0, 4, 6)},  // rows 6 .. 8 fall below the destination
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "at " << c.x << "," << c.y);
+    auto source = Grid(5, 6);
+    auto dest = Filled(6, 6, RGB(99, 99, 99));
+    BlendOverColor(*dest, kyplat::clBlack, c.x, c.y, c.source, *source, 0.5L);
+    const int sw = c.source.Right - c.source.Left;
+    const int sh = c.source.Bottom - c.source.Top;
+    for (int py = 0; py < 6; ++py)
+      for (int px = 0; px < 6; ++px) {
+        const bool inside = px >= c.x && px < c.x + sw && py >= c.y && py < c.y + sh;
+        EXPECT_EQ(At(*dest, px, py),
+                  inside ? HalfOfGrid(c.source.Left + px - c.x, c.source.Top + py - c.y)
+                         : RGB(99, 99, 99))
+            << px << "," << py;
+      }
+  }
+  // The named pixels of the first two cases, spelt out.
+  auto source = Grid(5, 6);
+  auto dest = Filled(6, 6, RGB(99, 99, 99));
+  BlendOverColor(*dest, kyplat::clBlack, 0, -2, Rect(0, 1, 3, 5), *source, 0.5L);
+  EXPECT_EQ(At(*dest, 0, 0), RGB(5, 20, 0));   // source (0, 3)
+  EXPECT_EQ(At(*dest, 2, 1), RGB(15, 25, 0));  // source (2, 4)
+  EXPECT_EQ(At(*dest, 0, 2), RGB(99, 99, 99));
+}
+
+TEST(BlendOverColor, PlainCopyHonoursTheDestinationClipAndCopiesAReversedRectangleAsCopyRect) {
+  // Opacity 1 inside a clip of (1, 1, 3, 3): only the clipped part is copied.
+  auto source = Grid(6, 4);
+  auto dest = Filled(6, 4, RGB(99, 99, 99));
+  dest->Canvas().SetClipRegion(Rect(1, 1, 3, 3));
+  BlendOverColor(*dest, kyplat::clWhite, 0, 0, Rect(0, 0, 6, 4), *source, 1.0L);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 1 && x < 3 && y >= 1 && y < 3;
+      const TColor copied = RGB(static_cast<std::uint8_t>(10 * (x + 1)),
+                                static_cast<std::uint8_t>(10 * (y + 1)), 0);
+      EXPECT_EQ(At(*dest, x, y), inside ? copied : RGB(99, 99, 99)) << x << "," << y;
+    }
+
+  // The source rectangle (4, 0, 0, 2) runs right to left (width -4), so the
+  // destination rectangle (5, 0, 1, 2) does too. The canvas's copy gives
+  // destination column c in 1 .. 4 the source column
+  // 4 + floor((2 (c - 5) + 1) (-4) / (2 (-4))) = c - 1: the two reversals
+  // cancel, and columns 0 and 5 keep their colour.
+  auto reversed = Filled(6, 2, RGB(99, 99, 99));
+  BlendOverColor(*reversed, kyplat::clWhite, 5, 0, Rect(4, 0, 0, 2), *source, 1.0L);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const TColor copied =
+          RGB(static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * (y + 1)), 0);
+      EXPECT_EQ(At(*reversed, x, y), x >= 1 && x <= 4 ? copied : RGB(99, 99, 99)) << x << "," << y;
+    }
+
+  // Blended instead, the same rectangle is an empty region: nothing is drawn.
+  auto empty = Filled(6, 2, RGB(99, 99, 99));
+  BlendOverColor(*empty, kyplat::clWhite, 5, 0, Rect(4, 0, 0, 2), *source, 0.5L);
+  EXPECT_EQ(FirstOther(*empty, Rect(0, 0, 6, 2), RGB(99, 99, 99)), "");
+}
+
 TEST(BlendOverColor, OneColumnSourceBlendsThatColumnOnly) {
   auto source = Columns(6, 3);
   auto dest = Filled(6, 3, RGB(99, 99, 99));
@@ -305,6 +411,19 @@ std::string TargetPicture(const TBitmap& bmp) {
     out += '\n';
   }
   return out;
+}
+
+TEST_F(StartupTest, GlyphMaskAtTheBottomEdgeDrawsOnlyTheRowsThatFit) {
+  // At y = height - k the mask's top k rows land on the target's last k rows.
+  for (const int k : {3, 1}) {
+    auto target = Filled(8, 11, kyplat::clWhite);
+    target->Canvas().Brush().SetColor(kyplat::clRed);
+    DrawGlyphMask(*target, 0, 11 - k, ArrowUpGlyph());
+    std::string expected;
+    for (int y = 0; y < 11; ++y)
+      expected += (y < 11 - k ? std::string(8, '.') : std::string(kUp[y - (11 - k)])) + '\n';
+    EXPECT_EQ(TargetPicture(*target), expected) << "k " << k;
+  }
 }
 
 TEST_F(StartupTest, GlyphMaskAtTheRightEdgeDrawsOnlyTheColumnsThatFit) {
