@@ -18,14 +18,7 @@ namespace {
 constexpr int kBoxLeft = 12;
 constexpr int kBoxSize = 16;
 constexpr int kTextIndent = 34;
-constexpr int kWrapMargin = 24;
 constexpr int kItemGap = 4;
-
-// The wrap limit groupWidth + x - indent - 24, held at the ends of the int
-// range.
-int WrapLimit(int groupWidth, int x, int indent) {
-  return ClampToInt(std::int64_t{groupWidth} + x - indent - kWrapMargin);
-}
 }  // namespace
 
 unsigned CheckImageFlags(TCheckBoxState state, bool enabled) {

@@ -20,13 +20,11 @@ constexpr int kIconSpacing = 18;  // indent = icon width + 18
 constexpr int kNoIconIndent = 12;
 constexpr int kWrapMargin = 24;
 constexpr int kItemGap = 4;
+}  // namespace
 
-// The wrap limit groupWidth + x - indent - 24, held at the ends of the int
-// range.
-int WrapLimit(int groupWidth, int x, int indent) {
+int TKyMenuItem::WrapLimit(int groupWidth, int x, int indent) {
   return ClampToInt(std::int64_t{groupWidth} + x - indent - kWrapMargin);
 }
-}  // namespace
 
 TKyMenuItem::TKyMenuItem(TKyGroup* group) : TKyCustomItem(group) { RepaintBar(); }
 

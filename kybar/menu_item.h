@@ -63,6 +63,9 @@ class TKyMenuItem : public TKyCustomItem {
   // The repaint rule of both constructors: the bar repaints unless it is in
   // an update.
   void RepaintBar() const;
+  // The width the caption wraps to: groupWidth + x - indent - 24, held at
+  // the ends of the int range (the check box shares it).
+  static int WrapLimit(int groupWidth, int x, int indent);
 
   std::string FCaption = "MenuItem";
   std::string FHint = "MenuItem";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -109,6 +110,20 @@ inline THeightItem* AddHeightItem(TKyGroup* group, int height) {
   group->AppendItem(std::move(item));
   return raw;
 }
+
+// Sets the floating-point rounding mode for the life of the scope.
+class TRoundingScope {
+ public:
+  explicit TRoundingScope(int mode) : FSaved(std::fegetround()) {
+    EXPECT_EQ(std::fesetround(mode), 0);
+  }
+  ~TRoundingScope() { std::fesetround(FSaved); }
+  TRoundingScope(const TRoundingScope&) = delete;
+  TRoundingScope& operator=(const TRoundingScope&) = delete;
+
+ private:
+  int FSaved;
+};
 
 class KyBarTest : public ::testing::Test {
  protected:

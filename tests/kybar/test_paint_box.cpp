@@ -271,20 +271,6 @@ TEST_F(PaintBoxTest, HalfRowsRoundToEvenInBothDirections) {
   EXPECT_EQ(FirstOther(shown, Rect(0, 48, 5, 95), back), "");
 }
 
-// Sets the floating-point rounding mode for the life of the scope.
-class TRoundingScope {
- public:
-  explicit TRoundingScope(int mode) : FSaved(std::fegetround()) {
-    EXPECT_EQ(std::fesetround(mode), 0);
-  }
-  ~TRoundingScope() { std::fesetround(FSaved); }
-  TRoundingScope(const TRoundingScope&) = delete;
-  TRoundingScope& operator=(const TRoundingScope&) = delete;
-
- private:
-  int FSaved;
-};
-
 TEST_F(PaintBoxTest, PictureSizeRoundsToNearestEvenWhateverTheRoundingMode) {
   // A 9 x 95 buffer: at 0.5 the picture is 4 x 48 (4.5 and 47.5 to even), at
   // 0.125 it is 1 x 12 (1.125 and 11.875 to nearest).

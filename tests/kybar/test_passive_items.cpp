@@ -362,20 +362,6 @@ TEST_F(PassiveItemsTest, ProgressFillIsSafeWhereThe32BitFormulaIsNot) {
   }
 }
 
-// Sets the floating-point rounding mode for the life of the scope.
-class TRoundingScope {
- public:
-  explicit TRoundingScope(int mode) : FSaved(std::fegetround()) {
-    EXPECT_EQ(std::fesetround(mode), 0);
-  }
-  ~TRoundingScope() { std::fesetround(FSaved); }
-  TRoundingScope(const TRoundingScope&) = delete;
-  TRoundingScope& operator=(const TRoundingScope&) = delete;
-
- private:
-  int FSaved;
-};
-
 TEST_F(PassiveItemsTest, ProgressFillRoundsToNearestEvenWhateverTheRoundingMode) {
   const FillCase cases[] = {
       {194, 0, 100, 25, 42},    // 41.5
