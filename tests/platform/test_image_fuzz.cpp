@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "image_bytes.h"
 #include "platform/graphics/bitmap.h"
 
 namespace {
@@ -32,33 +33,16 @@ namespace {
 using kyplat::EInvalidGraphic;
 using kyplat::TBitmap;
 using kyplat::TPixelFormat;
-using Bytes = std::vector<std::uint8_t>;
+using kyplat::testing::Bytes;
+using kyplat::testing::Put16;
+using kyplat::testing::Put32;
+using kyplat::testing::PutBE32;
+using kyplat::testing::ReadBE32;
+using kyplat::testing::ReadLE16;
+using kyplat::testing::ReadLE32;
 
 // ---------------------------------------------------------------------------
 // Byte builders
-
-void Put16(Bytes& b, std::uint32_t v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-void PutBE32(Bytes& b, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-std::uint32_t ReadBE32(const Bytes& b, std::size_t at) {
-  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-         (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
-}
-std::uint32_t ReadLE32(const Bytes& b, std::size_t at) {
-  return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8) | (std::uint32_t{b[at + 2]} << 16) |
-         (std::uint32_t{b[at + 3]} << 24);
-}
-std::uint32_t ReadLE16(const Bytes& b, std::size_t at) {
-  return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8);
-}
 
 Bytes RandomBytes(std::size_t count, std::mt19937& random) {
   Bytes b(count);
@@ -80,27 +64,8 @@ struct TBmp {
   std::size_t PaletteEntries = 0;
 
   Bytes Build(std::mt19937& random) const {
-    Bytes info;
-    Put32(info, HeaderSize);
-    if (HeaderSize == 12) {
-      Put16(info, static_cast<std::uint32_t>(Width));
-      Put16(info, static_cast<std::uint32_t>(Height));
-      Put16(info, 1);
-      Put16(info, BitCount);
-    } else {
-      Put32(info, static_cast<std::uint32_t>(Width));
-      Put32(info, static_cast<std::uint32_t>(Height));
-      Put16(info, 1);
-      Put16(info, BitCount);
-      Put32(info, Compression);
-      Put32(info, 0);
-      Put32(info, 2835);
-      Put32(info, 2835);
-      Put32(info, ColorsUsed);
-      Put32(info, 0);
-      for (std::uint32_t m : Masks) Put32(info, m);
-      if (HeaderSize > 40) info.resize(HeaderSize, 0);
-    }
+    Bytes info = kyplat::testing::BmpInfoHeader(
+        {HeaderSize, Width, Height, 1, BitCount, Compression, ColorsUsed, Masks}, UINT32_MAX);
     const std::size_t entrySize = HeaderSize == 12 ? 3 : 4;
     for (std::size_t i = 0; i < PaletteEntries; ++i) {
       const Bytes entry = RandomBytes(entrySize, random);
@@ -110,13 +75,7 @@ struct TBmp {
     const auto rows = static_cast<std::size_t>(Height < 0 ? -Height : Height);
     const std::size_t stride = (static_cast<std::size_t>(Width) * BitCount + 31) / 32 * 4;
     const Bytes pixels = RandomBytes(stride * rows, random);
-    Bytes file = {'B', 'M'};
-    Put32(file, static_cast<std::uint32_t>(14 + info.size() + pixels.size()));
-    Put32(file, 0);
-    Put32(file, static_cast<std::uint32_t>(14 + info.size()));
-    file.insert(file.end(), info.begin(), info.end());
-    file.insert(file.end(), pixels.begin(), pixels.end());
-    return file;
+    return kyplat::testing::BmpFile(info, pixels, static_cast<std::uint32_t>(14 + info.size()));
   }
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
+#include "image_bytes.h"
 #include "platform/resources.h"
 
 namespace kyres {
@@ -27,22 +28,12 @@ namespace {
 using kyplat::EInvalidGraphic;
 using kyplat::TBitmap;
 using kyplat::TPixelFormat;
-using Bytes = std::vector<std::uint8_t>;
+using kyplat::testing::Bytes;
+using kyplat::testing::PutBE32;
 
 // ---------------------------------------------------------------------------
 // Byte builders
 
-void Put16(Bytes& b, std::uint32_t v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-void PutBE32(Bytes& b, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
-}
 
 // A BMP file laid out from its fields. The info header holds the 40-byte
 // fields (or the 12-byte core fields) under whatever size it declares; masks
@@ -62,40 +53,16 @@ struct TBmp {
   std::optional<std::size_t> CutAt = {};  // keep only this many bytes
 
   Bytes Build() const {
-    Bytes info;
-    Put32(info, HeaderSize);
-    if (HeaderSize == 12) {
-      Put16(info, static_cast<std::uint32_t>(Width));
-      Put16(info, static_cast<std::uint32_t>(Height));
-      Put16(info, Planes);
-      Put16(info, BitCount);
-    } else {
-      Put32(info, static_cast<std::uint32_t>(Width));
-      Put32(info, static_cast<std::uint32_t>(Height));
-      Put16(info, Planes);
-      Put16(info, BitCount);
-      Put32(info, Compression);
-      Put32(info, 0);
-      Put32(info, 2835);
-      Put32(info, 2835);
-      Put32(info, ColorsUsed);
-      Put32(info, 0);
-      for (std::uint32_t m : Masks) Put32(info, m);
-      if (HeaderSize > 40 && HeaderSize <= 124) info.resize(HeaderSize, 0);
-    }
+    Bytes info = kyplat::testing::BmpInfoHeader(
+        {HeaderSize, Width, Height, Planes, BitCount, Compression, ColorsUsed, Masks}, 124);
     for (std::uint32_t c : Palette) {
       info.push_back(static_cast<std::uint8_t>(c));
       info.push_back(static_cast<std::uint8_t>(c >> 8));
       info.push_back(static_cast<std::uint8_t>(c >> 16));
       if (HeaderSize != 12) info.push_back(0);
     }
-    Bytes file = {'B', 'M'};
-    const auto total = static_cast<std::uint32_t>(14 + info.size() + Pixels.size());
-    Put32(file, total);
-    Put32(file, 0);
-    Put32(file, Offset.value_or(static_cast<std::uint32_t>(14 + info.size())));
-    file.insert(file.end(), info.begin(), info.end());
-    file.insert(file.end(), Pixels.begin(), Pixels.end());
+    Bytes file = kyplat::testing::BmpFile(
+        info, Pixels, Offset.value_or(static_cast<std::uint32_t>(14 + info.size())));
     if (CutAt) file.resize(*CutAt);
     return file;
   }
