@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/headless_backend.h"
-#include "demo/content.h"
-#include "demo/unit1.h"
-#include "kybar/startup.h"
+#include "demo_test.h"
 #include "platform/controls/application.h"
 #include "platform/graphics/canvas.h"
-#include "platform/text/font_engine.h"
 
 namespace {
 
@@ -23,30 +19,12 @@ using kybar::TKyCheckBox;
 using kybar::TKyGroup;
 using kybar::TKyMenuItem;
 
-class DemoContent : public ::testing::Test {
+class DemoContent : public demo::testing::DemoTest {
  protected:
   void SetUp() override {
-    InstallFontEngine(CreateFixedTestEngine());
-    InstallBackend(&FBackend);
-    kybar::InitializeKyBar();
-    Application.Initialize();
-    Application.CreateForm(&demo::Form1);
-    FForm = demo::Form1;
+    DemoTest::SetUp();
+    EnsureSampleContent();
     FBar = FForm->Bar;
-    if (FBar->Groups().Count() == 0) {  // the window may open with it already
-      FBar->BeginUpdate();
-      demo::AddSampleContent(*FForm);
-      FBar->EndUpdate();
-    }
-    FBackend.SetTargetForm(FForm);
-    FForm->Show();
-    model::Flush();
-  }
-  void TearDown() override {
-    Application.DestroyForms();
-    demo::Form1 = nullptr;
-    InstallBackend(nullptr);
-    InstallFontEngine(nullptr);
   }
 
   TKyGroup* Group(int index) const { return FBar->Groups().Items(index); }
@@ -94,8 +72,6 @@ class DemoContent : public ::testing::Test {
     FBackend.Click(FForm->Panel1->Left() + control.Left() + 6, control.Top() + control.Height() / 2);
   }
 
-  THeadlessBackend FBackend;
-  demo::TForm1* FForm = nullptr;
   kybar::TKyBar* FBar = nullptr;
 };
 

@@ -9,44 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/headless_backend.h"
-#include "demo/content.h"
-#include "demo/unit1.h"
-#include "kybar/startup.h"
+#include "demo_test.h"
 #include "platform/controls/application.h"
 #include "platform/graphics/canvas.h"
-#include "platform/text/font_engine.h"
 
 namespace {
 
 using namespace kyplat;
 
-class DemoWindow : public ::testing::Test {
+class DemoWindow : public demo::testing::DemoTest {
  protected:
-  void SetUp() override {
-    InstallFontEngine(CreateFixedTestEngine());
-    InstallBackend(&FBackend);
-    kybar::InitializeKyBar();
-    Application.Initialize();
-    Application.CreateForm(&demo::Form1);
-    FForm = demo::Form1;
-    FBackend.SetTargetForm(FForm);
-    FForm->Show();
-    model::Flush();
-  }
-  void TearDown() override {
-    Application.DestroyForms();
-    demo::Form1 = nullptr;
-    InstallBackend(nullptr);
-    InstallFontEngine(nullptr);
-  }
   TColor ScreenPixel(int x, int y) {
     auto screen = FBackend.Screen(*FForm);
     return screen->Canvas().Pixel(x, y);
   }
 
-  THeadlessBackend FBackend;
-  demo::TForm1* FForm = nullptr;
 };
 
 TEST_F(DemoWindow, StoredFormArrangement) {
@@ -254,12 +231,7 @@ TEST_F(DemoWindow, StoredFormSettings) {
 // Each control's event reaches its handler when a user works the control.
 TEST_F(DemoWindow, ControlEventsReachTheirHandlers) {
   kybar::TKyBar* bar = FForm->Bar;
-  if (bar->Groups().Count() == 0) {
-    bar->BeginUpdate();
-    demo::AddSampleContent(*FForm);
-    bar->EndUpdate();
-    model::Flush();
-  }
+  EnsureSampleContent();
   ASSERT_GE(bar->Groups().Count(), 2);
   kybar::TKyGroup* first = bar->Groups().Items(0);
   FBackend.Advance(1000);  // any unfold from the start is over
