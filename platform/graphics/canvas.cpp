@@ -235,6 +235,26 @@ void pixel::StretchCopy(TBitmap& dest, const TRect& clip, i64 dl, i64 dt, i64 dr
   }
   const bool fast = !mask && source->PixelFormat() == TPixelFormat::pf24bit &&
                     dest.PixelFormat() == TPixelFormat::pf24bit;
+  // 24 bits to 24 bits: the columns as runs that read consecutive source
+  // pixels, each copied at once (a whole row when the copy is not scaled).
+  struct TRun {
+    int Dest;
+    int Source;
+    int Length;
+  };
+  std::vector<TRun> runs;
+  if (fast) {
+    for (int c = region.Left; c < region.Right; ++c) {
+      const int sx = columns[static_cast<std::size_t>(c - region.Left)];
+      if (sx < 0) continue;
+      if (!runs.empty() && runs.back().Dest + runs.back().Length == c &&
+          runs.back().Source + runs.back().Length == sx) {
+        ++runs.back().Length;
+      } else {
+        runs.push_back({c, sx, 1});
+      }
+    }
+  }
   for (int y = region.Top; y < region.Bottom; ++y) {
     const i128 s = MapNearest(y, dt, db - dt, st, sb - st);
     if (s < 0 || s >= source->Height()) continue;
@@ -242,10 +262,10 @@ void pixel::StretchCopy(TBitmap& dest, const TRect& clip, i64 dl, i64 dt, i64 dr
     if (fast) {
       const std::uint8_t* in = source->ScanLine(sy);
       std::uint8_t* out = dest.ScanLine(y);
-      for (int c = region.Left; c < region.Right; ++c) {
-        const int sx = columns[static_cast<std::size_t>(c - region.Left)];
-        if (sx < 0) continue;
-        std::memcpy(out + 3 * c, in + 3 * sx, 3);
+      for (const TRun& run : runs) {
+        std::memcpy(out + 3 * static_cast<std::size_t>(run.Dest),
+                    in + 3 * static_cast<std::size_t>(run.Source),
+                    3 * static_cast<std::size_t>(run.Length));
       }
       continue;
     }
