@@ -35,13 +35,20 @@ TControl::~TControl() {
 void TControl::SetBounds(int left, int top, int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
+  const int askedWidth = width;
+  const int askedHeight = height;
   if (width != FWidth || height != FHeight || FReapplyConstraints) {
     FReapplyConstraints = false;
     TLifeGuard alive(this);
     CheckNewSize(width, height);
     if (!alive) return;
   }
-  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) {
+    // The limits kept the size: a window that asked for another one (a user
+    // dragging its edge) is put back to the control's bounds.
+    if ((width != askedWidth || height != askedHeight) && FPeer) FPeer->SetBounds(BoundsRect());
+    return;
+  }
   const bool sized = width != FWidth || height != FHeight;
   FLeft = left;
   FTop = top;
@@ -205,6 +212,10 @@ void TControl::SetVisible(bool visible) {
   FVisible = visible;
   if (FPeer) FPeer->SetVisible(visible);
   TLifeGuard alive(this);
+  if (!visible) {
+    LoseFocus();
+    if (!alive) return;
+  }
   VisibleChanged();
   if (!alive) return;
   if (visible) Invalidate();
@@ -216,6 +227,11 @@ void TControl::SetEnabled(bool enabled) {
   if (enabled == FEnabled) return;
   FEnabled = enabled;
   if (FPeer) FPeer->SetEnabled(enabled);
+  if (!enabled) {
+    TLifeGuard alive(this);
+    LoseFocus();
+    if (!alive) return;
+  }
   EnabledChanged();
   Invalidate();
 }
@@ -425,15 +441,34 @@ void TControl::DblClick() {
   if (handler) handler(this);
 }
 
+// The wheel's turns add up, and each full notch (120) gives one
+// MouseWheelDown or MouseWheelUp: a fine-grained wheel's small steps make one
+// event a notch, a fast turn of two notches two.
 bool TControl::MouseWheel(TShiftState shift, int delta, TPoint pos) {
   TMouseWheelEvent handler = FOnMouseWheel;
   bool handled = false;
   TLifeGuard alive(this);
   if (handler) handler(this, shift, delta, pos, handled);
   if (handled || !alive) return handled;
-  if (delta < 0) return MouseWheelDown(shift, pos);
-  if (delta > 0) return MouseWheelUp(shift, pos);
-  return false;
+  FWheelAccumulator = std::clamp<std::int64_t>(FWheelAccumulator + delta, -(std::int64_t{1} << 40),
+                                               std::int64_t{1} << 40);
+  while (FWheelAccumulator <= -kWheelNotch || FWheelAccumulator >= kWheelNotch) {
+    const bool down = FWheelAccumulator < 0;
+    FWheelAccumulator += down ? kWheelNotch : -kWheelNotch;
+    handled = down ? MouseWheelDown(shift, pos) : MouseWheelUp(shift, pos);
+    if (!alive) return handled;
+  }
+  return handled;
+}
+
+void TControl::LoseFocus() {
+  TForm* form = ParentForm();
+  if (!form || form == this || Destroying()) return;
+  for (const TControl* c = form->ActiveControl(); c; c = c->Parent())
+    if (c == this) {
+      form->SetActiveControl(nullptr);
+      return;
+    }
 }
 
 bool TControl::MouseWheelDown(TShiftState shift, TPoint pos) {

@@ -26,6 +26,8 @@
 #include <memory>
 #include <string>
 
+#include <cstdint>
+
 #include "platform/backend.h"
 #include "platform/controls/component.h"
 #include "platform/controls/cursor.h"
@@ -264,6 +266,9 @@ class TControl : public TComponent {
   void ParentFontChanged();
   void ParentShowHintChanged();
   void MarkSurfaceChanged();
+  // Hidden or disabled: the form's ActiveControl, if it is this control or
+  // inside it, becomes none (OnExit is raised as for any focus change).
+  void LoseFocus();
   // OnCanResize, then the constraints: the size SetBounds takes.
   void CheckNewSize(int& width, int& height);
   // The constraints changed: apply them to the current size.
@@ -294,6 +299,7 @@ class TControl : public TComponent {
   std::string FCaption;
   TSizeConstraints FConstraints{*this};
   bool FReapplyConstraints = false;  // SetBounds applies them to an unchanged size
+  std::int64_t FWheelAccumulator = 0;  // wheel turns not yet a whole notch
   TPopupMenu* FPopupMenu = nullptr;
   TLifeGuard FPopupMenuAlive{nullptr};
 

@@ -122,12 +122,15 @@ inline constexpr TControlStyleFlag csNoStdEvents = TControlStyleFlag::csNoStdEve
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
-// WheelDelta is in the window system's units: 120 a notch, positive away from
-// the user. Setting Handled stops the wheel from scrolling anything.
+// WheelDelta is in the window system's units: kWheelNotch (120) a notch,
+// positive away from the user. Setting Handled stops the wheel from scrolling
+// anything.
+inline constexpr int kWheelNotch = 120;
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
                                             TPoint MousePos, bool& Handled)>;
-// The wheel turned towards the user (down) or away from the user (up), raised
-// when OnMouseWheel left it unhandled. MousePos is in client coordinates.
+// The wheel turned a whole notch towards the user (down) or away from the
+// user (up), raised when OnMouseWheel left the turn unhandled; smaller turns
+// add up to notches. MousePos is in client coordinates.
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 // The right button was released over the control: MousePos in its client

@@ -10,10 +10,12 @@ namespace kyplat {
 
 namespace {
 
-// Whether c1 goes before c2 among the controls of one alignment (the
-// desktop library's rule; the control that asked for the pass is put first
-// before this ordering is applied). Controls nearer the edge they align to
-// go first. On a tie at that edge the control that ends first goes first:
+// Whether c1 goes before c2 among the controls of one alignment (the control
+// that asked for the pass is put first before this ordering is applied).
+// Controls nearer the edge they align to go first, as in the desktop library.
+// On a tie at that edge the control that ends first goes first, at every
+// edge alike (the desktop library lets a tied right- or bottom-aligned
+// control go first, which can put a zero-wide pane inside its splitter):
 // after a pass that left a control 0 pixels wide (a snapped splitter
 // neighbour), the next pass keeps it where it was instead of moving it
 // behind the control that follows it. The tie-break never puts a control

@@ -179,12 +179,9 @@ TEST_F(DemoContent, SkinChoicesSwitchSchemeWatermarkAndIcon) {
   ASSERT_NE(Group(0)->Background(), nullptr);
   EXPECT_EQ(Group(0)->Background()->Width(), FForm->OliveBgImg->Picture().Width());
   EXPECT_EQ(Group(0)->ImageIndex(), 1);
-  // The screen shows the new scheme where no group covers the bar.
-  const int below = FBar->ContentHeight() - FBar->VertScrollBar().Position();
-  if (below < FBar->ClientHeight()) {
-    auto screen = FBackend.Screen(*FForm);
-    EXPECT_EQ(screen->Canvas().Pixel(2, FBar->ClientHeight() - 1), FBar->BackColor());
-  }
+  // The screen shows the new scheme in the bar's 12-pixel left margin.
+  auto screen = FBackend.Screen(*FForm);
+  EXPECT_EQ(screen->Canvas().Pixel(2, 100), FBar->BackColor());
 }
 
 TEST_F(DemoContent, TrackBarDrivesTheProgressBar) {
@@ -236,25 +233,25 @@ TEST_F(DemoContent, WithoutAnimationsShowAnimateDoesNothingAndGroupsSnap) {
   EXPECT_FALSE(files->Timer()->Enabled());
 }
 
-// Narrowed by the splitter until the first check box's 12-byte word (72
-// pixels in the 6-pixel test face) no longer fits, the word is cut: nothing
-// of it is drawn right of the group's body.
+// Narrowed by the splitter to 127 pixels, the first check box's caption gets
+// a wrap limit of 40: client 127 - 17 (scroll bar) = 110, group width
+// 110 - 24 = 86, limit 86 + 12 - 34 - 24 = 40. Its 12-byte word is 72 pixels
+// in the 6-pixel test face, so it is cut with an ellipsis: the widest line,
+// and with it the item's rectangle (x + 34 + widest line), stay within the
+// limit instead of reaching 12 + 34 + 72 = 118.
 TEST_F(DemoContent, ANarrowBarCutsTheLongWordInsteadOfOverrunning) {
   FBackend.MouseMove(219, 300);
   FBackend.MouseDown(mbLeft, 219, 300);
-  FBackend.MouseMove(81, 300);
-  FBackend.MouseUp(mbLeft, 81, 300);
-  ASSERT_EQ(FBar->Width(), 80);
-  model::Flush();
+  FBackend.MouseMove(128, 300);
+  FBackend.MouseUp(mbLeft, 128, 300);
+  ASSERT_EQ(FBar->Width(), 127);
+  ASSERT_TRUE(FBar->VertScrollBar().IsScrollBarVisible());
   FBar->VertScrollBar().SetPosition(0);
   model::Flush();
+  ASSERT_EQ(Group(0)->Width(), 86);
   const TRect row = Item<TKyCheckBox>(0, 0)->ItemRect();
-  const TRect body = Group(0)->BodyRect();
-  ASSERT_LT(body.Right, FBar->ClientWidth());
-  auto screen = FBackend.Screen(*FForm);
-  for (int y = row.Top; y < row.Bottom; ++y)
-    for (int x = body.Right; x < FBar->ClientWidth(); ++x)
-      ASSERT_EQ(screen->Canvas().Pixel(x, y), FBar->BackColor()) << x << "," << y;
+  EXPECT_LE(row.Right, 12 + 34 + 40);
+  EXPECT_GE(row.Right, 12 + 34 + 18);  // at least the ellipsis
 }
 
 }  // namespace

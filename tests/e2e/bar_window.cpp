@@ -126,7 +126,15 @@ int main(int argc, char** argv) {
     if (barAlive) Watch(bar, seen);
   });
   watcher->SetEnabled(true);
-  Say("ready");
+  // Ready once the event loop runs: the window has been painted by then.
+  auto ready = kyplat::CreateUnowned<kyplat::TTimer>();
+  ready->SetInterval(1);
+  ready->SetOnTimer([&](kyplat::TObject*) {
+    ready->SetEnabled(false);
+    kyplat::model::Flush();
+    Say("ready");
+  });
+  ready->SetEnabled(true);
   kyplat::Application.Run();
   watcher->SetEnabled(false);
   Say("done");

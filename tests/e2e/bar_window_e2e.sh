@@ -88,14 +88,12 @@ wait_line ready   # the mark is still at the start
 
 read -r SX SY <<<"$(centre item 'View as a slide show')"
 move 5 5
-sleep 0.2
-shot before-hover
+wait_stable before-hover
 before=$(crop_sig 150 16 24 $((SY - 8)))
 mark
 move "$SX" "$SY"
 wait_line "hot View as a slide show"
-sleep 0.2
-shot hover
+wait_stable hover
 [ "$(crop_sig 150 16 24 $((SY - 8)))" != "$before" ] || fail "hover: the hot item looks as it did"
 log "hover: 'View as a slide show' is hot and drawn so"
 

@@ -4,6 +4,7 @@
 // freed from inside these handlers.
 
 #include <functional>
+#include <vector>
 
 #include "test_controls_fixture.h"
 
@@ -244,6 +245,24 @@ TEST_F(EventsTest, DoubleClickOrder) {
   }
 }
 
+// A user's resize of the window below the form's limits: the model keeps the
+// limit and puts the window back to it, every time (the peer stands for the
+// window here).
+TEST_F(EventsTest, AWindowResizedPastItsLimitsIsPutBack) {
+  TForm& f = MakeForm(587, 435);
+  f.Constraints().SetMinWidth(400);
+  THeadlessPeer* window = backend.PeerOf(f);
+  ASSERT_NE(window, nullptr);
+  for (int width : {350, 330, 300}) {
+    SCOPED_TRACE(width);
+    const TRect asked = Bounds(f.Left(), f.Top(), width, f.Height());
+    window->SetBounds(asked);  // the user dragged the edge
+    model::FormResized(f, width - (f.Width() - f.ClientWidth()), f.ClientHeight());
+    EXPECT_EQ(f.Width(), 400);
+    EXPECT_EQ(window->BoundsRect(), f.BoundsRect());
+  }
+}
+
 // ---- Wheel ----
 
 // A scrolling box (100 x 100) with a tall child (80 x 300); both log their
@@ -309,6 +328,37 @@ TEST_F(EventsTest, WheelGoesToOnMouseWheelThenDownOrUpThenTheParent) {
     backend.Wheel(c.Delta, 15, 15);  // the box's (5, 5): the child's (5, 53)
     EXPECT_EQ(log, c.Expected);
     EXPECT_EQ(box->VertScrollBar().Position(), c.Position);
+  }
+}
+
+// Turns smaller than a notch add up; each whole notch is one down or up
+// event, a turn of two notches two.
+TEST_F(EventsTest, WheelDownAndUpComeOncePerWholeNotch) {
+  struct TCase {
+    const char* What;
+    std::vector<int> Turns;
+    int Downs, Ups;
+  };
+  const TCase cases[] = {
+      {"one notch", {-120}, 1, 0},
+      {"eight steps of 15", {-15, -15, -15, -15, -15, -15, -15, -15}, 1, 0},
+      {"two notches at once", {-240}, 2, 0},
+      {"half a notch", {60}, 0, 0},
+      {"halves up", {60, 60}, 0, 1},
+      {"one and a half, then the rest", {180, 60}, 0, 2},
+      {"back and forth cancels", {-60, 60, -60, 60}, 0, 0},
+  };
+  TForm& f = MakeForm(200, 200);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto* control = Child<TCustomControl>(&f, Bounds(10, 10, 100, 100));
+    int downs = 0, ups = 0;
+    control->SetOnMouseWheelDown([&](TObject*, TShiftState, TPoint, bool& h) { ++downs, h = true; });
+    control->SetOnMouseWheelUp([&](TObject*, TShiftState, TPoint, bool& h) { ++ups, h = true; });
+    for (int turn : c.Turns) backend.Wheel(turn, 20, 20);
+    EXPECT_EQ(downs, c.Downs);
+    EXPECT_EQ(ups, c.Ups);
+    control->Free();
   }
 }
 
@@ -388,6 +438,36 @@ TEST_F(FocusTest, APressMovesTheFocusBeforeItsOwnEvents) {
   stranger->SetParent(other.get());
   EXPECT_THROW(form->SetActiveControl(stranger), std::invalid_argument);
   EXPECT_EQ(form->ActiveControl(), nullptr);
+  EXPECT_TRUE(Take().empty());
+}
+
+// Hiding or disabling the active control, or a parent of it, takes the focus
+// away from it, with OnExit as for any focus change.
+TEST_F(FocusTest, AHiddenOrDisabledControlLosesTheFocus) {
+  const std::function<void(bool)> changes[] = {
+      [this](bool on) { b->SetVisible(on); },
+      [this](bool on) { b->SetEnabled(on); },
+  };
+  for (const auto& change : changes) {
+    form->SetActiveControl(b);
+    Take();
+    change(false);
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+    EXPECT_EQ(Take(), (TLog{"b exit, now none"}));
+    change(true);
+  }
+  // Hidden parent: the active child goes too.
+  c->SetTabStop(true);
+  form->SetActiveControl(c);
+  Take();
+  b->Hide();
+  EXPECT_EQ(form->ActiveControl(), nullptr);
+  EXPECT_EQ(Take(), (TLog{"c exit, now none"}));
+  // Hiding another control leaves the focus where it is.
+  form->SetActiveControl(a);
+  Take();
+  d->Hide();
+  EXPECT_EQ(form->ActiveControl(), a);
   EXPECT_TRUE(Take().empty());
 }
 
