@@ -1,8 +1,8 @@
 #include "platform/controls/form.h"
 
 #include <algorithm>
-
 #include <stdexcept>
+#include <vector>
 
 #include "platform/controls/application.h"
 #include "platform/controls/model_p.h"
@@ -57,19 +57,48 @@ void TForm::Close() {
   if (Application.MainForm() == this) Application.Terminate();
 }
 
+namespace {
+
+// The windowed controls from `control` up to, not including, the form.
+std::vector<TWinControl*> Chain(TWinControl* control, const TForm& form) {
+  std::vector<TWinControl*> chain;
+  for (TWinControl* c = control; c && c != &form; c = c->Parent()) chain.push_back(c);
+  return chain;
+}
+
+}  // namespace
+
 void TForm::SetActiveControl(TWinControl* control) {
   TWinControl* old = ActiveControl();
   if (control == old) return;
   if (control && (control->ParentForm() != this || !control->CanFocus()))
     throw std::invalid_argument("Cannot focus a disabled or invisible window");
-  // The new control is active while OnExit runs, as the desktop library has it.
+  // The focus leaves the old control and each of its parents that does not
+  // hold the new one (OnExit, innermost first), then enters each parent of
+  // the new control that did not hold the old one and the control itself
+  // (OnEnter, outermost first). The new control is active while these run,
+  // as the desktop library has it.
+  std::vector<TWinControl*> exits = Chain(old, *this);
+  std::vector<TWinControl*> enters = Chain(control, *this);
+  while (!exits.empty() && !enters.empty() && exits.back() == enters.back()) {
+    exits.pop_back();
+    enters.pop_back();
+  }
+  std::vector<TLifeGuard> exitsAlive(exits.begin(), exits.end());
+  std::vector<TLifeGuard> entersAlive(enters.begin(), enters.end());
   FActiveControl = control;
   FActiveAlive = TLifeGuard(control);
   TLifeGuard alive(this);
-  TLifeGuard next(control);
-  if (old) TControlAccess::Exit(*old);
-  if (!alive || !next || ActiveControl() != control) return;
-  if (control) TControlAccess::Enter(*control);
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    if (!exitsAlive[i]) continue;
+    TControlAccess::Exit(*exits[i]);
+    if (!alive || ActiveControl() != control) return;
+  }
+  for (std::size_t i = enters.size(); i-- > 0;) {
+    if (!entersAlive[i]) return;
+    TControlAccess::Enter(*enters[i]);
+    if (!alive || ActiveControl() != control) return;
+  }
 }
 
 void TControlAccess::ControlRemoved(TForm& form, const TControl* control) {

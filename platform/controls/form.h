@@ -12,10 +12,13 @@
 // the form, or nullptr. A press of any mouse button makes the control under
 // the pointer active, or else its nearest parent that can be: a windowed
 // control with TabStop that CanFocus (the form itself never is). The change
-// raises OnExit on the old control, then OnEnter on the new one, before the
-// press's own events; when those handlers move the focus elsewhere or take
-// the control away, the press goes no further. A control that leaves the form (freed, or taken out of
-// it with SetParent) stops being active without any event.
+// raises OnExit on the old control and on its parents that do not hold the
+// new one, then OnEnter on the new one's parents that did not hold the old
+// one and on the new one, before the press's own events; when those handlers
+// move the focus elsewhere or take the control away, the press goes no
+// further. A control that leaves the form (freed, or taken out of it with
+// SetParent) stops being active without any event; one that is hidden or
+// disabled loses the focus with OnExit.
 
 #include "platform/controls/scrollingwincontrol.h"
 
@@ -39,7 +42,8 @@ class TForm : public TScrollingWinControl {
 
   TWinControl* ActiveControl() const { return FActiveAlive ? FActiveControl : nullptr; }
   // Makes the control active (nullptr: none), raising OnExit on the old one
-  // and OnEnter on the new one; nothing when it already is. The control must
+  // (and the parents it leaves) and OnEnter on the new one (and the parents
+  // it enters); nothing when it already is. The control must
   // be in this form and CanFocus: std::invalid_argument otherwise. OnExit
   // may free controls or make another control active; then OnEnter is not
   // raised here.

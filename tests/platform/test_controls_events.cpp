@@ -441,6 +441,38 @@ TEST_F(FocusTest, APressMovesTheFocusBeforeItsOwnEvents) {
   EXPECT_TRUE(Take().empty());
 }
 
+// Moving between controls in different containers leaves the old one's
+// containers innermost first and enters the new one's outermost first; the
+// containers they share hear nothing.
+TEST_F(FocusTest, TheFocusLeavesAndEntersTheContainersOnTheWay) {
+  // b holds c; add e (TabStop) inside a new container p inside b, and f
+  // (TabStop) inside a container q on the form.
+  auto* p = Make(b, Bounds(50, 50, 40, 40), "p", false);
+  auto* e = Make(p, Bounds(5, 5, 20, 20), "e", true);
+  auto* q = Make(form.get(), Bounds(200, 120, 60, 60), "q", false);
+  auto* f = Make(q, Bounds(5, 5, 20, 20), "f", true);
+  c->SetTabStop(true);
+  struct TStep {
+    const char* What;
+    TWinControl* Next;
+    TLog Expected;
+  };
+  const TStep steps[] = {
+      {"into e: b, p, e entered", e, {"b enter", "p enter", "e enter"}},
+      {"to c: e and p left, b stays", c, {"e exit, now c", "p exit, now c", "c enter"}},
+      {"to f: c and b left, q and f entered",
+       f,
+       {"c exit, now f", "b exit, now f", "q enter", "f enter"}},
+      {"to none: f and q left", nullptr, {"f exit, now none", "q exit, now none"}},
+  };
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(s.What);
+    form->SetActiveControl(s.Next);
+    EXPECT_EQ(Take(), s.Expected);
+    EXPECT_EQ(form->ActiveControl(), s.Next);
+  }
+}
+
 // Hiding or disabling the active control, or a parent of it, takes the focus
 // away from it, with OnExit as for any focus change.
 TEST_F(FocusTest, AHiddenOrDisabledControlLosesTheFocus) {
@@ -462,7 +494,7 @@ TEST_F(FocusTest, AHiddenOrDisabledControlLosesTheFocus) {
   Take();
   b->Hide();
   EXPECT_EQ(form->ActiveControl(), nullptr);
-  EXPECT_EQ(Take(), (TLog{"c exit, now none"}));
+  EXPECT_EQ(Take(), (TLog{"c exit, now none", "b exit, now none"}));  // and its parent
   // Hiding another control leaves the focus where it is.
   form->SetActiveControl(a);
   Take();
