@@ -28,27 +28,8 @@ e2e_init "$WORK" bar_window.log
 OX=$FORM_LEFT
 OY=$FORM_TOP
 
-# ---- What reached the model -------------------------------------------------
-
-model_lines() {
-  grep -aE '^(hot|click|box|check|group|scroll|ready|done)( |$)' "$LOG"
-}
-MARK=0
-mark() { MARK=$(model_lines | wc -l); }
-since_mark() { model_lines | tail -n +$((MARK + 1)); }
-wait_line() {
-  local deadline=$((SECONDS + 5))
-  until since_mark | grep -Fxq -- "$1"; do
-    if [ $SECONDS -ge $deadline ]; then
-      fail "'$1' expected within 5 s; since the last step the program said: $(since_mark | paste -sd'|')"
-    fi
-    sleep 0.05
-  done
-}
-# no_line LINE: LINE has not been said since the mark.
-no_line() {
-  if since_mark | grep -Fxq -- "$1"; then fail "'$1' was not expected"; fi
-}
+# The program's own lines (the rest of its log is left out of the checks).
+MODEL_WORDS='hot|click|box|check|group|scroll|ready|done'
 
 # centre KIND CAPTION: the centre "X Y" of an item's rectangle or a header's
 # band, as the program printed it.

@@ -7,6 +7,7 @@
 #   start_xvfb                  # DISPLAY, QT_QPA_PLATFORM=xcb, LSAN_OPTIONS
 #   "$PROGRAM" >"$LOG" 2>&1 & APP_PID=$!
 #   wait_window TITLE           # WID
+#   MODEL_WORDS=...; mark; ...; wait_line LINE   # the program's own lines
 #   ...
 #   close_program X11_CLOSE     # the window asked to close, status 0 checked
 #   e2e_passed
@@ -62,6 +63,46 @@ e2e_init() {
   rm -f "$WORK"/*.png "$WORK"/*.log "$WORK"/display
   LOG=$WORK/$2
   trap cleanup EXIT
+}
+
+# ---- What reached the model -------------------------------------------------
+
+# The programs print one line per model event; MODEL_WORDS (set by the
+# script, e.g. "hot|click|ready") names the first words of their own lines,
+# so anything else in the log (a library's warning on stderr) is left out.
+MODEL_WORDS=
+model_lines() { grep -aE "^(${MODEL_WORDS})( |\$)" "$LOG"; }
+
+# mark: what the model said so far; since_mark prints the lines after it.
+MARK=0
+mark() { MARK=$(model_lines | wc -l); }
+since_mark() { model_lines | tail -n +$((MARK + 1)); }
+
+# wait_line LINE: until the model has said exactly LINE since the mark, at
+# most 5 s.
+wait_line() {
+  local deadline=$((SECONDS + 5))
+  until since_mark | grep -Fxq -- "$1"; do
+    if [ $SECONDS -ge $deadline ]; then
+      fail "'$1' expected within 5 s; since the last step the program said: $(since_mark | paste -sd'|')"
+    fi
+    sleep 0.05
+  done
+}
+
+# no_line LINE: LINE has not been said since the mark.
+no_line() {
+  if since_mark | grep -Fxq -- "$1"; then fail "'$1' was not expected"; fi
+}
+
+# expect_since NAME LINE...: the lines since the mark are exactly these, a
+# line that comes twice in a row counted once (the pointer's moves).
+expect_since() {
+  local name=$1 got want
+  shift
+  got=$(since_mark | uniq | paste -sd'|')
+  want=$(printf '%s\n' "$@" | paste -sd'|')
+  [ "$got" = "$want" ] || fail "$name: expected '$want', the program said '$got'"
 }
 
 # ---- Screen reading ---------------------------------------------------------

@@ -42,40 +42,8 @@ e2e_init "$WORK" qt_smoke.log
 OX=$FORM_LEFT
 OY=$FORM_TOP
 
-# ---- What reached the model -------------------------------------------------
-
-# The program's own lines; anything else in the log (a library's warning on
-# stderr) is left out of the checks.
-model_lines() {
-  grep -E '^(stripes|scroller|button|check|combo|track|close|ready|done)( |$)' "$LOG"
-}
-
-# mark: what the model said so far; since_mark prints the lines after it.
-MARK=0
-mark() { MARK=$(model_lines | wc -l); }
-since_mark() { model_lines | tail -n +$((MARK + 1)); }
-
-# wait_line LINE: until the model has said exactly LINE since the mark, at
-# most 5 s.
-wait_line() {
-  local deadline=$((SECONDS + 5))
-  until since_mark | grep -Fxq -- "$1"; do
-    if [ $SECONDS -ge $deadline ]; then
-      fail "'$1' expected within 5 s; since the last step the program said: $(since_mark | paste -sd'|')"
-    fi
-    sleep 0.05
-  done
-}
-
-# expect_since NAME LINE...: the lines since the mark are exactly these, a
-# line that comes twice in a row counted once (the pointer's moves).
-expect_since() {
-  local name=$1 got want
-  shift
-  got=$(since_mark | uniq | paste -sd'|')
-  want=$(printf '%s\n' "$@" | paste -sd'|')
-  [ "$got" = "$want" ] || fail "$name: expected '$want', the program said '$got'"
-}
+# The program's own lines (the rest of its log is left out of the checks).
+MODEL_WORDS='stripes|scroller|button|check|combo|track|close|ready|done'
 
 # ---- What the window shows --------------------------------------------------
 
