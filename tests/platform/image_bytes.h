@@ -1,11 +1,14 @@
 #pragma once
-// Byte builders for the picture-file tests: little- and big-endian fields and
-// the fields of a BMP info header, so that each test lays out only what it
-// varies.
+// Shared parts of the picture-file tests: little- and big-endian fields, the
+// fields of a BMP info header (so that each test lays out only what it
+// varies), and the known content a bitmap holds before a load that must
+// leave it alone.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/graphics/bitmap.h"
 
 namespace kyplat::testing {
 
@@ -84,6 +87,19 @@ inline Bytes BmpFile(const Bytes& info, const Bytes& pixels, std::uint32_t offse
   file.insert(file.end(), info.begin(), info.end());
   file.insert(file.end(), pixels.begin(), pixels.end());
   return file;
+}
+
+// A 3 x 2 24-bit picture whose every channel differs.
+inline void PreFill(TBitmap& b) {
+  b.SetPixelFormat(TPixelFormat::pf24bit);
+  b.SetSize(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      std::uint8_t* p = b.ScanLine(y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(10 * x + y);
+      p[1] = static_cast<std::uint8_t>(100 + x);
+      p[2] = static_cast<std::uint8_t>(200 + y);
+    }
 }
 
 }  // namespace kyplat::testing

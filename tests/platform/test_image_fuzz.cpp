@@ -34,6 +34,7 @@ using kyplat::EInvalidGraphic;
 using kyplat::TBitmap;
 using kyplat::TPixelFormat;
 using kyplat::testing::Bytes;
+using kyplat::testing::PreFill;
 using kyplat::testing::Put16;
 using kyplat::testing::Put32;
 using kyplat::testing::PutBE32;
@@ -446,18 +447,6 @@ Bytes MutatePng(const TSeed& seed, TMutator& m, std::string& log) {
 
 // ---------------------------------------------------------------------------
 // The check of one case
-
-void PreFill(TBitmap& b) {
-  b.SetPixelFormat(TPixelFormat::pf24bit);
-  b.SetSize(3, 2);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) {
-      std::uint8_t* p = b.ScanLine(y) + 3 * x;
-      p[0] = static_cast<std::uint8_t>(10 * x + y);
-      p[1] = static_cast<std::uint8_t>(100 + x);
-      p[2] = static_cast<std::uint8_t>(200 + y);
-    }
-}
 
 bool KeepsPreFill(const TBitmap& b) {
   if (b.PixelFormat() != TPixelFormat::pf24bit || b.Width() != 3 || b.Height() != 2) return false;

@@ -29,6 +29,7 @@ using kyplat::EInvalidGraphic;
 using kyplat::TBitmap;
 using kyplat::TPixelFormat;
 using kyplat::testing::Bytes;
+using kyplat::testing::PreFill;
 using kyplat::testing::PutBE32;
 
 // ---------------------------------------------------------------------------
@@ -133,17 +134,6 @@ std::vector<std::uint32_t> AllPixels(const TBitmap& b) {
 }
 
 // The picture every failing case must leave untouched.
-void PreFill(TBitmap& b) {
-  b.SetPixelFormat(TPixelFormat::pf24bit);
-  b.SetSize(3, 2);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) {
-      std::uint8_t* p = b.ScanLine(y) + 3 * x;
-      p[0] = static_cast<std::uint8_t>(10 * x + y);
-      p[1] = static_cast<std::uint8_t>(100 + x);
-      p[2] = static_cast<std::uint8_t>(200 + y);
-    }
-}
 const std::vector<std::uint32_t> kPreFilled = {0xC86400, 0xC8650A, 0xC86614,
                                                 0xC96401, 0xC9650B, 0xC96615};
 
