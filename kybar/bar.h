@@ -26,12 +26,12 @@
 #include <memory>
 #include <string>
 
-#include "kybar/paint_box.h"
-#include "kybar/types.h"
-#include "platform/controls/scrollingwincontrol.h"
-#include "platform/controls/timer.h"
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/image_list.h"
+#include "paint_box.h"
+#include "types.h"
+#include "../platform/controls/scrollingwincontrol.h"
+#include "../platform/controls/timer.h"
+#include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/image_list.h"
 
 namespace kybar {
 

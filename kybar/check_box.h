@@ -24,9 +24,9 @@
 #include <memory>
 #include <string>
 
-#include "kybar/menu_item.h"
-#include "platform/graphics/canvas.h"
-#include "platform/graphics/geometry.h"
+#include "menu_item.h"
+#include "../platform/graphics/canvas.h"
+#include "../platform/graphics/geometry.h"
 
 namespace kybar {
 

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "kybar/item.h"
-#include "kybar/types.h"
-#include "platform/controls/timer.h"
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/font_style.h"
-#include "platform/graphics/geometry.h"
+#include "item.h"
+#include "types.h"
+#include "../platform/controls/timer.h"
+#include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/color.h"
+#include "../platform/graphics/font_style.h"
+#include "../platform/graphics/geometry.h"
 
 namespace kybar {
 

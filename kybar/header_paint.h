@@ -3,8 +3,8 @@
 // group painted at (x, y) with the given width; the band is the slot's lower
 // 23 rows, (x, y + 9, x + width, y + 32).
 
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/color.h"
+#include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/color.h"
 
 namespace kybar {
 

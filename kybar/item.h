@@ -19,8 +19,8 @@
 // check box a clear brush; progress bar a solid brush in its BarColor; this
 // placeholder a clear brush and a dotted pen; picture and text line nothing.
 
-#include "kybar/types.h"
-#include "platform/graphics/bitmap.h"
+#include "types.h"
+#include "../platform/graphics/bitmap.h"
 
 namespace kybar {
 

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "kybar/item.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/font_style.h"
+#include "item.h"
+#include "../platform/graphics/color.h"
+#include "../platform/graphics/font_style.h"
 
 namespace kybar {
 

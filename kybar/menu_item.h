@@ -21,9 +21,9 @@
 #include <memory>
 #include <string>
 
-#include "kybar/item.h"
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/geometry.h"
+#include "item.h"
+#include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/geometry.h"
 
 namespace kybar {
 

@@ -20,8 +20,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/controls/customcontrol.h"
-#include "platform/graphics/bitmap.h"
+#include "../platform/controls/customcontrol.h"
+#include "../platform/graphics/bitmap.h"
 
 namespace kybar {
 

@@ -14,9 +14,9 @@
 
 #include <memory>
 
-#include "kybar/item.h"
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/geometry.h"
+#include "item.h"
+#include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/geometry.h"
 
 namespace kybar {
 

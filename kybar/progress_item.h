@@ -19,8 +19,8 @@
 
 #include <memory>
 
-#include "kybar/item.h"
-#include "platform/graphics/color.h"
+#include "item.h"
+#include "../platform/graphics/color.h"
 
 namespace kybar {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/geometry.h"
+#include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/geometry.h"
 
 namespace kybar {
 

@@ -3,9 +3,9 @@
 // otherwise. The menu item and the check box pick their text colour and font
 // style with them; the plain header's arrow glyph is a bitmap choice.
 
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/font_style.h"
+#include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/color.h"
+#include "../platform/graphics/font_style.h"
 
 namespace kybar {
 

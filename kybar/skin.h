@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/graphics/geometry.h"
+#include "../platform/graphics/geometry.h"
 
 namespace kybar {
 

@@ -4,8 +4,8 @@
 // in cursor slot crHand, the two arrow glyph masks and the size of one system
 // check-box picture. Written by the start-up, read-only afterwards.
 
-#include "platform/controls/cursor.h"
-#include "platform/graphics/bitmap.h"
+#include "../platform/controls/cursor.h"
+#include "../platform/graphics/bitmap.h"
 
 namespace kybar {
 

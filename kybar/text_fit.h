@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/graphics/canvas.h"
+#include "../platform/graphics/canvas.h"
 
 namespace kybar {
 

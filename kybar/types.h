@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/object.h"
+#include "../platform/object.h"
 
 namespace kybar {
 

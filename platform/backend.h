@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/cursor.h"
-#include "platform/controls/types.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
+#include "controls/cursor.h"
+#include "controls/types.h"
+#include "graphics/color.h"
+#include "graphics/geometry.h"
 
 namespace kyplat {
 

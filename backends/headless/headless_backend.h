@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/canvas.h"
+#include "../../platform/backend.h"
+#include "../../platform/graphics/bitmap.h"
+#include "../../platform/graphics/canvas.h"
 
 namespace kyplat {
 

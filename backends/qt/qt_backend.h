@@ -46,7 +46,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/backend.h"
+#include "../../platform/backend.h"
 
 class QApplication;
 class QObject;

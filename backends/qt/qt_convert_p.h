@@ -11,10 +11,10 @@
 #include <QString>
 #include <Qt>
 
-#include "platform/controls/cursor.h"
-#include "platform/controls/types.h"
-#include "platform/graphics/canvas.h"
-#include "platform/graphics/color.h"
+#include "../../platform/controls/cursor.h"
+#include "../../platform/controls/types.h"
+#include "../../platform/graphics/canvas.h"
+#include "../../platform/graphics/color.h"
 
 namespace kyqt {
 

@@ -24,8 +24,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "backends/qt/qt_backend.h"
-#include "platform/controls/control.h"
+#include "qt_backend.h"
+#include "../../platform/controls/control.h"
 
 class QScrollBar;
 

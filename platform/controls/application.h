@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/controls/component.h"
-#include "platform/controls/form.h"
+#include "component.h"
+#include "form.h"
 
 namespace kyplat {
 

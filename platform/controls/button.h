@@ -7,7 +7,7 @@
 // Defaults: 75 x 25, TabStop on. The model paints a simple raised face with
 // the caption centred for backends without native widgets.
 
-#include "platform/controls/wincontrol.h"
+#include "wincontrol.h"
 
 namespace kyplat {
 

@@ -11,7 +11,7 @@
 // 13 x 13 box (DrawFrameControl) and the caption for backends without native
 // widgets.
 
-#include "platform/controls/wincontrol.h"
+#include "wincontrol.h"
 
 namespace kyplat {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/wincontrol.h"
+#include "wincontrol.h"
 
 namespace kyplat {
 

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/object.h"
+#include "../object.h"
 
 namespace kyplat {
 

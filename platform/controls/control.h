@@ -28,14 +28,14 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
-#include "platform/controls/component.h"
-#include "platform/controls/cursor.h"
-#include "platform/controls/sizeconstraints.h"
-#include "platform/controls/types.h"
-#include "platform/graphics/canvas.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
+#include "../backend.h"
+#include "component.h"
+#include "cursor.h"
+#include "sizeconstraints.h"
+#include "types.h"
+#include "../graphics/canvas.h"
+#include "../graphics/color.h"
+#include "../graphics/geometry.h"
 
 namespace kyplat {
 

@@ -7,7 +7,7 @@
 // Repaint() is Invalidate() followed by Update(), which delivers the paint
 // message at once.
 
-#include "platform/controls/wincontrol.h"
+#include "wincontrol.h"
 
 namespace kyplat {
 

@@ -20,7 +20,7 @@
 // SetParent) stops being active without any event; one that is hidden or
 // disabled loses the focus with OnExit.
 
-#include "platform/controls/scrollingwincontrol.h"
+#include "scrollingwincontrol.h"
 
 namespace kyplat {
 

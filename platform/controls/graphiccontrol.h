@@ -3,7 +3,7 @@
 // image, a splitter handle). It owns a surface of its own size; Paint draws on
 // Canvas(), and what it draws is what the window shows.
 
-#include "platform/controls/control.h"
+#include "control.h"
 
 namespace kyplat {
 

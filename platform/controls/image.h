@@ -19,8 +19,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/controls/graphiccontrol.h"
-#include "platform/graphics/bitmap.h"
+#include "graphiccontrol.h"
+#include "../graphics/bitmap.h"
 
 namespace kyplat {
 

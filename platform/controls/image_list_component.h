@@ -4,8 +4,8 @@
 // FindComponent and is freed with the form, after everything created later
 // (a bar that draws from it included). It is used wherever a TImageList is.
 
-#include "platform/controls/component.h"
-#include "platform/graphics/image_list.h"
+#include "component.h"
+#include "../graphics/image_list.h"
 
 namespace kyplat {
 

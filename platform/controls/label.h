@@ -9,7 +9,7 @@
 // the font and the font's colour; the model draws the same for the others.
 // Defaults: 65 x 17.
 
-#include "platform/controls/graphiccontrol.h"
+#include "graphiccontrol.h"
 
 namespace kyplat {
 

@@ -3,9 +3,9 @@
 // the dispatcher (input.cpp): the paint and present queues, the pointer state,
 // the timer registry and the peer count. Not part of the public interface.
 
-#include "platform/backend.h"
-#include "platform/controls/control.h"
-#include "platform/controls/wincontrol.h"
+#include "../backend.h"
+#include "control.h"
+#include "wincontrol.h"
 
 namespace kyplat {
 

@@ -8,7 +8,7 @@
 // panel in its colour; the model paints the same picture for the others.
 // Defaults: 185 x 41, Color clBtnFace (not the parent's).
 
-#include "platform/controls/wincontrol.h"
+#include "wincontrol.h"
 
 namespace kyplat {
 

@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "platform/controls/component.h"
-#include "platform/graphics/geometry.h"
+#include "component.h"
+#include "../graphics/geometry.h"
 
 namespace kyplat {
 

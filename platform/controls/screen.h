@@ -11,7 +11,7 @@
 
 #include <map>
 
-#include "platform/controls/cursor.h"
+#include "cursor.h"
 
 namespace kyplat {
 

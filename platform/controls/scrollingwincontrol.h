@@ -24,7 +24,7 @@
 // The bars are mirrored to the peer (TPeer::SetScrollBar); a position the user
 // sets in the window system comes back as SetPosition.
 
-#include "platform/controls/wincontrol.h"
+#include "wincontrol.h"
 
 namespace kyplat {
 

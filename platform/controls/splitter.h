@@ -28,7 +28,7 @@
 // resizing); the other styles apply the last one when the button is released
 // (no drag line is drawn for them).
 
-#include "platform/controls/graphiccontrol.h"
+#include "graphiccontrol.h"
 
 namespace kyplat {
 

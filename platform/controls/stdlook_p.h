@@ -7,9 +7,9 @@
 
 #include <string_view>
 
-#include "platform/graphics/canvas.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
+#include "../graphics/canvas.h"
+#include "../graphics/color.h"
+#include "../graphics/geometry.h"
 
 namespace kyplat::stdlook {
 

@@ -6,8 +6,8 @@
 // safe. A timer may be owned (Create<TTimer>(owner)) or not
 // (CreateUnowned<TTimer>()).
 
-#include "platform/backend.h"
-#include "platform/controls/component.h"
+#include "../backend.h"
+#include "component.h"
 
 namespace kyplat {
 

@@ -13,7 +13,7 @@
 // model paints a groove, the ticks and the thumb for backends without native
 // widgets.
 
-#include "platform/controls/wincontrol.h"
+#include "wincontrol.h"
 
 namespace kyplat {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <initializer_list>
 
-#include "platform/graphics/geometry.h"
-#include "platform/object.h"
+#include "../graphics/geometry.h"
+#include "../object.h"
 
 namespace kyplat {
 

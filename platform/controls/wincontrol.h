@@ -17,7 +17,7 @@
 
 #include <vector>
 
-#include "platform/controls/control.h"
+#include "control.h"
 
 namespace kyplat {
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics/color.h"
+#include "color.h"
 
 namespace kyplat {
 

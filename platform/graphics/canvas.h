@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/graphics/color.h"
-#include "platform/graphics/font_style.h"
-#include "platform/graphics/geometry.h"
+#include "color.h"
+#include "font_style.h"
+#include "geometry.h"
 
 namespace kyplat {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/graphics/canvas.h"
-#include "platform/graphics/geometry.h"
+#include "canvas.h"
+#include "geometry.h"
 
 namespace kyplat {
 

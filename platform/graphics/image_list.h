@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graphics/color.h"
+#include "color.h"
 
 namespace kyplat {
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/graphics/bitmap.h"
+#include "bitmap.h"
 
 namespace kyplat::detail {
 

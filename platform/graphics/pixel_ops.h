@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
+#include "bitmap.h"
+#include "color.h"
+#include "geometry.h"
 
 namespace kyplat::pixel {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics/font_style.h"
+#include "../graphics/font_style.h"
 
 namespace kyplat {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/text/font_engine.h"
+#include "font_engine.h"
 
 namespace kyplat {
 
