@@ -10,6 +10,11 @@
 //   - a pixel index past the file's palette reads as black (the entries the
 //     file does not hold are black), never as undefined memory,
 //   - stb_image never reads past the data or meets a size it could overflow on.
+// Every field is read against the end of the part that holds it (file
+// header, info header, masks, palette, rows). Colour masks lie in the info
+// header where it has room for them (three in 52 bytes, four from 56 on) and
+// after a 40-byte one; a compression that needs more masks than its header
+// holds (alpha bit fields in a 52-byte header) is refused.
 // Top-down pictures (negative height) decode right way up. RLE and embedded
 // JPEG/PNG compressions are refused (stb_image does not decode them).
 // Alpha: 32-bit pictures carry alpha in the top byte (BI_RGB) or in the alpha
@@ -77,16 +82,32 @@ std::string Hex(std::uint32_t v) {
   return text;
 }
 
-std::uint16_t U16(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint16_t>(d[at] | (d[at + 1] << 8));
-}
-std::uint32_t U32(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::uint32_t>(d[at]) | (static_cast<std::uint32_t>(d[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(d[at + 2]) << 16) | (static_cast<std::uint32_t>(d[at + 3]) << 24);
-}
-std::int32_t I32(std::span<const std::uint8_t> d, std::size_t at) {
-  return static_cast<std::int32_t>(U32(d, at));  // two's complement, as C++20 defines
-}
+// Every field is read through these, each against the end of the part of the
+// file it belongs to (the info header, the masks, the palette): a field that
+// lies past that end is a fault of ours, never a read past the data.
+struct TFields {
+  std::span<const std::uint8_t> Data;
+
+  void Need(std::size_t at, std::size_t bytes, std::size_t end) const {
+    if (end > Data.size() || at > end || bytes > end - at) {
+      Fail("a field at offset " + std::to_string(at) + " lies past the end of its part (" +
+           std::to_string(end) + " of " + std::to_string(Data.size()) + " bytes)");
+    }
+  }
+  std::uint16_t U16(std::size_t at, std::size_t end) const {
+    Need(at, 2, end);
+    return static_cast<std::uint16_t>(Data[at] | (Data[at + 1] << 8));
+  }
+  std::uint32_t U32(std::size_t at, std::size_t end) const {
+    Need(at, 4, end);
+    return static_cast<std::uint32_t>(Data[at]) | (static_cast<std::uint32_t>(Data[at + 1]) << 8) |
+           (static_cast<std::uint32_t>(Data[at + 2]) << 16) |
+           (static_cast<std::uint32_t>(Data[at + 3]) << 24);
+  }
+  std::int32_t I32(std::size_t at, std::size_t end) const {
+    return static_cast<std::int32_t>(U32(at, end));  // two's complement, as C++20 defines
+  }
+};
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
@@ -151,11 +172,12 @@ struct TBmpLayout {
 // Reads and checks everything a decoder trusts, in the order the fields lie.
 TBmpLayout ParseLayout(std::span<const std::uint8_t> d) {
   TBmpLayout l;
+  const TFields f{d};
   const std::size_t size = d.size();
   if (size < kFileHeaderSize + 4) {
     Fail("the data (" + std::to_string(size) + " bytes) ends inside the file header");
   }
-  l.HeaderSize = U32(d, 14);
+  l.HeaderSize = f.U32(14, kFileHeaderSize + 4);
   switch (l.HeaderSize) {
     case 12: case 40: case 52: case 56: case 108: case 124: break;
     default:
@@ -171,18 +193,18 @@ TBmpLayout ParseLayout(std::span<const std::uint8_t> d) {
   int planes = 0;
   std::uint32_t colorsUsed = 0;
   if (l.HeaderSize == 12) {  // BITMAPCOREHEADER: unsigned 16-bit sides, bottom-up
-    l.Width = U16(d, 18);
-    l.Height = U16(d, 20);
-    planes = U16(d, 22);
-    l.BitCount = U16(d, 24);
+    l.Width = f.U16(18, infoEnd);
+    l.Height = f.U16(20, infoEnd);
+    planes = f.U16(22, infoEnd);
+    l.BitCount = f.U16(24, infoEnd);
     l.PaletteEntrySize = 3;
   } else {
-    l.Width = I32(d, 18);
-    l.Height = I32(d, 22);
-    planes = U16(d, 26);
-    l.BitCount = U16(d, 28);
-    l.Compression = U32(d, 30);
-    colorsUsed = U32(d, 46);
+    l.Width = f.I32(18, infoEnd);
+    l.Height = f.I32(22, infoEnd);
+    planes = f.U16(26, infoEnd);
+    l.BitCount = f.U16(28, infoEnd);
+    l.Compression = f.U32(30, infoEnd);
+    colorsUsed = f.U32(46, infoEnd);
   }
 
   if (l.Width <= 0) Fail("width " + std::to_string(l.Width) + " is invalid (must be positive)");
@@ -215,16 +237,27 @@ TBmpLayout ParseLayout(std::span<const std::uint8_t> d) {
 
   std::size_t next = infoEnd;
   if (l.Compression == BI_BITFIELDS || l.Compression == BI_ALPHABITFIELDS) {
+    // The masks lie in the header where it has room for them (three in a
+    // 52-byte header, four from 56 bytes on), else right after a 40-byte one.
     const std::size_t count = l.Compression == BI_ALPHABITFIELDS ? 4 : 3;
-    std::size_t at = kFileHeaderSize + 40;
-    if (l.HeaderSize == 40) {  // the masks follow the header
+    const std::size_t at = kFileHeaderSize + 40;
+    std::size_t held = (l.HeaderSize - 40) / 4;  // masks the header holds
+    std::size_t masksEnd = infoEnd;
+    if (l.HeaderSize == 40) {
       if (size < infoEnd + 4 * count) {
         Fail("the data (" + std::to_string(size) + " bytes) ends inside the colour masks");
       }
-      next += 4 * count;
+      held = count;
+      masksEnd = infoEnd + 4 * count;
+      next = masksEnd;
     }
-    for (std::size_t i = 0; i < count; ++i) l.Masks[i] = U32(d, at + 4 * i);
-    if (count == 3 && l.HeaderSize >= 56) l.Masks[3] = U32(d, at + 12);
+    held = std::min<std::size_t>(held, 4);
+    if (held < count) {
+      Fail("compression " + std::to_string(l.Compression) + " (" + CompressionName(l.Compression) +
+           ") needs " + std::to_string(count) + " colour masks, but a " +
+           std::to_string(l.HeaderSize) + "-byte info header holds only " + std::to_string(held));
+    }
+    for (std::size_t i = 0; i < held; ++i) l.Masks[i] = f.U32(at + 4 * i, masksEnd);
     const std::uint32_t r = l.Masks[0], g = l.Masks[1], b = l.Masks[2], a = l.Masks[3];
     const bool separate = (r & g) == 0 && (r & b) == 0 && (g & b) == 0 && ((r | g | b) & a) == 0;
     if (r == 0 || g == 0 || b == 0 || !separate || !MaskUsable(r, l.BitCount) ||
@@ -252,7 +285,7 @@ TBmpLayout ParseLayout(std::span<const std::uint8_t> d) {
     next = paletteEnd;
   }
 
-  const std::uint32_t offset = U32(d, 10);
+  const std::uint32_t offset = f.U32(10, kFileHeaderSize);
   if (offset > size) {
     Fail("pixel data offset " + std::to_string(offset) + " lies past the end of the data (" +
          std::to_string(size) + " bytes)");
@@ -310,9 +343,12 @@ std::vector<std::uint8_t> Canonical(std::span<const std::uint8_t> d, const TBmpL
   Put32(out, 0x73524742);                // 'sRGB'
   out.resize(kFileHeaderSize + kV4HeaderSize, 0);  // end points and gamma
 
+  const TFields f{d};
+  const std::size_t paletteEnd = l.PaletteAt + l.PaletteEntries * l.PaletteEntrySize;
   for (std::size_t i = 0; i < paletteEntries; ++i) {
     if (i < l.PaletteEntries) {
       const std::size_t at = l.PaletteAt + i * l.PaletteEntrySize;
+      f.Need(at, 3, paletteEnd);
       out.push_back(d[at]);
       out.push_back(d[at + 1]);
       out.push_back(d[at + 2]);
@@ -321,6 +357,7 @@ std::vector<std::uint8_t> Canonical(std::span<const std::uint8_t> d, const TBmpL
       Put32(out, 0);
     }
   }
+  f.Need(l.PixelsAt, l.PixelBytes, d.size());
   const auto pixels = d.subspan(l.PixelsAt, l.PixelBytes);
   out.insert(out.end(), pixels.begin(), pixels.end());
   out.resize(total, 0);

@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
@@ -87,6 +90,15 @@ inline Bytes BmpFile(const Bytes& info, const Bytes& pixels, std::uint32_t offse
   file.insert(file.end(), info.begin(), info.end());
   file.insert(file.end(), pixels.begin(), pixels.end());
   return file;
+}
+
+// Loads the bytes from a heap block of exactly their size, so that a read one
+// byte past the data is a read past the block, which AddressSanitizer reports
+// (a vector's spare capacity would hide it).
+inline void LoadExact(TBitmap& b, const Bytes& data) {
+  const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[data.size()]);
+  if (!data.empty()) std::memcpy(block.get(), data.data(), data.size());
+  b.LoadFromMemory(std::span<const std::uint8_t>(block.get(), data.size()));
 }
 
 // A 3 x 2 24-bit picture whose every channel differs.

@@ -481,7 +481,7 @@ bool CheckCase(const Bytes& data, bool png, const std::string& what, TOutcome& o
   PreFill(bitmap);
   std::string message;
   try {
-    bitmap.LoadFromMemory(data);
+    kyplat::testing::LoadExact(bitmap, data);
   } catch (const EInvalidGraphic& e) {
     message = e.what();
     if (message.empty()) {

@@ -29,6 +29,7 @@ using kyplat::EInvalidGraphic;
 using kyplat::TBitmap;
 using kyplat::TPixelFormat;
 using kyplat::testing::Bytes;
+using kyplat::testing::LoadExact;
 using kyplat::testing::PreFill;
 using kyplat::testing::PutBE32;
 
@@ -312,7 +313,7 @@ TEST(ImageIo, GeneratedFilesDecodeOrFailClearly) {
     PreFill(bitmap);
     if (c.Error != nullptr) {
       try {
-        bitmap.LoadFromMemory(c.Data);
+        LoadExact(bitmap, c.Data);
         ADD_FAILURE() << "decoded without an error";
       } catch (const EInvalidGraphic& e) {
         EXPECT_NE(std::string(e.what()).find(c.Error), std::string::npos)
@@ -324,7 +325,7 @@ TEST(ImageIo, GeneratedFilesDecodeOrFailClearly) {
       EXPECT_EQ(AllPixels(bitmap), kPreFilled);
     } else {
       try {
-        bitmap.LoadFromMemory(c.Data);
+        LoadExact(bitmap, c.Data);
       } catch (const EInvalidGraphic& e) {
         ADD_FAILURE() << "unexpected error: " << e.what();
         continue;
@@ -333,6 +334,93 @@ TEST(ImageIo, GeneratedFilesDecodeOrFailClearly) {
       ASSERT_EQ(bitmap.Width(), c.Width);
       ASSERT_EQ(bitmap.Height(), c.Height);
       EXPECT_EQ(AllPixels(bitmap), c.Pixels);
+    }
+  }
+}
+
+// Every BMP header variant: each info header size with each compression it
+// can declare and each bit count, a 1 x 1 red picture laid out as that variant
+// would hold it (masks in the header where it has room, after a 40-byte one;
+// a palette of black and red for 1 to 8 bits). The whole file either decodes
+// to the red pixel or fails with the row's reason, and so does every shorter
+// prefix of it (the only prefixes that still decode lack just some of the
+// last row's padding). Each is loaded from a block of exactly its size, so a field read
+// past what the header and the data hold shows as an over-read.
+TEST(ImageIo, EveryBmpHeaderVariantReadsOnlyWhatItHolds) {
+  constexpr std::uint32_t kRed = 0xFF0000;
+  for (std::uint32_t headerSize : {12u, 40u, 52u, 56u, 108u, 124u}) {
+    for (std::uint32_t compression : {0u, 3u, 6u}) {
+      if (headerSize == 12 && compression != 0) continue;  // the core header has no such field
+      for (int bitCount : {1, 4, 8, 16, 24, 32}) {
+        const auto bits = static_cast<std::uint16_t>(bitCount);
+        const std::string name = std::to_string(headerSize) + "-byte header, compression " +
+                                 std::to_string(compression) + ", " + std::to_string(bits) + " bits";
+        SCOPED_TRACE(name);
+        TBmp bmp{.HeaderSize = headerSize, .BitCount = bits, .Compression = compression};
+        const std::size_t masks = compression == 6 ? 4 : compression == 3 ? 3 : 0;
+        std::vector<std::uint32_t> maskValues;
+        if (bits == 16) {
+          maskValues = masks == 4 ? std::vector<std::uint32_t>{0x0F00, 0x00F0, 0x000F, 0xF000}
+                                  : std::vector<std::uint32_t>{0xF800, 0x07E0, 0x001F};
+        } else {
+          maskValues = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+        }
+        // As many masks as the variant lays out: all after a 40-byte header,
+        // as many as fit in a larger one (the alpha slot 0 under compression 3).
+        const std::size_t room = headerSize == 40 ? masks : std::min<std::size_t>((headerSize - 40) / 4, 4);
+        for (std::size_t i = 0; i < std::min(masks, room); ++i) bmp.Masks.push_back(maskValues[i]);
+        if (masks == 3 && room == 4) bmp.Masks.push_back(0);
+        if (bits <= 8) {
+          if (headerSize == 12) {
+            bmp.Palette.assign(std::size_t{1} << bits, 0);  // the core header declares no count
+          } else {
+            bmp.ColorsUsed = 2;
+            bmp.Palette.assign(2, 0);
+          }
+          bmp.Palette[1] = kRed;
+        }
+        switch (bits) {
+          case 1: bmp.Pixels = {0x80, 0, 0, 0}; break;
+          case 4: bmp.Pixels = {0x10, 0, 0, 0}; break;
+          case 8: bmp.Pixels = {1, 0, 0, 0}; break;
+          case 16:  // 5-5-5 red without masks, else all of the red (and alpha) mask
+            bmp.Pixels = masks == 0 ? Bytes{0x00, 0x7C, 0, 0} : masks == 3 ? Bytes{0x00, 0xF8, 0, 0}
+                                                                       : Bytes{0x00, 0xFF, 0, 0};
+            break;
+          case 24: bmp.Pixels = {0, 0, 255, 0}; break;
+          default: bmp.Pixels = {0, 0, 255, 255}; break;
+        }
+        const char* error = nullptr;
+        if (masks != 0 && bits != 16 && bits != 32) {
+          error = "does not match bit count";
+        } else if (masks > room) {
+          error = "needs 4 colour masks, but a 52-byte info header holds only 3";
+        }
+        const Bytes file = bmp.Build();
+        for (std::size_t size = 0; size <= file.size(); ++size) {
+          SCOPED_TRACE("the first " + std::to_string(size) + " of " + std::to_string(file.size()) +
+                       " bytes");
+          const Bytes data(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+          TBitmap bitmap;
+          PreFill(bitmap);
+          const bool whole = size == file.size();
+          try {
+            LoadExact(bitmap, data);
+            EXPECT_EQ(error, nullptr) << "decoded without an error";
+            // The one row is 4 bytes padded; (bits + 7) / 8 of them must be there.
+            EXPECT_GE(size, file.size() - 4 + (bits + 7u) / 8) << "a prefix decoded";
+            ASSERT_EQ(bitmap.Width(), 1);
+            ASSERT_EQ(bitmap.Height(), 1);
+            EXPECT_EQ(AllPixels(bitmap), std::vector<std::uint32_t>{kRed});
+          } catch (const EInvalidGraphic& e) {
+            if (whole) {
+              ASSERT_NE(error, nullptr) << "unexpected error: " << e.what();
+              EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(AllPixels(bitmap), kPreFilled) << e.what();
+          }
+        }
+      }
     }
   }
 }
