@@ -1,5 +1,7 @@
 #include "kybar/text_fit.h"
 
+#include "platform/text/encoding.h"
+
 namespace kybar {
 
 namespace {
@@ -16,6 +18,15 @@ int WidthWithEllipsis(const kyplat::TCanvas& canvas, const std::string& text) {
 std::string_view NextWord(std::string_view source) {
   const std::size_t space = source.find(' ');
   return space == std::string_view::npos ? source : source.substr(0, space + 1);
+}
+
+// Characters, not bytes: in UTF-8 a cut never splits a character.
+void DropLastCharacter(std::string& text) {
+  text.resize(kyplat::PreviousCharacter(text, text.size()));
+}
+
+bool FewerThanTwoCharacters(std::string_view text) {
+  return kyplat::NextCharacter(text, 0) >= text.size();
 }
 
 }  // namespace
@@ -39,8 +50,8 @@ std::string TakeLine(const kyplat::TCanvas& Canvas, std::string& Source, int Wid
     // At least one character goes: a trailing space first, then the visible
     // ones, down to a single character (or none for a one-character word).
     do {
-      cut.pop_back();
-    } while (!(WidthWithEllipsis(Canvas, cut) < Width || cut.size() < 2));
+      DropLastCharacter(cut);
+    } while (!(WidthWithEllipsis(Canvas, cut) < Width || FewerThanTwoCharacters(cut)));
     line = std::move(cut);
     line += kEllipsis;
     break;
@@ -52,8 +63,8 @@ std::string FitText(const kyplat::TCanvas& Canvas, std::string_view Text, int Wi
   std::string result(Text);
   if (Canvas.TextWidth(result) <= Width) return result;
   do {
-    if (!result.empty()) result.pop_back();
-  } while (!(WidthWithEllipsis(Canvas, result) <= Width || result.size() < 2));
+    DropLastCharacter(result);
+  } while (!(WidthWithEllipsis(Canvas, result) <= Width || FewerThanTwoCharacters(result)));
   result += kEllipsis;
   return result;
 }

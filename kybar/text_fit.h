@@ -2,7 +2,10 @@
 // Fitting text into a pixel width on a canvas. Widths are measured with the
 // canvas's TextWidth in its current font; neither routine changes the canvas.
 // The only break character is the space; the ellipsis marker is "..." (three
-// full stops), measured like any other text.
+// full stops), measured like any other text. Cuts remove whole characters of
+// the text encoding (kyplat::TextEncoding): in UTF-8 a multi-byte character is
+// never split, and an invalid sequence goes as one character per maximal
+// subpart.
 //
 // A word is the run from the front of the source up to and including the first
 // space (the whole source when it holds none), so a word carries its trailing

@@ -1,9 +1,10 @@
 // The fixed test face: a font whose metrics and pixels follow from a few
 // constants, so that tests can assert exact widths and coverage.
 //
-//   cell          6 x 13 per byte, whatever the requested height
-//   glyph         every byte but the space: 255 in columns 1..4 (1..5 when
-//                 bold), rows 3..9 of its cell; the space: nothing
+//   cell          6 x 13 per character of the text encoding (per byte in
+//                 Windows-1252), whatever the requested height
+//   glyph         every character but the space: 255 in columns 1..4 (1..5
+//                 when bold), rows 3..9 of its cell; the space: nothing
 //   underline     row 11 across the cell
 //   strike-out    row 6 across the cell
 //   italic        no effect
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstddef>
 
+#include "platform/text/encoding.h"
 #include "platform/text/font_engine.h"
 
 namespace kyplat {
@@ -33,7 +35,8 @@ class TFixedTestEngine final : public TFontEngine {
  public:
   int TextWidth(const TFontSpec&, std::string_view text) override {
     // Saturates instead of overflowing for texts of more than INT_MAX pixels.
-    return static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX / kCellWidth)) * kCellWidth;
+    const std::size_t count = CharacterCount(text);
+    return static_cast<int>(std::min<std::size_t>(count, INT_MAX / kCellWidth)) * kCellWidth;
   }
 
   int TextHeight(const TFontSpec&, std::string_view) override { return kCellHeight; }
@@ -44,9 +47,12 @@ class TFixedTestEngine final : public TFontEngine {
     mask.Height = kCellHeight;
     mask.Coverage.assign(static_cast<std::size_t>(mask.Width) * kCellHeight, 0);
     const int right = font.Style.Contains(fsBold) ? kGlyphRightBold : kGlyphRight;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Cells past the saturated width are cut off.
+    const std::size_t cells = static_cast<std::size_t>(mask.Width / kCellWidth);
+    std::size_t cell = 0;
+    for (std::size_t i = 0; i < text.size() && cell < cells; i = NextCharacter(text, i), ++cell) {
       if (text[i] == ' ') continue;
-      const int cellX = static_cast<int>(i) * kCellWidth;
+      const int cellX = static_cast<int>(cell) * kCellWidth;
       for (int y = kGlyphTop; y <= kGlyphBottom; ++y)
         for (int x = kGlyphLeft; x <= right; ++x) At(mask, cellX + x, y) = kFull;
     }

@@ -2,7 +2,8 @@
 // Text rendering seam between the canvas and a font engine. The canvas asks an
 // engine for metrics and for a coverage mask of a run of text; it then blends
 // the mask into its bitmap in the font colour, honouring its clip. Strings are
-// byte strings in the system code page (Windows-1252): one byte, one character.
+// byte strings in the program's text encoding (encoding.h): Windows-1252, one
+// byte one character, unless the program chose UTF-8.
 
 #include <cstdint>
 #include <memory>
@@ -49,8 +50,10 @@ void InstallFontEngine(std::unique_ptr<TFontEngine> engine);
 // FreeType + fontconfig. A missing face falls back to a sans-serif face.
 std::unique_ptr<TFontEngine> CreateFreeTypeEngine();
 
-// The fixed test face: every byte 6 pixels wide, text height 13 whatever the
-// requested height. Glyph pattern of a byte other than the space, in its
+// The fixed test face: every character 6 pixels wide (every byte in
+// Windows-1252; in UTF-8 every character, an invalid sequence being one
+// character per maximal subpart), text height 13 whatever the requested
+// height. Glyph pattern of a character other than the space, in its
 // 6 x 13 cell: full coverage in columns 1 to 4 (1 to 5 when bold) and rows 3 to
 // 9; the space draws nothing. Underline: row 11 across the cell; strike-out:
 // row 6 across the cell. Italic changes nothing.

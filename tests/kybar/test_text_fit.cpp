@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "kybar/text_fit.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/text/encoding.h"
 #include "platform/text/font_engine.h"
 
 namespace kybar::testing {
@@ -155,6 +158,140 @@ TEST_F(TextFitTest, FitTextAcceptsAWidthEqualToTheLimit) {
   };
   for (const FitCase& c : cases) {
     EXPECT_EQ(FitText(canvas, c.text, c.limit), c.fitted) << "'" << c.text << "' limit " << c.limit;
+  }
+}
+
+// In UTF-8 the fixed face is 6 pixels a character, whatever its bytes, and
+// the cuts remove whole characters: an invalid sequence counts as one
+// character per maximal subpart.
+class Utf8TextFitTest : public TextFitTest {
+ protected:
+  Utf8TextFitTest() { kyplat::SetTextEncoding(kyplat::TTextEncoding::Utf8); }
+  ~Utf8TextFitTest() override { kyplat::SetTextEncoding(kyplat::TTextEncoding::Windows1252); }
+};
+
+// 'résumé €': r é s u m é, space, € = 8 characters in 12 bytes.
+const std::string kResume = "r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC";
+
+TEST_F(Utf8TextFitTest, WidthsCountCharacters) {
+  EXPECT_EQ(canvas.TextWidth(kResume), 48);
+  EXPECT_EQ(canvas.TextWidth("\xF0\x9F\x98\x80"), 6);  // one four-byte character
+  EXPECT_EQ(canvas.TextWidth("\xE2\x82"), 6);          // one truncated sequence
+  EXPECT_EQ(canvas.TextWidth("\xC0\xAF"), 12);         // an overlong '/' is two bad bytes
+  kyplat::SetTextEncoding(kyplat::TTextEncoding::Windows1252);
+  EXPECT_EQ(canvas.TextWidth(kResume), 72);  // one byte, one character
+}
+
+TEST_F(Utf8TextFitTest, TakeLineCutsBetweenCharacters) {
+  const TakeCase cases[] = {
+      {kResume, 50, {{kResume, ""}}},
+      // 'résumé ' 42 does not fit 40: the space, then é (two bytes at once),
+      // m and u go: 'résumé...' 54, 'résum...' 48, 'résu...' 42, 'rés...' 36.
+      {kResume, 40, {{"r\xC3\xA9s...", "\xE2\x82\xAC"}, {"\xE2\x82\xAC", ""}}},
+      // Cyrillic, two bytes a letter: 'Привет ' 42; 'При...' 36 fits 40.
+      {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80", 40,
+       {{"\xD0\x9F\xD1\x80\xD0\xB8...", "\xD0\xBC\xD0\xB8\xD1\x80"}, {"\xD0\xBC\xD0\xB8\xD1\x80", ""}}},
+      // Two words of three-byte characters: '日本 ' 18 and '日本 語' 24 < 25.
+      {"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xAA\x9E", 25, {{"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xAA\x9E", ""}}},
+      {"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xAA\x9E", 24,
+       {{"\xE6\x97\xA5\xE6\x9C\xAC ", "\xE8\xAA\x9E"}, {"\xE8\xAA\x9E", ""}}},
+      // A surrogate is three bad bytes, cut one at a time: 42, 36, 30, then
+      // one byte and the marker, 24.
+      {"\xED\xA0\x80" "ab", 30, {{"\xED...", ""}}},
+      // A four-byte character alone that does not fit: "..." alone.
+      {"\xF0\x9F\x98\x80", 6, {{"...", ""}}},
+      // A truncated sequence at the end is one character: 'ab' + it is 18.
+      {"ab\xE2\x82", 19, {{"ab\xE2\x82", ""}}},
+      {"ab\xE2\x82", 18, {{"a...", ""}}},
+  };
+  for (const TakeCase& c : cases) {
+    std::string source = c.source;
+    for (std::size_t i = 0; i < c.calls.size(); ++i) {
+      const std::string line = TakeLine(canvas, source, c.limit);
+      EXPECT_EQ(line, c.calls[i].first) << ::testing::PrintToString(c.source) << " limit " << c.limit
+                                        << " call " << i;
+      EXPECT_EQ(source, c.calls[i].second) << ::testing::PrintToString(c.source) << " limit "
+                                           << c.limit << " call " << i;
+    }
+  }
+}
+
+TEST_F(Utf8TextFitTest, FitTextCutsBetweenCharacters) {
+  const FitCase cases[] = {
+      // Seven three-byte characters, 42 pixels.
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88", 42,
+       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88", 41,
+       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E..."},
+      // 'résumé €' 48 into 47, one character a step: 'résumé ...' 60,
+      // 'résumé...' 54, 'résum...' 48, 'résu...' 42.
+      {kResume, 47, "r\xC3\xA9su..."},
+      {kResume, 41, "r\xC3\xA9s..."},
+      // The character exactly at the cut is whole or gone.
+      {"a\xC3\xA9", 12, "a\xC3\xA9"},
+      {"a\xC3\xA9", 11, "a..."},
+      {"ab\xF0\x9F\x98\x80" "cd", 30, "ab\xF0\x9F\x98\x80" "cd"},
+      {"ab\xF0\x9F\x98\x80" "cd", 29, "a..."},
+      {"ab\xF0\x9F\x98\x80" "cdef", 36, "ab\xF0\x9F\x98\x80..."},
+      // An invalid byte stays a character of its own.
+      {"ab\xFF" "cdef", 36, "ab\xFF..."},
+      // A truncated sequence inside is one character: kept whole.
+      {"ab\xE2\x82" "cdef", 36, "ab\xE2\x82..."},
+      // An overlong form is two bad bytes, cut between them.
+      {"x\xC0\xAF" "yzw", 30, "x\xC0..."},
+      // A truncated sequence at the very end goes in one step: 'abcdef...'
+      // 54, 'abcde...' 48, 'abcd...' 42, 'abc...' 36.
+      {"abcdef\xE2\x82", 41, "abc..."},
+  };
+  for (const FitCase& c : cases) {
+    EXPECT_EQ(FitText(canvas, c.text, c.limit), c.fitted)
+        << ::testing::PrintToString(c.text) << " limit " << c.limit;
+  }
+}
+
+// The same bytes in the default encoding are cut byte by byte, as always.
+TEST_F(TextFitTest, Windows1252CutsBytesOfUtf8Text) {
+  EXPECT_EQ(FitText(canvas, kResume, 35), "r\xC3...");
+  std::string source = "\xC3\xA9\xC3\xA9";
+  EXPECT_EQ(TakeLine(canvas, source, 24), "\xC3...");
+}
+
+// Random texts of one-, two-, three- and four-byte characters, spaces and bad
+// bytes: every line and what is left start and end at character boundaries of
+// the source, and every call on a non-empty source takes something.
+TEST_F(Utf8TextFitTest, TakeLineKeepsCharactersWholeOnRandomTexts) {
+  const std::string pieces[] = {"a", " ", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                "\xFF", "\xE2\x82", "\x80", "\xED\xA0\x80"};
+  std::mt19937 random(65001u);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 12);
+  std::uniform_int_distribution<int> limits(-6, 60);
+  auto boundaries = [](std::string_view text) {
+    std::vector<std::size_t> list{0};
+    for (std::size_t pos = 0; pos < text.size();) list.push_back(pos = kyplat::NextCharacter(text, pos));
+    return list;
+  };
+  auto isBoundary = [](const std::vector<std::size_t>& list, std::size_t pos) {
+    return std::find(list.begin(), list.end(), pos) != list.end();
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string source;
+    for (int n = length(random); n > 0; --n) source += pieces[pick(random)];
+    const int limit = limits(random);
+    const std::vector<std::size_t> cuts = boundaries(source);
+    std::string rest = source;
+    while (!rest.empty()) {
+      const std::size_t taken = source.size() - rest.size();
+      const std::string line = TakeLine(canvas, rest, limit);
+      const std::size_t removed = source.size() - rest.size() - taken;
+      ASSERT_GT(removed, 0u) << ::testing::PrintToString(source);
+      ASSERT_TRUE(isBoundary(cuts, taken + removed)) << ::testing::PrintToString(source);
+      const bool cut = line.size() >= 3 && line.compare(line.size() - 3, 3, "...") == 0 &&
+                       line != source.substr(taken, removed);
+      const std::size_t kept = cut ? line.size() - 3 : line.size();
+      EXPECT_EQ(line.substr(0, kept), source.substr(taken, kept));
+      EXPECT_TRUE(isBoundary(cuts, taken + kept)) << ::testing::PrintToString(source) << " limit " << limit;
+    }
   }
 }
 
