@@ -64,6 +64,11 @@ class TKyBar : public kyplat::TScrollingWinControl {
   // its colour from the first. With nullptr: no skin, the default scheme, the
   // colour clWhite. Neither lays out nor repaints the groups.
   void SetSkin(const kyplat::TBitmap* Graphic);
+  // SetSkin with the strip in a PNG or BMP file, checked first (LoadSkin in
+  // skin.h): a file that cannot be read, or a picture that is not 268 x 49,
+  // raises kyplat::EInvalidGraphic and leaves the bar as it was. Like
+  // SetSkin it does not repaint the groups; call Repaint on a visible bar.
+  void LoadSkinFromFile(const std::string& path);
 
   // ---- Unfold animation ----
   // Starts (or restarts) the unfold animation: nine frames 30 ms apart in
@@ -90,6 +95,12 @@ class TKyBar : public kyplat::TScrollingWinControl {
                   int X, int Y);
   void HandleMouseLeave();
   void MouseLeave() override { HandleMouseLeave(); }
+  // Content is about to be removed: when the object (a group or an item) is
+  // the hot object, or is the group of the hot item, the bar lets go of it
+  // as a leave would, without painting: no hot object, the hint switched off
+  // and its text cleared, the paint box's default cursor. A press on it then
+  // ends in no click. Anything else is left alone.
+  void ForgetObject(const kyplat::TObject* object);
 
   // ---- Properties ----
   bool Animate() const { return FAnimate; }
@@ -129,6 +140,9 @@ class TKyBar : public kyplat::TScrollingWinControl {
 
   // The default scheme, the bar's colour clWhite.
   void ApplyDefaultScheme();
+  // The groups or their items changed: the layout is dirty, and outside an
+  // update the bar repaints (laying out first).
+  void ContentChanged();
   // Paints one group again into the paint box's buffer where the last paint
   // put it, with its current hot state; nothing reaches the screen.
   void RepaintGroup(TKyGroup* group);

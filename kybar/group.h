@@ -76,6 +76,51 @@ class TKyGroup : public kyplat::TObject {
   void AddProgressBar(int Minimum, int Maximum, int Position, int BarHeight,
                       kyplat::TColor FrameColor, kyplat::TColor BarColor);
 
+  // ---- Changing the content (group_edit.cpp) ----
+  // Content that follows the program's state (an explorer pane's details
+  // follow the selection) changes through these. Unlike the add operations
+  // above, each shows its change at once: outside an update it marks the
+  // bar's layout dirty and repaints the bar (which lays out first); inside an
+  // update it only marks the layout dirty, so nothing is measured or painted
+  // and EndUpdate lays the new content out (the next Repaint shows it, as
+  // after building content with the add operations).
+  //
+  // Indexes are zero-based. An index out of range raises std::out_of_range
+  // naming the index and the item count, and changes nothing. An insert
+  // takes 0 .. ItemCount() (ItemCount() appends); a delete 0 .. ItemCount() - 1.
+  //
+  // Removing the bar's hot object (a hot item, or every item with Clear)
+  // lets go of it first: the bar has no hot object, no hint shows and the
+  // pointer is the default one until the pointer moves again; a button held
+  // over the removed item ends in no click. An item may be removed from its
+  // own OnMenuItemClick handler. The pointer is not hit-tested again: an
+  // item that moved under a pointer standing still becomes hot with the next
+  // move, as after any change of layout.
+  //
+  // Each insert creates the item as its add operation does and returns it.
+  // Like AddItem, InsertItem creates nothing on a bar without ItemIcons and
+  // returns nullptr (the index is checked all the same).
+  TKyMenuItem* InsertItem(int Index, const std::string& Caption, const std::string& Hint, int Id,
+                          int ImageIndex);
+  TKyCheckBox* InsertCheckBox(int Index, const std::string& Caption, const std::string& Hint,
+                              int Id, bool Checked, bool Enabled, bool Flat);
+  TKyBmp* InsertPicture(int Index, const kyplat::TBitmap* Graphic);
+  TKyLine* InsertLine(int Index, const std::string& Text, kyplat::TColor Color,
+                      kyplat::TFontStyles FontStyle, bool WordWrap);
+  TKyProgressBar* InsertProgressBar(int Index, int Minimum, int Maximum, int Position,
+                                    int BarHeight, kyplat::TColor FrameColor,
+                                    kyplat::TColor BarColor);
+  // Any item made by the caller (a TKyCustomItem of the caller's own kind,
+  // created for this group); returns it. A null item or one made for another
+  // group raises std::invalid_argument.
+  TKyCustomItem* InsertCustomItem(int Index, std::unique_ptr<TKyCustomItem> item);
+  // Frees the item at Index.
+  void DeleteItem(int Index);
+  // Frees every item; the group stays, with an empty body.
+  void Clear();
+  // The position of the item in this group's list, or -1.
+  int IndexOfItem(const TKyCustomItem* item) const;
+
   // Measures the body (FullHeight) and advances y past the group. Does
   // nothing during an update.
   void Measure(kyplat::TBitmap& bitmap, int& x, int& y);
@@ -112,6 +157,15 @@ class TKyGroup : public kyplat::TObject {
 
   // Repaints the bar unless it is in an update.
   void RepaintBar();
+  // The end of Toggle and of every tick: the bar's UpdateLayout, then its
+  // Repaint.
+  void LayOutAndRepaint();
+  // Checks an index against the item count (the insert range when
+  // forInsert); std::out_of_range naming the operation, index and count.
+  void CheckItemIndex(const char* operation, int index, bool forInsert) const;
+  // Puts the item at the index and shows the change.
+  template <class T>
+  T* InsertAt(int index, std::unique_ptr<T> item);
   // The header colour by the special flag and the hot state.
   kyplat::TColor HeaderColor(bool hot) const;
 
@@ -143,6 +197,24 @@ class TKyGroups : public kyplat::TObject {
   // which repaints the bar unless it is in an update), appends it, marks the
   // bar's layout dirty and returns it.
   TKyGroup* Add(const std::string& Caption, bool Special);
+  // Changing the list (group_edit.cpp). As with the group's own insert and
+  // delete operations: outside an update the bar's layout is marked dirty and
+  // the bar repaints, so the change shows at once; inside an update only the
+  // layout is marked dirty. A bad index raises std::out_of_range naming the
+  // index and the count, and changes nothing.
+  //
+  // A new group at Index (0 .. Count(); Count() appends) with the caption
+  // and special flag; returns it.
+  TKyGroup* Insert(int Index, const std::string& Caption, bool Special);
+  // Frees the group at Index (0 .. Count() - 1) with its items. A running
+  // animation stops with its timer. When the group or one of its items is
+  // the hot object, the bar lets go of it first (no hot object, no hint, the
+  // default pointer). Safe from a click handler of one of its items.
+  void Delete(int Index);
+  // Frees every group: the bar is empty. Safe from a click handler.
+  void Clear();
+  // The position of the group in the list, or -1.
+  int IndexOf(const TKyGroup* group) const;
   // The group at a zero-based index; std::out_of_range outside 0 .. Count - 1.
   TKyGroup* Items(int Index) const;
   int Count() const { return static_cast<int>(FList.size()); }

@@ -82,8 +82,7 @@ void TKyGroup::Toggle() {
   } else if (FState == gsCollapsed) {
     FState = gsExpanded;
   }
-  FBar->UpdateLayout();
-  FBar->Repaint();
+  LayOutAndRepaint();
 }
 
 void TKyGroup::AnimationTick(kyplat::TObject* /*Sender*/) {
@@ -103,8 +102,16 @@ void TKyGroup::AnimationTick(kyplat::TObject* /*Sender*/) {
     FTimer->SetEnabled(false);
     FState = FVisibleHeight == 0 ? gsCollapsed : gsExpanded;
   }
-  FBar->UpdateLayout();
-  FBar->Repaint();
+  LayOutAndRepaint();
+}
+
+void TKyGroup::LayOutAndRepaint() {
+  // The layout pass raises the bar's OnResize, whose handler may delete this
+  // group (content that follows the bar's size): nothing of the group is
+  // touched after it.
+  TKyBar* bar = FBar;
+  bar->UpdateLayout();
+  bar->Repaint();
 }
 
 }  // namespace kybar

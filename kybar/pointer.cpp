@@ -168,4 +168,21 @@ void TKyBar::HandleMouseLeave() {
   }
 }
 
+void TKyBar::ForgetObject(const kyplat::TObject* object) {
+  if (FHot == nullptr || object == nullptr) return;
+  bool holds = FHot == object;
+  if (!holds) {
+    auto* item = dynamic_cast<TKyCustomItem*>(FHot);
+    holds = item != nullptr && item->Group() == object;
+  }
+  if (!holds) return;
+  // As a leave, without painting: the object is going, and whoever removes
+  // it shows the new picture. The hint text goes too, so nothing of the
+  // removed item can show again.
+  FHot = nullptr;
+  SetShowHint(false);
+  SetHint(std::string());
+  if (FPaintBox != nullptr) FPaintBox->SetCursor(kyplat::crDefault);
+}
+
 }  // namespace kybar

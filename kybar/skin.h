@@ -3,7 +3,10 @@
 // and where the header painter copies its pieces from.
 
 #include <array>
+#include <memory>
+#include <string>
 
+#include "../platform/graphics/bitmap.h"
 #include "../platform/graphics/geometry.h"
 
 namespace kybar {
@@ -42,5 +45,18 @@ inline constexpr int kHeaderBandHeight = 23;
 constexpr const kyplat::TRect& HeaderSource(bool special, TSkinPiece piece) {
   return kHeaderSource[special ? 1 : 0][static_cast<int>(piece)];
 }
+
+// ---- Skins from files (skin_file.cpp) ----
+// TKyBar::SetSkin takes any picture as it is. These check a strip first, so
+// that a wrong picture is reported instead of drawing garbage headers.
+//
+// Raises kyplat::EInvalidGraphic "skin strip must be 268x49 pixels, got
+// 300x40" unless the picture is 268 x 49.
+void CheckSkin(const kyplat::TBitmap& strip);
+// The strip in a PNG or BMP file (24-bit), checked with CheckSkin. A file
+// that cannot be read or decoded raises the loader's kyplat::EInvalidGraphic
+// (its message names the file and the reason); a picture of another size
+// raises one that names the file and both sizes.
+std::unique_ptr<kyplat::TBitmap> LoadSkin(const std::string& path);
 
 }  // namespace kybar

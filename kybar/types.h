@@ -22,5 +22,10 @@ class TKyBar;
 class TKyGroup;
 class TKyGroups;
 class TKyCustomItem;
+class TKyMenuItem;
+class TKyCheckBox;
+class TKyBmp;
+class TKyLine;
+class TKyProgressBar;
 
 }  // namespace kybar
