@@ -6,7 +6,7 @@ ROOT=$PWD
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential clang cmake ninja-build pkg-config
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
   libpng-dev libstb-dev libgtest-dev libbenchmark-dev
   qt6-base-dev xvfb xauth xdotool imagemagick
@@ -32,7 +32,7 @@ setup() {
 configure() { # dir, extra cmake args...
   local dir=$1; shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYBAR_WERROR=ON "$@"
   fi
 }
 
@@ -45,6 +45,13 @@ build() {
 build_asan() {
   configure build/asan -DKYBAR_SANITIZE=ON -DKYBAR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   cmake --build build/asan -j "$JOBS"
+}
+
+# A second compiler keeps the code free of what only one of them accepts:
+# clang in a Release build.
+build_clang() {
+  CC=clang CXX=clang++ configure build/clang -DCMAKE_BUILD_TYPE=Release -DKYBAR_BUILD_BENCH=OFF
+  cmake --build build/clang -j "$JOBS"
 }
 
 # The installed package must be usable by another project: install, then
@@ -91,11 +98,13 @@ case "${1:-}" in
     build
     setup
     build_asan
+    build_clang
     status=0
     echo "== tests: normal build"; run_tests build/normal || status=1
     echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer build"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build/asan || status=1
+    echo "== tests: clang build (Release)"; run_tests build/clang || status=1
     echo "== install check"; install_check || status=1
     exit $status
     ;;

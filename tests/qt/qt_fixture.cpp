@@ -45,10 +45,16 @@ std::string ShiftText(TShiftState shift) {
       {ssShift, "Shift"}, {ssAlt, "Alt"},  {ssCtrl, "Ctrl"},     {ssLeft, "L"},
       {ssRight, "R"},     {ssMiddle, "M"}, {ssDouble, "Double"},
   };
-  std::string text;
-  for (const auto& [flag, name] : names)
-    if (shift.Contains(flag)) text += (text.empty() ? "" : " ") + std::string(name);
-  return "[" + text + "]";
+  // Appends in place: g++ 12 at -O2 and above reports a false -Wrestrict inside
+  // std::string for "literal" + std::string(...) (the rvalue operator+).
+  std::string text = "[";
+  for (const auto& [flag, name] : names) {
+    if (!shift.Contains(flag)) continue;
+    if (text.size() > 1) text += ' ';
+    text += name;
+  }
+  text += ']';
+  return text;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
