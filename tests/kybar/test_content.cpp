@@ -500,6 +500,38 @@ TEST_F(ContentTest, AClickHandlerMayRemoveItsOwnItemItsGroupOrEverything) {
   EXPECT_EQ(backend.HintText(), "Fresh hint");
 }
 
+// Content taller than the bar, scrolled to its end with the pointer on an
+// item there; the content shrinks under it.
+TEST_F(ContentTest, ContentThatShrinksUnderAScrolledBarScrollsBack) {
+  bar->BeginUpdate();
+  for (int i = 0; i < 30; ++i) g1->InsertItem(0, "More", "More hint", 100 + i, 0);
+  bar->EndUpdate();
+  bar->Repaint();
+  ASSERT_GT(bar->ContentHeight(), 400);
+  kyplat::TControlScrollBar& vert = bar->VertScrollBar();
+  ASSERT_TRUE(vert.IsScrollBarVisible());
+  vert.SetPosition(vert.MaxPosition());
+  ASSERT_GT(vert.Position(), 0);
+  EXPECT_EQ(box->Top(), -vert.Position());
+  backend.MouseMove(30, 380);
+  ASSERT_NE(bar->Hot(), nullptr);
+  const int id = dynamic_cast<TKyMenuItem*>(bar->Hot())->Id();
+
+  g1->Clear();
+  ExpectNothingHot("cleared");
+  EXPECT_EQ(bar->ContentHeight(), kContent - 54 + 16);
+  EXPECT_FALSE(vert.IsScrollBarVisible());
+  EXPECT_EQ(vert.Position(), 0);
+  EXPECT_EQ(box->Top(), 0);
+  // The groups are drawn for the full client width again.
+  EXPECT_EQ(g0->Width(), 200);
+  backend.MouseMove(30, 50);
+  EXPECT_EQ(bar->Hot(), g0->Items()[0].get());
+  backend.Click(30, 50);
+  EXPECT_EQ(clicks, std::vector<int>{1});
+  EXPECT_GE(id, 100);  // one of the items that went
+}
+
 TEST_F(ContentTest, AnAnimatingGroupCanBeRemovedOrEmptied) {
   // Group 1 closing with its timer running, removed after two ticks.
   backend.MouseMove(100, 120);
