@@ -513,9 +513,10 @@ TEST_F(ContentTest, ContentThatShrinksUnderAScrolledBarScrollsBack) {
   vert.SetPosition(vert.MaxPosition());
   ASSERT_GT(vert.Position(), 0);
   EXPECT_EQ(box->Top(), -vert.Position());
+  // The check box, last of the 798 rows (764 .. 780), scrolled by 398.
+  EXPECT_EQ(vert.Position(), 798 - 400);
   backend.MouseMove(30, 380);
-  ASSERT_NE(bar->Hot(), nullptr);
-  const int id = dynamic_cast<TKyMenuItem*>(bar->Hot())->Id();
+  ASSERT_EQ(bar->Hot(), g1->Items().back().get());
 
   g1->Clear();
   ExpectNothingHot("cleared");
@@ -529,7 +530,6 @@ TEST_F(ContentTest, ContentThatShrinksUnderAScrolledBarScrollsBack) {
   EXPECT_EQ(bar->Hot(), g0->Items()[0].get());
   backend.Click(30, 50);
   EXPECT_EQ(clicks, std::vector<int>{1});
-  EXPECT_GE(id, 100);  // one of the items that went
 }
 
 TEST_F(ContentTest, AnAnimatingGroupCanBeRemovedOrEmptied) {
