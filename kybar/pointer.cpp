@@ -131,9 +131,11 @@ void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton /*Button*/
     bool report = false;
     if (auto* check = dynamic_cast<TKyCheckBox*>(hit)) {
       if (check->Enabled()) {
-        // The handler sees the new state.
-        check->SetChecked(!check->Checked());
+        // The handler sees the new state. The number is taken first: the
+        // toggle's repaint can lay out and raise OnResize, whose handler may
+        // remove the check box.
         id = check->Id();
+        check->SetChecked(!check->Checked());
         report = true;
       }
     } else if (auto* item = dynamic_cast<TKyMenuItem*>(hit)) {

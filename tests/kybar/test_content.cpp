@@ -613,5 +613,26 @@ TEST_F(ContentTest, AGroupRemovedFromTheResizeEventOfItsOwnToggleOrTick) {
   backend.Advance(1000);
 }
 
+// A check box's click repaints the bar as it toggles; with the layout dirty
+// (a group added outside an update) that repaint lays out and raises
+// OnResize, whose handler may remove the check box before it is reported.
+TEST_F(ContentTest, ACheckBoxRemovedFromTheResizeEventOfItsOwnClick) {
+  bool armed = false;
+  bar->SetOnResize([&](kyplat::TObject*) {
+    if (!armed) return;
+    armed = false;
+    g1->DeleteItem(1);
+  });
+  backend.MouseMove(30, 166);
+  bar->Groups().Add("Late", false);
+  ASSERT_TRUE(bar->LayoutDirty());
+  armed = true;
+  backend.Click(30, 166);
+  EXPECT_FALSE(armed);
+  EXPECT_EQ(g1->ItemCount(), 1);
+  EXPECT_EQ(clicks, std::vector<int>{3});
+  ExpectNothingHot("after the click");
+}
+
 }  // namespace
 }  // namespace kybar::testing
