@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "kybar/group.h"
+#include "kybar/metrics.h"
 #include "kybar/startup.h"
 #include "platform/controls/component.h"
 #include "platform/graphics/canvas.h"
@@ -12,15 +13,7 @@ namespace kybar {
 using kyplat::TBitmap;
 
 namespace {
-constexpr int kBarWidth = 218;
-constexpr int kBarHeight = 300;
-constexpr int kScrollButtonSize = 17;
 constexpr int kShowInterval = 30;
-// Running position of the layout and render passes.
-constexpr int kGroupLeft = 12;
-constexpr int kContentTop = 8;
-// 12 pixels of margin on each side of the groups.
-constexpr int kGroupMargins = 24;
 }  // namespace
 
 TKyBar::TKyBar(kyplat::TComponent* owner) : TScrollingWinControl(owner) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "bar_object.h"
 #include "paint_box.h"
 #include "types.h"
 #include "../platform/controls/scrollingwincontrol.h"
@@ -126,6 +127,9 @@ class TKyBar : public kyplat::TScrollingWinControl {
   kyplat::TColor HotTextColor() const { return FHotTextColor; }
   // The object under the pointer: a TKyGroup, a TKyMenuItem or nullptr.
   kyplat::TObject* Hot() const { return FHot; }
+  // The object that has the keyboard focus inside the bar: a group (its
+  // header) or an item that can act; nullptr for none.
+  TKyBarObject* FocusObject() const { return FFocus; }
   bool LayoutDirty() const { return FLayoutDirty; }
   TFlickerFreePaintBox* PaintBox() const { return FPaintBox; }
   const kyplat::TBitmap* Skin() const { return FSkin.get(); }
@@ -164,6 +168,7 @@ class TKyBar : public kyplat::TScrollingWinControl {
   std::unique_ptr<TKyGroups> FGroups;
   kyplat::TImageList* FGroupIcons = nullptr;
   kyplat::TObject* FHot = nullptr;
+  TKyBarObject* FFocus = nullptr;
   kyplat::TImageList* FItemIcons = nullptr;
   bool FLayoutDirty = true;
   TMenuItemClickEvent FOnMenuItemClick;

@@ -7,19 +7,13 @@
 #include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/int_math.h"
+#include "kybar/metrics.h"
 #include "kybar/select.h"
 #include "kybar/startup.h"
 #include "kybar/text_fit.h"
 #include "platform/graphics/gdi.h"
 
 namespace kybar {
-
-namespace {
-constexpr int kBoxLeft = 12;
-constexpr int kBoxSize = 16;
-constexpr int kTextIndent = 34;
-constexpr int kItemGap = 4;
-}  // namespace
 
 unsigned CheckImageFlags(TCheckBoxState state, bool enabled) {
   unsigned flags = kyplat::DFCS_BUTTONCHECK;
@@ -102,13 +96,13 @@ void TKyCheckBox::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/)
   canvas.Font().SetStyle(style);
   canvas.Font().SetColor(colour);
 
-  const int boxLeft = AddSat(x, kBoxLeft);
+  const int boxLeft = AddSat(x, kItemLeft);
   const kyplat::TRect box =
-      kyplat::Rect(boxLeft, y0, AddSat(x, kBoxLeft + kBoxSize), AddSat(y0, kBoxSize));
+      kyplat::Rect(boxLeft, y0, AddSat(x, kItemLeft + kCheckBoxSize), AddSat(y0, kCheckBoxSize));
   PaintCheckImage(canvas, box, FChecked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked,
                   FEnabled);
-  FTextIndent = kTextIndent;
-  FBoxHeight = kBoxSize;
+  FTextIndent = kCheckTextIndent;
+  FBoxHeight = kCheckBoxSize;
   const int textLeft = AddSat(x, FTextIndent);
   FItemRect.Left = boxLeft;
   FItemRect.Top = y0;
@@ -125,13 +119,13 @@ void TKyCheckBox::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/)
     const int right = AddSat(textLeft, canvas.TextWidth(line));
     if (right > FItemRect.Right) FItemRect.Right = right;
     canvas.TextOut(textLeft, y, line);
-    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + 1);
+    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + kLineSpacing);
   } while (!rest.empty());
 
   const int bottom = AddSat(y0, FBoxHeight);
   if (y < bottom) y = bottom;
   FItemRect.Bottom = y;
-  y = AddSat(y, kItemGap);
+  y = AddSat(y, kMenuItemGap);
 }
 
 void TKyCheckBox::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
@@ -145,12 +139,12 @@ void TKyCheckBox::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*
   const int limit = WrapLimit(Group()->Width(), x, CheckCellWidth);
   do {
     TakeLine(canvas, rest, limit);
-    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + 1);
+    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + kLineSpacing);
   } while (!rest.empty());
 
   const int bottom = AddSat(y0, CheckCellHeight);
   if (y < bottom) y = bottom;
-  y = AddSat(y, kItemGap);
+  y = AddSat(y, kMenuItemGap);
 }
 
 // ---------------------------------------------------------------------------

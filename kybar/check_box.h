@@ -59,12 +59,23 @@ class TKyCheckBox : public TKyMenuItem {
   void PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& rect, TCheckBoxState state,
                        bool enabled) const;
 
+  // The protocol (bar_object.h): a disabled check box keeps the cursor as it
+  // is, cannot take the keyboard focus and does nothing when activated.
+  std::optional<kyplat::TCursor> HotCursor() const override;
+  bool CanFocus() const override { return FEnabled; }
+  TKyActivation Activate() override;
+  TKyRole AccessibleRole() const override { return TKyRole::CheckBox; }
+  TKyAccessibleState AccessibleState() const override;
+
   bool Checked() const { return FChecked; }
   bool Enabled() const { return FEnabled; }
   bool Flat() const { return FFlat; }
   // The row height and text indent of the last Paint (16 and 34); 0 before.
   int BoxHeight() const { return FBoxHeight; }
   int TextIndent() const { return FTextIndent; }
+
+ protected:
+  int CaptionIndent() const override;
 
  private:
   bool FChecked = false;

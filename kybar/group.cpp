@@ -6,13 +6,12 @@
 #include <string>
 
 #include "kybar/bar.h"
+#include "kybar/metrics.h"
 
 namespace kybar {
 
 namespace {
-constexpr int kPlaceholderHeight = 25;
 constexpr int kAnimationInterval = 30;
-constexpr int kGroupMargins = 24;
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bar_object.h"
 #include "item.h"
 #include "types.h"
 #include "../platform/controls/timer.h"
@@ -32,7 +33,7 @@
 
 namespace kybar {
 
-class TKyGroup : public kyplat::TObject {
+class TKyGroup : public TKyBarObject {
  public:
   using TItemList = std::vector<std::unique_ptr<TKyCustomItem>>;
 
@@ -151,6 +152,22 @@ class TKyGroup : public kyplat::TObject {
   const kyplat::TRect& BodyRect() const { return FBodyRect; }
   int FullHeight() const { return FFullHeight; }
   int Width() const { return FWidth; }
+  // Where the last paint put the caption's text (clipped to the header).
+  const kyplat::TRect& CaptionRect() const { return FCaptionRect; }
+  // Open or opening: the body's items are shown.
+  bool IsOpen() const { return FState == gsExpanded || FState == gsExpanding; }
+
+  // The protocol (bar_object.h; item_protocol.cpp): the header is hit, takes
+  // the focus and toggles the group.
+  kyplat::TRect HitRect() const override { return FHeaderRect; }
+  TKyGroup* LookGroup() const override { return const_cast<TKyGroup*>(this); }
+  std::optional<kyplat::TCursor> HotCursor() const override { return kyplat::crHand; }
+  bool CanFocus() const override { return true; }
+  kyplat::TRect FocusRect() const override;
+  TKyActivation Activate() override;
+  TKyRole AccessibleRole() const override { return TKyRole::Grouping; }
+  std::string AccessibleName() const override { return FCaption; }
+  TKyAccessibleState AccessibleState() const override;
 
  private:
   friend class TKyBar;
@@ -183,6 +200,7 @@ class TKyGroup : public kyplat::TObject {
   std::string FCaption;
   kyplat::TRect FHeaderRect{};
   kyplat::TRect FBodyRect{};
+  kyplat::TRect FCaptionRect{};
   int FFullHeight = 25;
   int FWidth = 0;
 };

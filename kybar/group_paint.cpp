@@ -7,6 +7,7 @@
 #include "kybar/group.h"
 #include "kybar/header_paint.h"
 #include "kybar/int_math.h"
+#include "kybar/metrics.h"
 #include "kybar/raster.h"
 #include "kybar/skin.h"
 #include "kybar/startup.h"
@@ -21,14 +22,6 @@ using kyplat::TCanvas;
 using kyplat::TColor;
 
 namespace {
-
-constexpr int kHeaderHeight = 32;
-constexpr int kBandTop = 9;           // the band below the icon's overhang
-constexpr int kBodyPadding = 8;       // above the first and below the last item
-constexpr int kGroupGap = 8;          // below each group
-constexpr int kButtonWidth = 25;      // the caption stops left of the button
-constexpr int kCaptionIndent = 8;
-constexpr int kCaptionIconIndent = 40;
 
 // A rectangular clip region on a canvas for the life of the scope; removed
 // and deleted on every way out.
@@ -93,7 +86,7 @@ void DrawPlainHeader(TBitmap& bitmap, int x, int y, int width, bool special, boo
   canvas.FillRect(kyplat::Rect(x, AddSat(y, kBandTop), AddSat(x, width), AddSat(y, kHeaderHeight)));
   canvas.Brush().SetColor(colour);
   // The glyph's left edge is measured from column 0, not from x.
-  DrawGlyphMask(bitmap, AddSat(width, -12), AddSat(y, 16),
+  DrawGlyphMask(bitmap, AddSat(width, -kArrowGlyphRight), AddSat(y, kArrowGlyphTop),
                 collapsed ? ArrowDownGlyph() : ArrowUpGlyph());
 }
 
@@ -165,9 +158,14 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
       captionLeft = AddSat(x, kCaptionIconIndent);
     }
     const int h = canvas.TextHeight("A");
-    const int captionTop = AddSat(y, 8 + (24 - h) / 2);
-    canvas.TextRect(kyplat::Rect(x, y, AddSat(x, std::int64_t{w} - kButtonWidth), headerBottom),
-                    captionLeft, captionTop, FCaption);
+    const int captionTop = AddSat(y, kCaptionBandTop + (kCaptionBandHeight - h) / 2);
+    const kyplat::TRect captionClip =
+        kyplat::Rect(x, y, AddSat(x, std::int64_t{w} - kHeaderButtonRoom), headerBottom);
+    canvas.TextRect(captionClip, captionLeft, captionTop, FCaption);
+    FCaptionRect = kyplat::Intersect(
+        kyplat::Rect(captionLeft, captionTop, AddSat(captionLeft, canvas.TextWidth(FCaption)),
+                     AddSat(captionTop, h)),
+        captionClip);
   }
   FHeaderRect = kyplat::Rect(x, AddSat(y, kBandTop), right, headerBottom);
   y = headerBottom;

@@ -3,6 +3,7 @@
 #include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/int_math.h"
+#include "kybar/metrics.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
@@ -22,13 +23,13 @@ void TKyCustomItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
   canvas.Pen().SetColor(kyplat::clBtnText);
   canvas.Pen().SetStyle(kyplat::TPenStyle::psDot);
   canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  canvas.Rectangle(AddSat(x, 12), AddSat(y, 2), AddSat(x, std::int64_t{width} - 12),
-                   AddSat(y, 18));
-  y = AddSat(y, 20);
+  canvas.Rectangle(AddSat(x, kItemLeft), AddSat(y, kPlaceholderFrameTop),
+                   AddSat(x, std::int64_t{width} - kItemRight), AddSat(y, kPlaceholderFrameBottom));
+  y = AddSat(y, kPlaceholderRow);
 }
 
 void TKyCustomItem::Measure(kyplat::TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) {
-  y = AddSat(y, 20);
+  y = AddSat(y, kPlaceholderRow);
 }
 
 }  // namespace kybar

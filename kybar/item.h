@@ -19,12 +19,13 @@
 // check box a clear brush; progress bar a solid brush in its BarColor; this
 // placeholder a clear brush and a dotted pen; picture and text line nothing.
 
+#include "bar_object.h"
 #include "types.h"
 #include "../platform/graphics/bitmap.h"
 
 namespace kybar {
 
-class TKyCustomItem : public kyplat::TObject {
+class TKyCustomItem : public TKyBarObject {
  public:
   // Belongs to the group, visible. Does not repaint.
   explicit TKyCustomItem(TKyGroup* group);
@@ -43,6 +44,10 @@ class TKyCustomItem : public kyplat::TObject {
   // the layout is recomputed; nothing is repainted here.
   void SetVisible(bool value) { FVisible = value; }
   TKyGroup* Group() const { return FGroup; }
+
+  // Assistive technology: hidden, or in a group that is closed, the item is
+  // invisible (item_protocol.cpp).
+  TKyAccessibleState AccessibleState() const override;
 
   // Makes an object the bar's hot object without repainting, as hover
   // tracking does, so that tests can paint the hot look without a pointer.

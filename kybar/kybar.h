@@ -12,12 +12,14 @@
 //   bar->ShowAnimated();
 
 #include "bar.h"
+#include "bar_object.h"
 #include "check_box.h"
 #include "group.h"
 #include "header_paint.h"
 #include "item.h"
 #include "line_item.h"
 #include "menu_item.h"
+#include "metrics.h"
 #include "paint_box.h"
 #include "picture_item.h"
 #include "progress_item.h"

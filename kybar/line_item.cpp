@@ -6,16 +6,11 @@
 
 #include "kybar/group.h"
 #include "kybar/int_math.h"
+#include "kybar/metrics.h"
 #include "kybar/text_fit.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
-
-namespace {
-constexpr int kTextLeft = 12;
-constexpr int kWrapMargin = 24;
-constexpr int kTrailingGap = 7;  // with the line's own 1: text height + 8
-}  // namespace
 
 TKyLine::TKyLine(TKyGroup* group) : TKyCustomItem(group) {}
 
@@ -47,9 +42,9 @@ bool TKyLine::FollowedByOtherKind() const {
 // range, so a line placed near INT_MAX advances only as far as INT_MAX.
 int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw) const {
   const int limit = AddSat(Group()->Width(), -kWrapMargin);
-  const int left = AddSat(x, kTextLeft);
+  const int left = AddSat(x, kItemLeft);
   const int y0 = y;
-  const std::int64_t lineHeight = std::int64_t{canvas.TextHeight("A")} + 1;
+  const std::int64_t lineHeight = std::int64_t{canvas.TextHeight("A")} + kLineSpacing;
   if (FWordWrap) {
     std::string rest = FText;
     do {
@@ -57,12 +52,12 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw) const {
       if (draw) canvas.TextOut(left, y, line);
       y = AddSat(y, lineHeight);
     } while (!rest.empty());
-    y = AddSat(y, kTrailingGap);
+    y = AddSat(y, kLineTrailingGap);
   } else {
     // One line whatever the text, so counting needs no fitting.
     if (draw) canvas.TextOut(left, y, FitText(canvas, FText, limit));
     y = AddSat(y, lineHeight);
-    if (FollowedByOtherKind()) y = AddSat(y, kTrailingGap);
+    if (FollowedByOtherKind()) y = AddSat(y, kLineTrailingGap);
   }
   return ClampToInt(std::int64_t{y} - y0);
 }

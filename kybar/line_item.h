@@ -40,6 +40,10 @@ class TKyLine : public TKyCustomItem {
   kyplat::TFontStyles FontStyle() const { return FFontStyle; }
   bool WordWrap() const { return FWordWrap; }
 
+  // Static text to assistive technology, named by its text.
+  TKyRole AccessibleRole() const override { return TKyRole::StaticText; }
+  std::string AccessibleName() const override { return FText; }
+
  private:
   // Draws (draw set) or only counts the lines; returns how far y advances.
   int Lines(kyplat::TCanvas& canvas, int x, int y, bool draw) const;

@@ -7,20 +7,13 @@
 #include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/int_math.h"
+#include "kybar/metrics.h"
 #include "kybar/select.h"
 #include "kybar/text_fit.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/image_list.h"
 
 namespace kybar {
-
-namespace {
-constexpr int kIconLeft = 12;     // icon and item rectangle start at x + 12
-constexpr int kIconSpacing = 18;  // indent = icon width + 18
-constexpr int kNoIconIndent = 12;
-constexpr int kWrapMargin = 24;
-constexpr int kItemGap = 4;
-}  // namespace
 
 int TKyMenuItem::WrapLimit(int groupWidth, int x, int indent) {
   return ClampToInt(std::int64_t{groupWidth} + x - indent - kWrapMargin);
@@ -58,7 +51,7 @@ bool TKyMenuItem::IsHot() const {
 // An image list may hold icons of any size up to INT_MAX: the indent is held
 // there.
 TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y) const {
-  const int left = AddSat(x, kIconLeft);
+  const int left = AddSat(x, kItemLeft);
   if (FGlyph != nullptr) {
     if (target != nullptr) target->Canvas().Draw(left, y, *FGlyph);
     return {AddSat(FGlyph->Width(), kIconSpacing), FGlyph->Height()};
@@ -85,7 +78,7 @@ void TKyMenuItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/)
   const int y0 = y;
   const TIconBox icon = IconBox(&bitmap, x, y0);
   const int textLeft = AddSat(x, icon.Indent);
-  FItemRect.Left = AddSat(x, kIconLeft);
+  FItemRect.Left = AddSat(x, kItemLeft);
   FItemRect.Top = y0;
   FItemRect.Right = textLeft;
 
@@ -100,13 +93,13 @@ void TKyMenuItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/)
     const int right = AddSat(textLeft, canvas.TextWidth(line));
     if (right > FItemRect.Right) FItemRect.Right = right;
     canvas.TextOut(textLeft, y, line);
-    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + 1);
+    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + kLineSpacing);
   } while (!rest.empty());
 
   const int bottom = AddSat(y0, icon.Height);
   if (y < bottom) y = bottom;
   FItemRect.Bottom = y;
-  y = AddSat(y, kItemGap);
+  y = AddSat(y, kMenuItemGap);
 }
 
 void TKyMenuItem::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
@@ -123,12 +116,12 @@ void TKyMenuItem::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*
   const int limit = WrapLimit(Group()->Width(), x, icon.Indent);
   do {
     TakeLine(canvas, rest, limit);
-    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + 1);
+    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + kLineSpacing);
   } while (!rest.empty());
 
   const int bottom = AddSat(y0, icon.Height);
   if (y < bottom) y = bottom;
-  y = AddSat(y, kItemGap);
+  y = AddSat(y, kMenuItemGap);
 }
 
 // ---------------------------------------------------------------------------

@@ -59,6 +59,19 @@ class TKyMenuItem : public TKyCustomItem {
   // The bar's hot object is this item.
   bool IsHot() const;
 
+  // The pointer and keyboard protocol (bar_object.h; item_protocol.cpp).
+  kyplat::TRect HitRect() const override { return FItemRect; }
+  TKyGroup* LookGroup() const override { return Group(); }
+  std::string HintText() const override { return FHint; }
+  std::optional<kyplat::TCursor> HotCursor() const override;
+  bool CanFocus() const override { return true; }
+  kyplat::TRect FocusRect() const override;
+  TKyActivation Activate() override;
+  TKyRole AccessibleRole() const override { return TKyRole::Link; }
+  std::string AccessibleName() const override { return FCaption; }
+  std::string AccessibleDescription() const override { return FHint; }
+  TKyAccessibleState AccessibleState() const override;
+
  protected:
   // The repaint rule of both constructors: the bar repaints unless it is in
   // an update.
@@ -66,6 +79,8 @@ class TKyMenuItem : public TKyCustomItem {
   // The width the caption wraps to: groupWidth + x - indent - 24, held at
   // the ends of the int range (the check box shares it).
   static int WrapLimit(int groupWidth, int x, int indent);
+  // The caption's left edge from the group's left edge, as Paint puts it.
+  virtual int CaptionIndent() const;
 
   std::string FCaption = "MenuItem";
   std::string FHint = "MenuItem";

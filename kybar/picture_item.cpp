@@ -8,15 +8,10 @@
 #include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/int_math.h"
+#include "kybar/metrics.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
-
-namespace {
-constexpr int kNaturalFrom = 218;  // bar widths from here show the stored size
-constexpr int kNarrowMargin = 65;  // stretched width = bar width - 65
-constexpr int kItemGap = 8;
-}  // namespace
 
 TKyBmp::TKyBmp(TKyGroup* group) : TKyCustomItem(group) {}
 
@@ -52,18 +47,18 @@ TKyBmp::TPlacement TKyBmp::Place(int x, int y, int width) const {
   const int w = FBitmap->Width();
   const int h = FBitmap->Height();
   const int barWidth = Bar()->Width();
-  if (barWidth >= kNaturalFrom) {
+  if (barWidth >= kPictureNaturalFrom) {
     const int left = ClampToInt(x + (std::int64_t{width} - w) / 2);
-    return {false, kyplat::Rect(left, y, AddSat(left, w), AddSat(y, h)), h + kItemGap};
+    return {false, kyplat::Rect(left, y, AddSat(left, w), AddSat(y, h)), h + kPictureGap};
   }
   // Below 65 pixels the target would be negative: shrink to nothing instead.
-  const int d = std::max(AddSat(barWidth, -kNarrowMargin), 0);
+  const int d = std::max(AddSat(barWidth, -kPictureNarrowMargin), 0);
   const auto dh = static_cast<int>(std::int64_t{h} * d / w);  // d < 153, so dh <= h
   const std::int64_t m = (std::int64_t{width} - d) / 2;
   return {true,
           kyplat::Rect(ClampToInt(x + m), y, ClampToInt(std::int64_t{x} + width - m),
                        AddSat(y, dh)),
-          dh + kItemGap};
+          dh + kPictureGap};
 }
 
 void TKyBmp::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {

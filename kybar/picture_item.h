@@ -40,6 +40,9 @@ class TKyBmp : public TKyCustomItem {
   void SetPicture(const kyplat::TBitmap* graphic);
   const kyplat::TBitmap* Bitmap() const { return FBitmap.get(); }
 
+  // A graphic to assistive technology.
+  TKyRole AccessibleRole() const override { return TKyRole::Graphic; }
+
   static constexpr int kStoredWidth = 153;
 
  private:

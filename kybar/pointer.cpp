@@ -5,9 +5,11 @@
 // box's coordinates (which are the buffer's); nothing here measures or lays
 // out. The hot object FHot is a group (pointer over its header band), a menu
 // item (pointer over its item rectangle; check boxes included) or nullptr.
+// What an object does is its own answer to the questions of bar_object.h:
+// HitRect, LookGroup, HintText, HotCursor and Activate.
 //
 // Cursor rule, applied to the paint box after a change of hot object and
-// after every release:
+// after every release (HotCursor):
 //   FHot                          cursor
 //   nullptr                       crDefault
 //   enabled check box             crHand
@@ -18,10 +20,14 @@
 // A move paints at most two groups into the buffer and shows it once; only a
 // release renders the whole bar.
 
+#include <string>
+#include <utility>
+
 #include "kybar/bar.h"
-#include "kybar/check_box.h"
+#include "kybar/bar_object.h"
 #include "kybar/group.h"
-#include "kybar/menu_item.h"
+#include "kybar/item.h"
+#include "kybar/metrics.h"
 #include "platform/controls/component.h"
 #include "platform/controls/control.h"
 #include "platform/controls/cursor.h"
@@ -30,27 +36,20 @@ namespace kybar {
 
 namespace {
 
-// The header band lies 9 rows below the top of the header slot that a group
-// is painted from (the rows a 32-pixel icon rises above it).
-constexpr int kIconOverhang = 9;
+TKyBarObject* AsBarObject(kyplat::TObject* object) { return dynamic_cast<TKyBarObject*>(object); }
 
-// The group whose look depends on the object: the group itself, or a menu
-// item's group.
+// The group whose look depends on the object, or nullptr.
 TKyGroup* GroupOf(kyplat::TObject* object) {
-  if (auto* group = dynamic_cast<TKyGroup*>(object)) return group;
-  if (auto* item = dynamic_cast<TKyMenuItem*>(object)) return item->Group();
-  return nullptr;
+  TKyBarObject* o = AsBarObject(object);
+  return o != nullptr ? o->LookGroup() : nullptr;
 }
 
 void ApplyCursorRule(kyplat::TObject* hot, kyplat::TControl* target) {
   if (target == nullptr) return;
   if (hot == nullptr) {
     target->SetCursor(kyplat::crDefault);
-  } else if (auto* check = dynamic_cast<TKyCheckBox*>(hot)) {
-    if (check->Enabled()) target->SetCursor(kyplat::crHand);
-  } else if (dynamic_cast<TKyMenuItem*>(hot) != nullptr ||
-             dynamic_cast<TKyGroup*>(hot) != nullptr) {
-    target->SetCursor(kyplat::crHand);
+  } else if (TKyBarObject* o = AsBarObject(hot)) {
+    if (const auto cursor = o->HotCursor()) target->SetCursor(*cursor);
   }
 }
 
@@ -63,10 +62,9 @@ kyplat::TObject* TKyBar::ObjectAt(int X, int Y) const {
     TKyGroup* group = FGroups->Items(i);
     if (group->HeaderRect().Contains(p)) return group;
     if (!group->BodyRect().Contains(p)) continue;
-    // Pictures, text lines and progress bars are never hit.
-    for (const auto& entry : group->Items()) {
-      auto* item = dynamic_cast<TKyMenuItem*>(entry.get());
-      if (item != nullptr && item->Visible() && item->ItemRect().Contains(p)) return item;
+    // Pictures, text lines and progress bars are never hit (empty HitRect).
+    for (const auto& item : group->Items()) {
+      if (item->Visible() && item->HitRect().Contains(p)) return item.get();
     }
   }
   return nullptr;
@@ -76,7 +74,9 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
   if (group == nullptr || FPaintBox == nullptr) return;
   // Paint advances its position; these are scratch copies.
   int x = group->HeaderRect().Left;
-  int y = group->HeaderRect().Top - kIconOverhang;
+  // The header band lies kBandTop rows below the top of the header slot that
+  // the group is painted from (the rows a 32-pixel icon rises above it).
+  int y = group->HeaderRect().Top - kBandTop;
   group->Paint(*FPaintBox->Buffer(), x, y);
 }
 
@@ -84,12 +84,7 @@ void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, in
   // Hover tracking pauses while a modifier key or a mouse button is held.
   if (!Shift.Empty()) return;
   const kyplat::TPoint p{X, Y};
-  if (auto* item = dynamic_cast<TKyMenuItem*>(FHot);
-      item != nullptr && item->ItemRect().Contains(p))
-    return;
-  if (auto* group = dynamic_cast<TKyGroup*>(FHot);
-      group != nullptr && group->HeaderRect().Contains(p))
-    return;
+  if (TKyBarObject* hot = AsBarObject(FHot); hot != nullptr && hot->HitRect().Contains(p)) return;
   kyplat::TObject* hit = ObjectAt(X, Y);
   if (hit == FHot) return;
 
@@ -97,10 +92,11 @@ void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, in
   FHot = hit;
 
   // An empty hint switches the hint off; the bar's Hint keeps its text.
-  auto* hotItem = dynamic_cast<TKyMenuItem*>(FHot);
-  if (hotItem != nullptr && !hotItem->Hint().empty()) {
+  TKyBarObject* hotObject = AsBarObject(FHot);
+  if (std::string hint = hotObject != nullptr ? hotObject->HintText() : std::string();
+      !hint.empty()) {
     SetShowHint(true);
-    SetHint(hotItem->Hint());
+    SetHint(std::move(hint));
   } else {
     SetShowHint(false);
   }
@@ -127,27 +123,12 @@ void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton /*Button*/
   const kyplat::TLifeGuard targetAlive(target);
 
   if (hit != nullptr && hit == FHot) {
-    int id = 0;
-    bool report = false;
-    if (auto* check = dynamic_cast<TKyCheckBox*>(hit)) {
-      if (check->Enabled()) {
-        // The handler sees the new state. The number is taken first: the
-        // toggle's repaint can lay out and raise OnResize, whose handler may
-        // remove the check box.
-        id = check->Id();
-        check->SetChecked(!check->Checked());
-        report = true;
-      }
-    } else if (auto* item = dynamic_cast<TKyMenuItem*>(hit)) {
-      id = item->Id();
-      report = true;
-    } else if (auto* group = dynamic_cast<TKyGroup*>(hit)) {
-      group->Toggle();
-    }
-    if (report && barAlive && FOnMenuItemClick) {
+    TKyBarObject* object = AsBarObject(hit);
+    const TKyActivation done = object != nullptr ? object->Activate() : TKyActivation{};
+    if (done.Report && barAlive && FOnMenuItemClick) {
       // A copy: the handler may replace the event or free the bar.
       const TMenuItemClickEvent handler = FOnMenuItemClick;
-      handler(this, id);
+      handler(this, done.Id);
     }
     if (!barAlive) return;
   }

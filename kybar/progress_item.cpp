@@ -9,15 +9,10 @@
 #include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/int_math.h"
+#include "kybar/metrics.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
-
-namespace {
-constexpr int kFrameInset = 12;
-constexpr int kFillInset = 14;  // 2 inside the frame, hence width - 28
-constexpr int kItemGap = 8;
-}  // namespace
 
 int ProgressFill(int width, int min, int max, int position) {
   const std::int64_t range = std::int64_t{max} - min;
@@ -25,7 +20,7 @@ int ProgressFill(int width, int min, int max, int position) {
   // Both factors have at most 33 bits and their product less than 2^64, so a
   // long double (64-bit mantissa) holds it exactly: every product that fits
   // 32 bits is the same, and none overflows.
-  const std::int64_t span = std::int64_t{width} - 2 * kFillInset;
+  const std::int64_t span = std::int64_t{width} - 2 * kProgressFillInset;
   const std::int64_t offset = std::int64_t{position} - min;
   const long double product = static_cast<long double>(span) * static_cast<long double>(offset);
   const long double quotient = product / static_cast<long double>(range);
@@ -67,19 +62,19 @@ void TKyProgressBar::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) 
   kyplat::TCanvas& canvas = bitmap.Canvas();
   canvas.Pen().SetColor(FFrameColor);
   // Filled with the brush the previous item left (see the header).
-  canvas.Rectangle(AddSat(x, kFrameInset), y, AddSat(x, std::int64_t{width} - kFrameInset),
+  canvas.Rectangle(AddSat(x, kItemLeft), y, AddSat(x, std::int64_t{width} - kItemRight),
                    AddSat(y, FBarHeight));
   canvas.Brush().SetColor(FBarColor);
   const int f = ProgressFill(width, FMin, FMax, FPosition);
   // A fill below the range runs leftwards: an empty rectangle, nothing filled.
-  canvas.FillRect(kyplat::Rect(AddSat(x, kFillInset), AddSat(y, 2),
-                               AddSat(x, std::int64_t{kFillInset} + f),
-                               AddSat(y, std::int64_t{FBarHeight} - 2)));
-  y = AddSat(y, std::int64_t{FBarHeight} + kItemGap);
+  canvas.FillRect(kyplat::Rect(AddSat(x, kProgressFillInset), AddSat(y, kProgressFillTop),
+                               AddSat(x, std::int64_t{kProgressFillInset} + f),
+                               AddSat(y, std::int64_t{FBarHeight} - kProgressFillTop)));
+  y = AddSat(y, std::int64_t{FBarHeight} + kProgressGap);
 }
 
 void TKyProgressBar::Measure(kyplat::TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) {
-  y = AddSat(y, std::int64_t{FBarHeight} + kItemGap);
+  y = AddSat(y, std::int64_t{FBarHeight} + kProgressGap);
 }
 
 // ---------------------------------------------------------------------------

@@ -47,6 +47,15 @@ class TKyProgressBar : public TKyCustomItem {
   int Min() const { return FMin; }
   int Max() const { return FMax; }
   int Position() const { return FPosition; }
+
+  // A progress bar to assistive technology, with its range and position.
+  TKyRole AccessibleRole() const override { return TKyRole::ProgressBar; }
+  bool AccessibleValue(int& minimum, int& maximum, int& value) const override {
+    minimum = FMin;
+    maximum = FMax;
+    value = FPosition;
+    return true;
+  }
   int BarHeight() const { return FBarHeight; }
   kyplat::TColor FrameColor() const { return FFrameColor; }
   kyplat::TColor BarColor() const { return FBarColor; }

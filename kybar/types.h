@@ -27,5 +27,6 @@ class TKyCheckBox;
 class TKyBmp;
 class TKyLine;
 class TKyProgressBar;
+class TKyBarObject;
 
 }  // namespace kybar

@@ -1,0 +1,118 @@
+// The answers of groups and items to the pointer, the keyboard and assistive
+// technology (bar_object.h).
+
+#include "kybar/bar.h"
+#include "kybar/check_box.h"
+#include "kybar/group.h"
+#include "kybar/int_math.h"
+#include "kybar/menu_item.h"
+#include "kybar/metrics.h"
+
+namespace kybar {
+
+namespace {
+
+// The dotted frame lies kFocusPadding outside the text on every side.
+kyplat::TRect AroundText(const kyplat::TRect& text) {
+  if (text.IsEmpty()) return {};
+  return kyplat::Rect(AddSat(text.Left, -kFocusPadding), AddSat(text.Top, -kFocusPadding),
+                      AddSat(text.Right, kFocusPadding), AddSat(text.Bottom, kFocusPadding));
+}
+
+bool IsFocusOf(const TKyBar* bar, const TKyBarObject* object) {
+  return bar != nullptr && bar->FocusObject() == object;
+}
+
+bool IsHotOf(const TKyBar* bar, const TKyBarObject* object) {
+  return bar != nullptr && bar->Hot() == object;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The group's header
+// ---------------------------------------------------------------------------
+
+kyplat::TRect TKyGroup::FocusRect() const {
+  // Around the caption as far as it shows, inside the header band.
+  const kyplat::TRect frame = AroundText(FCaptionRect);
+  return frame.IsEmpty() ? frame : kyplat::Intersect(frame, FHeaderRect);
+}
+
+TKyActivation TKyGroup::Activate() {
+  Toggle();
+  return {};
+}
+
+TKyAccessibleState TKyGroup::AccessibleState() const {
+  TKyAccessibleState state;
+  state.Focusable = true;
+  state.Focused = IsFocusOf(FBar, this);
+  state.Hot = IsHotOf(FBar, this);
+  state.Expandable = true;
+  state.Expanded = IsOpen();
+  return state;
+}
+
+// ---------------------------------------------------------------------------
+// Items
+// ---------------------------------------------------------------------------
+
+TKyAccessibleState TKyCustomItem::AccessibleState() const {
+  TKyAccessibleState state;
+  state.Invisible = !FVisible || FGroup == nullptr || !FGroup->IsOpen();
+  state.Focusable = CanFocus();
+  const TKyBar* bar = Bar();
+  state.Focused = IsFocusOf(bar, this);
+  state.Hot = IsHotOf(bar, this);
+  return state;
+}
+
+std::optional<kyplat::TCursor> TKyMenuItem::HotCursor() const { return kyplat::crHand; }
+
+int TKyMenuItem::CaptionIndent() const {
+  // No drawing target: only the indent of the icon that Paint would draw.
+  return IconBox(nullptr, 0, 0).Indent;
+}
+
+kyplat::TRect TKyMenuItem::FocusRect() const {
+  if (FItemRect.IsEmpty()) return {};
+  // The item rectangle starts at the icon (x + 12); the text at x + indent.
+  const int textLeft = AddSat(FItemRect.Left, std::int64_t{CaptionIndent()} - kItemLeft);
+  if (textLeft >= FItemRect.Right) return {};  // an empty caption
+  return kyplat::Rect(AddSat(textLeft, -kFocusPadding), FItemRect.Top,
+                      AddSat(FItemRect.Right, kFocusPadding), FItemRect.Bottom);
+}
+
+TKyActivation TKyMenuItem::Activate() { return {true, FId}; }
+
+TKyAccessibleState TKyMenuItem::AccessibleState() const {
+  return TKyCustomItem::AccessibleState();
+}
+
+std::optional<kyplat::TCursor> TKyCheckBox::HotCursor() const {
+  if (!FEnabled) return std::nullopt;
+  return kyplat::crHand;
+}
+
+int TKyCheckBox::CaptionIndent() const { return kCheckTextIndent; }
+
+TKyActivation TKyCheckBox::Activate() {
+  if (!FEnabled) return {};
+  // The handler sees the new state. The number is taken first: the toggle's
+  // repaint can lay out and raise OnResize, whose handler may remove the
+  // check box; nothing of it is touched after SetChecked.
+  const int id = FId;
+  SetChecked(!FChecked);
+  return {true, id};
+}
+
+TKyAccessibleState TKyCheckBox::AccessibleState() const {
+  TKyAccessibleState state = TKyMenuItem::AccessibleState();
+  state.Checkable = true;
+  state.Checked = FChecked;
+  state.Disabled = !FEnabled;
+  return state;
+}
+
+}  // namespace kybar
