@@ -43,38 +43,49 @@ struct TPatternDeleter {
 };
 using TPatternPtr = std::unique_ptr<FcPattern, TPatternDeleter>;
 
-// fontconfig's best match for a family and style, or nothing when the match
-// is not a readable file (or, unless any family will do, not that family).
-bool Match(std::string_view family, bool bold, bool italic, bool anyFamily, TFaceLocation& out) {
+TPatternPtr Request(std::string_view family, bool bold, bool italic) {
   TPatternPtr request(FcPatternCreate());
-  if (!request) return false;
+  if (!request) return request;
   const std::string name(family);
   FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
   FcPatternAddInteger(request.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(request.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(request.get(), FC_SCALABLE, FcTrue);
-  if (!FcConfigSubstitute(nullptr, request.get(), FcMatchPattern)) return false;
+  if (!FcConfigSubstitute(nullptr, request.get(), FcMatchPattern)) return nullptr;
   FcDefaultSubstitute(request.get());
-  FcResult result = FcResultNoMatch;
-  TPatternPtr match(FcFontMatch(nullptr, request.get(), &result));
-  if (!match || result != FcResultMatch) return false;
-  if (!anyFamily && !HasFamily(match.get(), family)) return false;
+  return request;
+}
 
+// The file, index and own styles of a matched face; false when the file is
+// not a readable regular file.
+bool LocationOf(FcPattern* match, TFaceLocation& out) {
   FcChar8* file = nullptr;
-  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
   std::error_code error;
   const std::string path = reinterpret_cast<const char*>(file);
   if (!std::filesystem::is_regular_file(path, error)) return false;
 
   int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-  FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
-  FcPatternGetInteger(match.get(), FC_SLANT, 0, &slant);
+  FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+  FcPatternGetInteger(match, FC_SLANT, 0, &slant);
   out.File = path;
   out.Index = index;
   out.Bold = weight >= FC_WEIGHT_DEMIBOLD;
   out.Italic = slant != FC_SLANT_ROMAN;
   return true;
+}
+
+// fontconfig's best match for a family and style, or nothing when the match
+// is not a readable file (or, unless any family will do, not that family).
+bool Match(std::string_view family, bool bold, bool italic, bool anyFamily, TFaceLocation& out) {
+  TPatternPtr request = Request(family, bold, italic);
+  if (!request) return false;
+  FcResult result = FcResultNoMatch;
+  TPatternPtr match(FcFontMatch(nullptr, request.get(), &result));
+  if (!match || result != FcResultMatch) return false;
+  if (!anyFamily && !HasFamily(match.get(), family)) return false;
+  return LocationOf(match.get(), out);
 }
 
 }  // namespace
@@ -107,6 +118,37 @@ std::vector<TFaceLocation> TFontFinder::Candidates(std::string_view family, bool
   for (std::string_view fallback : kFallbackFamilies) add(fallback, false);
   add(kGenericSans, true);
   return list;
+}
+
+std::vector<TFallbackFace> TFontFinder::Fallbacks(std::string_view family, bool bold,
+                                                  bool italic) const {
+  std::vector<TFallbackFace> list;
+  TPatternPtr request = Request(family.empty() ? kGenericSans : family, bold, italic);
+  if (!request) return list;
+  FcResult result = FcResultNoMatch;
+  FcCharSet* coverage = nullptr;
+  FcFontSet* sorted = FcFontSort(nullptr, request.get(), FcTrue, &coverage, &result);
+  if (coverage) FcCharSetDestroy(coverage);
+  if (!sorted) return list;
+  for (int i = 0; i < sorted->nfont; ++i) {
+    FcPattern* font = sorted->fonts[i];
+    FcBool scalable = FcFalse;
+    if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable) continue;
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !charset) continue;
+    TFaceLocation location;
+    if (!LocationOf(font, location)) continue;
+    // The set belongs to the pattern: keep a copy of our own.
+    std::shared_ptr<void> copy(FcCharSetCopy(charset),
+                               [](void* set) { FcCharSetDestroy(static_cast<FcCharSet*>(set)); });
+    list.emplace_back(std::move(location), std::move(copy));
+  }
+  FcFontSetDestroy(sorted);
+  return list;
+}
+
+bool TFallbackFace::Covers(char32_t code) const {
+  return FCharset && FcCharSetHasChar(static_cast<FcCharSet*>(FCharset.get()), code);
 }
 
 }  // namespace kyplat

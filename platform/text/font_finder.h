@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the FreeType engine: finds font files with fontconfig.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,20 @@ struct TFaceLocation {
   bool Italic = false;
 };
 
+// A face fontconfig offers to draw the characters another face lacks, with
+// the set of characters it covers.
+class TFallbackFace {
+ public:
+  TFallbackFace(TFaceLocation location, std::shared_ptr<void> charset)
+      : FLocation(std::move(location)), FCharset(std::move(charset)) {}
+  const TFaceLocation& Location() const { return FLocation; }
+  bool Covers(char32_t code) const;
+
+ private:
+  TFaceLocation FLocation;
+  std::shared_ptr<void> FCharset;  // fontconfig's character set of the face
+};
+
 class TFontFinder {
  public:
   // Initialises fontconfig; throws std::runtime_error when it cannot.
@@ -27,6 +42,12 @@ class TFontFinder {
   // sans-serif fallbacks Liberation Sans, DejaVu Sans and whatever fontconfig
   // gives for "sans-serif". Only existing regular files are listed.
   std::vector<TFaceLocation> Candidates(std::string_view family, bool bold, bool italic) const;
+
+  // The faces that can stand in for a family and style character by
+  // character, best first: fontconfig's sorted list for the request, cut to
+  // the faces that add characters the better ones lack. Only existing regular
+  // files of scalable faces are listed.
+  std::vector<TFallbackFace> Fallbacks(std::string_view family, bool bold, bool italic) const;
 };
 
 }  // namespace kyplat

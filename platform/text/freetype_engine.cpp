@@ -1,21 +1,42 @@
 // The FreeType engine: faces found by fontconfig, glyphs rendered by FreeType
-// as antialiased coverage.
+// as antialiased coverage, runs shaped by HarfBuzz when the text is UTF-8.
 //
 // [SECTION] Pixel arithmetic   26.6 values to whole pixels
-// [SECTION] Cached state       faces, sized fonts, glyphs
-// [SECTION] Engine             lookup, metrics, glyph loading, rendering
+// [SECTION] Cached state       faces, sized fonts, the glyph and run caches
+// [SECTION] Engine             lookup, metrics, glyph loading, shaping, rendering
 //
 // Metrics of a sized font, in whole pixels, with y growing downwards and the
 // baseline at row Ascent of the cell:
 //   Ascent  = ceil(size ascender), Descent = ceil(-size descender)
 //   cell    = Ascent + Descent = TextHeight, the same for every text
-//   advance = the glyph's hinted advance rounded to a pixel; no kerning, so
-//             TextWidth(a + b) == TextWidth(a) + TextWidth(b)
-// A byte without a character, or whose glyph the face lacks, is a box: a
-// rectangle outline as high as a capital letter, as wide as the digit zero.
+//   advance = the glyph's hinted advance rounded to a pixel
+//
+// Windows-1252: one byte, one glyph of the face, no kerning, so
+// TextWidth(a + b) == TextWidth(a) + TextWidth(b). A byte without a character,
+// or whose glyph the face lacks, is a box: a rectangle outline as high as a
+// capital letter, as wide as the digit zero.
+//
+// UTF-8: the text is cut into runs of one face and one script. A character
+// takes the requested face when it has a glyph for it, else (a combining mark
+// or an invisible format character first trying the face of the character
+// before it) the first face of fontconfig's sorted fallbacks that covers it,
+// at the same em size. HarfBuzz shapes each run (kerning, ligatures, marks
+// placed on their bases) with the same hinted advances, so a run without
+// kerning measures as it would in Windows-1252; each glyph's advance and
+// offset are rounded to whole pixels, and the width is the sum of the
+// advances. Invalid sequences, control characters and characters no face
+// covers are boxes of the requested face. Width and mask come from one layout.
+//
+// Glyphs are cached by sized font (face, em size, synthetic styles) and code
+// (a byte of the code page, or a glyph index), least recently used first out
+// once the cache holds more than its budget of coverage; layouts of UTF-8
+// texts are cached by sized font and text.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb-ot.h>
+#include <hb.h>
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
@@ -27,8 +48,11 @@
 #include <map>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/text/code_page.h"
+#include "platform/text/encoding.h"
 #include "platform/text/font_engine.h"
 #include "platform/text/font_finder.h"
 #include "platform/text/freetype_engine_p.h"
@@ -67,6 +91,8 @@ struct TResolvedFace {
   bool SyntheticItalic = false;
 };
 
+struct TCachedGlyph;
+
 struct TSizedFont {
   FT_Face Face = nullptr;
   FT_Size Size = nullptr;
@@ -82,18 +108,94 @@ struct TSizedFont {
   int BoxAdvance = 1;
   int BoxHeight = 1;
   FT_Pos BoldStrength = 0;  // 26.6, added to every advance
-  std::array<std::unique_ptr<TGlyph>, 256> Glyphs;
+  // The glyphs of the code page's bytes held by the glyph cache, for a lookup
+  // without hashing; the cache clears a slot when it lets its glyph go.
+  std::array<TCachedGlyph*, 256> ByteGlyphs{};
+  // HarfBuzz's view of this face at this size (UTF-8 only; made on first use).
+  hb_font_t* Shaper = nullptr;
+  class TFreeTypeEngine* Owner = nullptr;
 
   int CellHeight() const { return Ascent + Descent; }
 };
 
 using TSpecKey = std::tuple<std::string, int, bool, bool>;  // name, height, bold, italic
 
+// A glyph of a sized font: a byte of the code page (Windows-1252), or a glyph
+// index of the face (UTF-8; kBoxIndex for the box).
+enum class TCodeKind : std::uint8_t { Byte, Index };
+constexpr std::uint32_t kBoxIndex = 0xFFFFFFFFu;
+
+struct TGlyphKey {
+  const TSizedFont* Font = nullptr;
+  std::uint32_t Code = 0;
+  TCodeKind Kind = TCodeKind::Byte;
+  bool operator==(const TGlyphKey&) const = default;
+};
+
+struct TGlyphKeyHash {
+  std::size_t operator()(const TGlyphKey& k) const {
+    const auto font = reinterpret_cast<std::uintptr_t>(k.Font);
+    return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(font) << 8) ^
+                                      (static_cast<std::uint64_t>(k.Code) << 1) ^
+                                      static_cast<std::uint64_t>(k.Kind));
+  }
+};
+
+struct TCachedGlyph {
+  TGlyph Glyph;
+  std::uint64_t LastUse = 0;
+  std::size_t Bytes = 0;
+};
+
+// One glyph of a UTF-8 layout, at whole-pixel offsets from the text origin:
+// X from the left edge, Y down from the baseline.
+struct TPlacedGlyph {
+  const TSizedFont* Font = nullptr;
+  std::uint32_t Index = kBoxIndex;
+  int X = 0;
+  int Y = 0;
+};
+
+struct TLayout {
+  int Width = 0;
+  std::vector<TPlacedGlyph> Glyphs;
+  std::uint64_t LastUse = 0;
+};
+
+// Texts longer than this are laid out every time rather than kept.
+constexpr std::size_t kMaxCachedText = 4096;
+constexpr std::size_t kMaxCachedLayouts = 1024;
+// Characters whose face was looked up, per requested font, before the table
+// starts again.
+constexpr std::size_t kMaxFaceChoices = 1 << 16;
+
+// The approximate memory of a cached glyph: its coverage and its bookkeeping.
+std::size_t GlyphBytes(const TGlyph& glyph) {
+  return glyph.Coverage.size() + sizeof(TCachedGlyph) + 4 * sizeof(void*);
+}
+
+// Characters that draw nothing of their own and belong with the character
+// before them: combining marks and the invisible format characters that
+// shaping consumes (joiners, variation selectors, directional marks).
+bool JoinsPrevious(char32_t code) {
+  switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), code)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+      return true;
+    default:
+      break;
+  }
+  return (code >= 0xFE00 && code <= 0xFE0F) || (code >= 0xE0100 && code <= 0xE01EF);
+}
+
 // [SECTION] Engine -----------------------------------------------------------
 
 class TFreeTypeEngine final : public TFontEngine {
  public:
-  explicit TFreeTypeEngine(TStyledFaces styledFaces) : FStyledFaces(styledFaces) {
+  TFreeTypeEngine(TStyledFaces styledFaces, std::size_t glyphCacheBytes)
+      : FStyledFaces(styledFaces), FGlyphBudget(glyphCacheBytes) {
     if (FT_Init_FreeType(&FLibrary) != 0)
       throw std::runtime_error("FreeType could not be initialised (FT_Init_FreeType failed)");
     try {
@@ -103,6 +205,9 @@ class TFreeTypeEngine final : public TFontEngine {
         throw std::runtime_error(
             "no usable font face: fontconfig finds no scalable sans-serif font file "
             "(install fonts-liberation2 or fonts-dejavu-core)");
+      FAdvanceFuncs = hb_font_funcs_create();
+      hb_font_funcs_set_glyph_h_advance_func(FAdvanceFuncs, &HintedAdvance, nullptr, nullptr);
+      hb_font_funcs_make_immutable(FAdvanceFuncs);
     } catch (...) {
       Release();
       throw;
@@ -115,10 +220,10 @@ class TFreeTypeEngine final : public TFontEngine {
   TFreeTypeEngine& operator=(const TFreeTypeEngine&) = delete;
 
   int TextWidth(const TFontSpec& font, std::string_view text) override {
+    BeginCall();
     TSizedFont& sized = Sized(font);
-    long long width = 0;
-    for (char c : text) width += GlyphOf(sized, static_cast<std::uint8_t>(c)).Advance;
-    return static_cast<int>(std::min<long long>(width, INT_MAX));
+    if (TextEncoding() == TTextEncoding::Utf8) return LayoutOf(font, sized, text).Width;
+    return CodePageWidth(sized, text);
   }
 
   int TextHeight(const TFontSpec& font, std::string_view) override {
@@ -126,17 +231,30 @@ class TFreeTypeEngine final : public TFontEngine {
   }
 
   TTextMask Render(const TFontSpec& font, std::string_view text) override {
+    BeginCall();
     TSizedFont& sized = Sized(font);
+    const bool utf8 = TextEncoding() == TTextEncoding::Utf8;
+    const TLayout* layout = utf8 ? &LayoutOf(font, sized, text) : nullptr;
     TTextMask mask;
-    mask.Width = TextWidth(font, text);
+    mask.Width = layout ? layout->Width : CodePageWidth(sized, text);
     mask.Height = sized.CellHeight();
     const auto stride = static_cast<std::size_t>(mask.Width);
     mask.Coverage.assign(stride * static_cast<std::size_t>(mask.Height), 0);
-    int pen = 0;
-    for (char c : text) {
-      const TGlyph& glyph = GlyphOf(sized, static_cast<std::uint8_t>(c));
-      Blend(mask, glyph, pen + glyph.Left, sized.Ascent - glyph.Top);
-      pen += glyph.Advance;
+    if (layout) {
+      for (const TPlacedGlyph& placed : layout->Glyphs) {
+        // The layout's fonts and glyphs outlive the call: only BeginCall
+        // lets cached glyphs go.
+        TSizedFont& owner = const_cast<TSizedFont&>(*placed.Font);
+        const TGlyph& glyph = IndexGlyph(owner, placed.Index);
+        Blend(mask, glyph, placed.X + glyph.Left, sized.Ascent + placed.Y - glyph.Top);
+      }
+    } else {
+      int pen = 0;
+      for (char c : text) {
+        const TGlyph& glyph = GlyphOf(sized, static_cast<std::uint8_t>(c));
+        Blend(mask, glyph, pen + glyph.Left, sized.Ascent - glyph.Top);
+        pen += glyph.Advance;
+      }
     }
     if (font.Style.Contains(fsUnderline))
       FillRows(mask, sized.UnderlineTop, sized.UnderlineThickness);
@@ -145,10 +263,31 @@ class TFreeTypeEngine final : public TFontEngine {
     return mask;
   }
 
+  TGlyphCacheStats CacheStats() const {
+    return {FGlyphs.size(), FGlyphBytes, FLayouts.size()};
+  }
+
  private:
+  int CodePageWidth(TSizedFont& sized, std::string_view text) {
+    long long width = 0;
+    for (char c : text) width += GlyphOf(sized, static_cast<std::uint8_t>(c)).Advance;
+    return static_cast<int>(std::min<long long>(width, INT_MAX));
+  }
+
   void Release() {
+    FLayouts.clear();
+    FFaceChoices.clear();
+    FGlyphs.clear();
+    FGlyphBytes = 0;
     FSpecs.clear();
+    FLast = nullptr;
+    for (auto& [key, sized] : FSized)
+      if (sized->Shaper) hb_font_destroy(sized->Shaper);
     FSized.clear();  // the sizes go with their faces
+    for (auto& [face, shaper] : FShaperFaces) hb_face_destroy(shaper);
+    FShaperFaces.clear();
+    if (FAdvanceFuncs) hb_font_funcs_destroy(FAdvanceFuncs);
+    FAdvanceFuncs = nullptr;
     for (auto& [location, face] : FFaces)
       if (face) FT_Done_Face(face);
     FFaces.clear();
@@ -252,6 +391,7 @@ class TFreeTypeEngine final : public TFontEngine {
     sized->EmPixels = em;
     sized->SyntheticBold = resolved.SyntheticBold;
     sized->SyntheticItalic = resolved.SyntheticItalic;
+    sized->Owner = this;
     if (FT_New_Size(resolved.Face, &sized->Size) != 0)
       throw std::runtime_error("FreeType could not create a font size");
     FT_Activate_Size(sized->Size);
@@ -277,11 +417,13 @@ class TFreeTypeEngine final : public TFontEngine {
     // Box: as high as a capital letter, as wide as the digit zero.
     int capHeight = 0;
     if (hasOs2 && os2->version >= 2 && os2->sCapHeight > 0) capHeight = RoundPixels(scaled(os2->sCapHeight));
-    if (capHeight <= 0 && LoadOutline(f, 'H')) capHeight = RoundPixels(face->glyph->metrics.horiBearingY);
+    if (capHeight <= 0 && LoadOutline(f, FT_Get_Char_Index(face, 'H')))
+      capHeight = RoundPixels(face->glyph->metrics.horiBearingY);
     if (capHeight <= 0) capHeight = f.EmPixels * 7 / 10;
     f.BoxHeight = std::clamp(capHeight, 1, std::max(1, f.Ascent));
-    f.BoxAdvance = LoadOutline(f, '0') ? RoundPixels(face->glyph->advance.x + f.BoldStrength)
-                                       : f.EmPixels / 2;
+    f.BoxAdvance = LoadOutline(f, FT_Get_Char_Index(face, '0'))
+                       ? RoundPixels(face->glyph->advance.x + f.BoldStrength)
+                       : f.EmPixels / 2;
     f.BoxAdvance = std::max(1, f.BoxAdvance);
 
     // Underline: the face's own position (the centre of the line) and thickness.
@@ -310,13 +452,84 @@ class TFreeTypeEngine final : public TFontEngine {
     f.StrikeOutTop = std::clamp(strikeTop, 0, cell - f.StrikeOutThickness);
   }
 
+  // --- glyph cache -----------------------------------------------------------
+
+  // Every public call starts here: the calls are counted for the cache's
+  // ages, and the glyphs over the budget go now, never in the middle of a
+  // call that may hold references to them.
+  void BeginCall() {
+    ++FClock;
+    if (FGlyphBytes > FGlyphBudget) TrimGlyphs();
+    if (FLayouts.size() > kMaxCachedLayouts) TrimLayouts();
+  }
+
+  // Lets the least recently used glyphs go until three quarters of the
+  // budget are left.
+  void TrimGlyphs() {
+    std::vector<std::pair<std::uint64_t, TGlyphKey>> ages;
+    ages.reserve(FGlyphs.size());
+    for (const auto& [key, cached] : FGlyphs) ages.emplace_back(cached.LastUse, key);
+    std::sort(ages.begin(), ages.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t target = FGlyphBudget / 4 * 3;
+    for (const auto& [age, key] : ages) {
+      if (FGlyphBytes <= target) break;
+      auto it = FGlyphs.find(key);
+      FGlyphBytes -= it->second.Bytes;
+      if (key.Kind == TCodeKind::Byte)
+        const_cast<TSizedFont*>(key.Font)->ByteGlyphs[key.Code] = nullptr;
+      FGlyphs.erase(it);
+    }
+  }
+
+  void TrimLayouts() {
+    std::vector<std::uint64_t> ages;
+    ages.reserve(FLayouts.size());
+    for (const auto& [key, layout] : FLayouts) ages.push_back(layout.LastUse);
+    const auto middle = ages.begin() + static_cast<std::ptrdiff_t>(ages.size() / 2);
+    std::nth_element(ages.begin(), middle, ages.end());
+    const std::uint64_t cut = *middle;
+    std::erase_if(FLayouts, [cut](const auto& entry) { return entry.second.LastUse < cut; });
+  }
+
+  template <typename TLoad>
+  TCachedGlyph& Cached(const TGlyphKey& key, TLoad&& load) {
+    auto it = FGlyphs.find(key);
+    if (it == FGlyphs.end()) {
+      TCachedGlyph cached;
+      cached.Glyph = load();
+      cached.Bytes = GlyphBytes(cached.Glyph);
+      FGlyphBytes += cached.Bytes;
+      it = FGlyphs.emplace(key, std::move(cached)).first;
+    }
+    it->second.LastUse = FClock;
+    return it->second;
+  }
+
+  const TGlyph& GlyphOf(TSizedFont& f, std::uint8_t byte) {
+    TCachedGlyph*& slot = f.ByteGlyphs[byte];
+    if (!slot) {
+      slot = &Cached({&f, byte, TCodeKind::Byte}, [&] {
+        const char32_t code = CodePageToUnicode(byte);
+        return LoadGlyph(f, code ? FT_Get_Char_Index(f.Face, code) : 0);
+      });
+    }
+    slot->LastUse = FClock;
+    return slot->Glyph;
+  }
+
+  const TGlyph& IndexGlyph(TSizedFont& f, std::uint32_t index) {
+    return Cached({&f, index, TCodeKind::Index}, [&] {
+             return index == kBoxIndex ? BoxGlyph(f) : LoadGlyph(f, index);
+           }).Glyph;
+  }
+
   // --- glyphs --------------------------------------------------------------
 
-  // Loads the outline of a code point into the face's glyph slot, hinted
-  // lightly and with the synthetic styles applied. False when the face lacks
-  // the glyph or cannot load it as an outline.
-  static bool LoadOutline(const TSizedFont& f, char32_t code) {
-    const FT_UInt index = code ? FT_Get_Char_Index(f.Face, code) : 0;
+  // Loads the outline of a glyph into the face's glyph slot, hinted lightly
+  // and with the synthetic styles applied. False when the face lacks the
+  // glyph (index 0) or cannot load it as an outline.
+  static bool LoadOutline(const TSizedFont& f, FT_UInt index) {
     if (index == 0) return false;
     FT_Activate_Size(f.Size);
     if (FT_Load_Glyph(f.Face, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return false;
@@ -333,14 +546,10 @@ class TFreeTypeEngine final : public TFontEngine {
     return true;
   }
 
-  const TGlyph& GlyphOf(TSizedFont& f, std::uint8_t byte) {
-    std::unique_ptr<TGlyph>& glyph = f.Glyphs[byte];
-    if (!glyph) glyph = std::make_unique<TGlyph>(LoadGlyph(f, byte));
-    return *glyph;
-  }
-
-  static TGlyph LoadGlyph(const TSizedFont& f, std::uint8_t byte) {
-    if (!LoadOutline(f, CodePageToUnicode(byte))) return BoxGlyph(f);
+  // The glyph of an index, or the box when the face lacks it (index 0) or it
+  // cannot be rendered.
+  static TGlyph LoadGlyph(const TSizedFont& f, FT_UInt index) {
+    if (!LoadOutline(f, index)) return BoxGlyph(f);
     FT_GlyphSlot slot = f.Face->glyph;
     TGlyph glyph;
     glyph.Advance = std::max(0, RoundPixels(slot->advance.x + f.BoldStrength));
@@ -389,6 +598,177 @@ class TFreeTypeEngine final : public TFontEngine {
     return box;
   }
 
+  // --- UTF-8: faces per character -------------------------------------------
+
+  // The sized font that draws a character for the requested font, or null
+  // for a box. Prev is the face of the character before (null at the start).
+  const TSizedFont* FaceFor(const TFontSpec& font, TSizedFont& primary, char32_t code,
+                            const TSizedFont* prev) {
+    if (JoinsPrevious(code) && prev && FT_Get_Char_Index(prev->Face, code) != 0) return prev;
+    if (FT_Get_Char_Index(primary.Face, code) != 0) return &primary;
+    auto& choices = FFaceChoices[&primary];
+    if (auto it = choices.find(code); it != choices.end()) return it->second;
+    if (choices.size() >= kMaxFaceChoices) choices.clear();
+    return choices[code] = FallbackFor(font, primary, code);
+  }
+
+  const TSizedFont* FallbackFor(const TFontSpec& font, TSizedFont& primary, char32_t code) {
+    const bool bold = font.Style.Contains(fsBold);
+    const bool italic = font.Style.Contains(fsItalic);
+    const bool styled = FStyledFaces == TStyledFaces::Installed;
+    const auto key = std::make_tuple(font.Name, bold, italic);
+    auto it = FFallbacks.find(key);
+    if (it == FFallbacks.end())
+      it = FFallbacks.emplace(key, FFinder->Fallbacks(font.Name, bold && styled, italic && styled)).first;
+    for (const TFallbackFace& fallback : it->second) {
+      if (!fallback.Covers(code)) continue;
+      FT_Face face = OpenFace(fallback.Location());
+      if (!face || face == primary.Face || FT_Get_Char_Index(face, code) == 0) continue;
+      const TResolvedFace resolved{face, bold && !fallback.Location().Bold,
+                                   italic && !fallback.Location().Italic};
+      return &SizedFont(resolved, primary.EmPixels);
+    }
+    return nullptr;
+  }
+
+  // --- UTF-8: shaping ------------------------------------------------------
+
+  // The advance HarfBuzz uses: the engine's own hinted, rounded advance, in
+  // 26.6 (the shaper's scale), so an unkerned run measures as its glyphs.
+  static hb_position_t HintedAdvance(hb_font_t*, void* fontData, hb_codepoint_t index, void*) {
+    auto* sized = static_cast<TSizedFont*>(fontData);
+    return static_cast<hb_position_t>(sized->Owner->IndexGlyph(*sized, index).Advance) * 64;
+  }
+
+  hb_font_t* ShaperOf(TSizedFont& f) {
+    if (f.Shaper) return f.Shaper;
+    hb_face_t*& face = FShaperFaces[f.Face];
+    if (!face) face = hb_ft_face_create_referenced(f.Face);
+    hb_font_t* parent = hb_font_create(face);
+    hb_ot_font_set_funcs(parent);
+    const int scale = f.EmPixels * 64;
+    hb_font_set_scale(parent, scale, scale);
+    hb_font_set_ppem(parent, static_cast<unsigned>(f.EmPixels), static_cast<unsigned>(f.EmPixels));
+    f.Shaper = hb_font_create_sub_font(parent);
+    hb_font_destroy(parent);
+    hb_font_set_funcs(f.Shaper, FAdvanceFuncs, &f, nullptr);
+    return f.Shaper;
+  }
+
+  struct TRunChar {
+    char32_t Code;
+    std::uint32_t Cluster;  // byte offset in the text
+  };
+
+  const TLayout& LayoutOf(const TFontSpec& font, TSizedFont& sized, std::string_view text) {
+    const bool keep = text.size() <= kMaxCachedText;
+    if (keep) {
+      FLayoutKey.first = &sized;
+      FLayoutKey.second.assign(text);
+      if (auto it = FLayouts.find(FLayoutKey); it != FLayouts.end()) {
+        it->second.LastUse = FClock;
+        return it->second;
+      }
+    }
+    TLayout layout = BuildLayout(font, sized, text);
+    layout.LastUse = FClock;
+    if (!keep) {
+      FUncached = std::move(layout);
+      return FUncached;
+    }
+    return FLayouts.emplace(FLayoutKey, std::move(layout)).first->second;
+  }
+
+  TLayout BuildLayout(const TFontSpec& font, TSizedFont& sized, std::string_view text) {
+    TLayout layout;
+    long long pen = 0;
+    std::vector<TRunChar> run;
+    const TSizedFont* runFont = nullptr;
+    hb_script_t runScript = HB_SCRIPT_COMMON;
+    hb_buffer_t* buffer = hb_buffer_create();
+
+    std::size_t runEnd = 0;
+    auto flush = [&] {
+      if (run.empty()) return;
+      ShapeRun(sized, *const_cast<TSizedFont*>(runFont), runScript, run,
+               run.front().Cluster == 0, runEnd == text.size(), buffer, pen, layout);
+      run.clear();
+    };
+    auto box = [&] {
+      flush();
+      runFont = nullptr;
+      layout.Glyphs.push_back({&sized, kBoxIndex, static_cast<int>(std::min<long long>(pen, INT_MAX)), 0});
+      pen += sized.BoxAdvance;
+    };
+
+    for (std::size_t pos = 0; pos < text.size();) {
+      const TCharacter c = DecodeCharacter(text, pos, TTextEncoding::Utf8);
+      const std::size_t at = pos;
+      pos += c.Size;
+      if (!c.Valid || IsControlCharacter(c.Code)) {
+        box();
+        continue;
+      }
+      const TSizedFont* face = FaceFor(font, sized, c.Code, runFont);
+      if (!face) {
+        box();
+        continue;
+      }
+      hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), c.Code);
+      const bool neutral = script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED ||
+                           script == HB_SCRIPT_UNKNOWN;
+      if (face != runFont || (!neutral && runScript != HB_SCRIPT_COMMON && script != runScript)) {
+        flush();
+        runFont = face;
+        runScript = neutral ? HB_SCRIPT_COMMON : script;
+      } else if (!neutral && runScript == HB_SCRIPT_COMMON) {
+        runScript = script;
+      }
+      run.push_back({c.Code, static_cast<std::uint32_t>(at)});
+      runEnd = pos;
+    }
+    flush();
+    hb_buffer_destroy(buffer);
+    layout.Width = static_cast<int>(std::clamp<long long>(pen, 0, INT_MAX));
+    return layout;
+  }
+
+  // Shapes one run of one face and script and places its glyphs from Pen on;
+  // a glyph the face turns out to lack is a box of the requested font.
+  void ShapeRun(TSizedFont& requested, TSizedFont& f, hb_script_t script,
+                const std::vector<TRunChar>& run, bool atStart, bool atEnd, hb_buffer_t* buffer,
+                long long& pen, TLayout& layout) {
+    hb_buffer_clear_contents(buffer);
+    for (const TRunChar& c : run) hb_buffer_add(buffer, c.Code, c.Cluster);
+    hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
+    if (script == HB_SCRIPT_COMMON) script = HB_SCRIPT_LATIN;
+    hb_buffer_set_script(buffer, script);
+    hb_buffer_set_direction(buffer, hb_script_get_horizontal_direction(script));
+    hb_buffer_set_language(buffer, hb_language_get_default());
+    unsigned flags = HB_BUFFER_FLAG_DEFAULT;
+    if (atStart) flags |= HB_BUFFER_FLAG_BOT;
+    if (atEnd) flags |= HB_BUFFER_FLAG_EOT;
+    hb_buffer_set_flags(buffer, static_cast<hb_buffer_flags_t>(flags));
+    hb_shape(ShaperOf(f), buffer, nullptr, 0);
+
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+    for (unsigned i = 0; i < count; ++i) {
+      const int x = static_cast<int>(std::min<long long>(pen, INT_MAX));
+      if (info[i].codepoint == 0) {  // the face's .notdef
+        layout.Glyphs.push_back({&requested, kBoxIndex, x, 0});
+        pen += requested.BoxAdvance;
+        continue;
+      }
+      const long long left = pen + RoundPixels(position[i].x_offset);
+      layout.Glyphs.push_back({&f, info[i].codepoint,
+                               static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX)),
+                               -RoundPixels(position[i].y_offset)});
+      pen += RoundPixels(position[i].x_advance);
+    }
+  }
+
   // --- masks ---------------------------------------------------------------
 
   // Adds a glyph's coverage at (x0, y0), cut to the mask; overlapping glyphs
@@ -415,15 +795,34 @@ class TFreeTypeEngine final : public TFontEngine {
                   kFull);
   }
 
+  struct TLayoutKeyHash {
+    std::size_t operator()(const std::pair<const TSizedFont*, std::string>& k) const {
+      return std::hash<std::string>{}(k.second) ^
+             (std::hash<const void*>{}(k.first) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+
   TStyledFaces FStyledFaces;
+  std::size_t FGlyphBudget;
   FT_Library FLibrary = nullptr;
   std::unique_ptr<TFontFinder> FFinder;
   TResolvedFace FDefault;
+  hb_font_funcs_t* FAdvanceFuncs = nullptr;
   std::map<std::pair<std::string, int>, FT_Face> FFaces;  // null: not usable
   std::map<FT_Face, FT_Size> FProbes;  // per face, the size that finds em sizes
+  std::map<FT_Face, hb_face_t*> FShaperFaces;
   std::map<std::tuple<std::string, bool, bool>, TResolvedFace> FResolved;
+  std::map<std::tuple<std::string, bool, bool>, std::vector<TFallbackFace>> FFallbacks;
   std::map<std::tuple<FT_Face, int, bool, bool>, std::unique_ptr<TSizedFont>> FSized;
   std::map<TSpecKey, TSizedFont*> FSpecs;
+  // Per requested sized font, the face each character looked up was given.
+  std::unordered_map<const TSizedFont*, std::unordered_map<char32_t, const TSizedFont*>> FFaceChoices;
+  std::unordered_map<TGlyphKey, TCachedGlyph, TGlyphKeyHash> FGlyphs;
+  std::size_t FGlyphBytes = 0;
+  std::unordered_map<std::pair<const TSizedFont*, std::string>, TLayout, TLayoutKeyHash> FLayouts;
+  std::pair<const TSizedFont*, std::string> FLayoutKey;  // reused for lookups
+  TLayout FUncached;  // the layout of a text too long to keep
+  std::uint64_t FClock = 0;
   // The last font asked for: most calls repeat it.
   TSizedFont* FLast = nullptr;
   std::string FLastName;
@@ -434,12 +833,22 @@ class TFreeTypeEngine final : public TFontEngine {
 
 }  // namespace
 
+std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces,
+                                                  std::size_t glyphCacheBytes) {
+  return std::make_unique<TFreeTypeEngine>(styledFaces, glyphCacheBytes);
+}
+
 std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces) {
-  return std::make_unique<TFreeTypeEngine>(styledFaces);
+  return CreateFreeTypeEngine(styledFaces, kDefaultGlyphCacheBytes);
 }
 
 std::unique_ptr<TFontEngine> CreateFreeTypeEngine() {
   return CreateFreeTypeEngine(TStyledFaces::Installed);
+}
+
+TGlyphCacheStats GlyphCacheStats(TFontEngine& engine) {
+  if (auto* freeType = dynamic_cast<TFreeTypeEngine*>(&engine)) return freeType->CacheStats();
+  return {};
 }
 
 }  // namespace kyplat

@@ -2,6 +2,7 @@
 // Internal to the platform layer and its tests: the FreeType engine with the
 // choice of styled faces made explicit.
 
+#include <cstddef>
 #include <memory>
 
 #include "font_engine.h"
@@ -14,5 +15,22 @@ enum class TStyledFaces {
 };
 
 std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces);
+
+// The coverage the glyph cache keeps before it lets the least recently used
+// glyphs go (about 20 000 glyphs of a caption face).
+inline constexpr std::size_t kDefaultGlyphCacheBytes = 4u << 20;
+
+// An engine whose glyph cache keeps about GlyphCacheBytes of glyphs.
+std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces,
+                                                  std::size_t glyphCacheBytes);
+
+struct TGlyphCacheStats {
+  std::size_t Glyphs = 0;
+  std::size_t Bytes = 0;
+  std::size_t Layouts = 0;  // UTF-8 texts laid out and kept
+};
+
+// What a FreeType engine's caches hold; zeros for any other engine.
+TGlyphCacheStats GlyphCacheStats(TFontEngine& engine);
 
 }  // namespace kyplat
