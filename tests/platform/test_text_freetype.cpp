@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/encoding.h"
 #include "platform/text/font_engine.h"
 #include "platform/text/freetype_engine_p.h"
 
@@ -287,6 +288,188 @@ TEST(FreeTypeSynthesis, ItalicLeansRightAndKeepsWidths) {
   ASSERT_GE(top, 0);
   EXPECT_GT(inkCentre(leaning, top + 1) - inkCentre(upright, top + 1), 1.5);
   EXPECT_LT(std::abs(inkCentre(leaning, bottom) - inkCentre(upright, bottom)), 1.0);
+}
+
+// --- UTF-8 -------------------------------------------------------------------
+
+// Switches the program to UTF-8 for one test and back to the default after.
+class FreeTypeUtf8 : public FreeTypeEngine {
+ protected:
+  FreeTypeUtf8() { SetTextEncoding(TTextEncoding::Utf8); }
+  ~FreeTypeUtf8() override { SetTextEncoding(TTextEncoding::Windows1252); }
+
+  // The box every character without a glyph draws.
+  TTextMask Box(const TFontSpec& font) { return Engine().Render(font, "\xFF"); }
+};
+
+std::string Utf8(char32_t code) {
+  std::string text;
+  AppendUtf8(text, code);
+  return text;
+}
+
+// Accented Latin, Cyrillic, Greek, and Chinese from the fallback face that
+// ./do installs (Droid Sans Fallback): every character draws a glyph of its
+// own, none of them the box.
+TEST_F(FreeTypeUtf8, CharactersOfOtherScriptsDrawRealGlyphs) {
+  const char32_t codes[] = {0xE9,   0xFC,   0x20AC, 0x0152, 0x0416, 0x0431, 0x044F, 0x0393,
+                            0x03B1, 0x03C9, 0x4F60, 0x597D, 0x3053, 0xAC00};
+  for (const TFontSpec& font : {Font(), Font({fsBold}), Font({}, -24, "DejaVu Sans")}) {
+    const TTextMask box = Box(font);
+    for (char32_t code : codes) {
+      const std::string text = Utf8(code);
+      const TTextMask mask = Engine().Render(font, text);
+      EXPECT_GT(TotalCoverage(mask), 0) << std::hex << static_cast<unsigned>(code);
+      EXPECT_NE(mask.Coverage, box.Coverage) << std::hex << static_cast<unsigned>(code);
+      EXPECT_EQ(mask.Width, Engine().TextWidth(font, text));
+    }
+  }
+  // The same bytes read as Windows-1252 are two or three characters.
+  SetTextEncoding(TTextEncoding::Windows1252);
+  EXPECT_EQ(Engine().TextWidth(Font(), "\xD0\x96"),
+            Engine().TextWidth(Font(), "\xD0") + Engine().TextWidth(Font(), "\x96"));
+}
+
+TEST_F(FreeTypeUtf8, InvalidSequencesAndControlsDrawTheBox) {
+  const TFontSpec font = Font();
+  const TTextMask box = Box(font);
+  // Windows-1252's box for a byte without a character is the same.
+  SetTextEncoding(TTextEncoding::Windows1252);
+  EXPECT_EQ(Engine().Render(font, "\x81").Coverage, box.Coverage);
+  SetTextEncoding(TTextEncoding::Utf8);
+  struct TCase {
+    std::string Text;
+    int Boxes;
+  };
+  const TCase cases[] = {
+      {"\x80", 1},          {"\xC3", 1},           {"\xE2\x82", 1},      {"\xF0\x9F\x98", 1},
+      {"\xC0\xAF", 2},      {"\xED\xA0\x80", 3},   {"\xF4\x90\x80\x80", 4}, {"\xFF\xFE", 2},
+      {std::string("\0", 1), 1}, {"\x01\x1F\x7F", 3}, {"\xC2\x85", 1},   // NEL, a C1 control
+      {Utf8(0x10FFFD), 1},  // private use: no face has it
+  };
+  for (const TCase& c : cases) {
+    const TTextMask mask = Engine().Render(font, c.Text);
+    EXPECT_EQ(mask.Width, c.Boxes * box.Width) << ::testing::PrintToString(c.Text);
+    EXPECT_EQ(Engine().TextWidth(font, c.Text), mask.Width);
+    if (c.Boxes == 1) {
+      EXPECT_EQ(mask.Coverage, box.Coverage) << ::testing::PrintToString(c.Text);
+    }
+  }
+  // Between real characters, a truncated sequence is one box.
+  EXPECT_EQ(Engine().TextWidth(font, "a\xE2\x82z"),
+            Engine().TextWidth(font, "a") + box.Width + Engine().TextWidth(font, "z"));
+}
+
+// A character alone is one glyph without kerning: the same pixels as the
+// byte that stands for it in Windows-1252. The soft hyphen is the exception:
+// shaping hides it (it shows only where a line is broken at it).
+TEST_F(FreeTypeUtf8, ACharacterAloneIsItsCodePageGlyph) {
+  for (const TFontSpec& font : Fonts()) {
+    for (int byte = 0x20; byte < 0x100; ++byte) {
+      if ((byte >= 0x7F && byte < 0xA0) || byte == 0xAD) continue;
+      const std::string utf8 = Utf8(static_cast<char32_t>(byte));
+      const TTextMask mask = Engine().Render(font, utf8);
+      SetTextEncoding(TTextEncoding::Windows1252);
+      const TTextMask codePage = Engine().Render(font, std::string(1, static_cast<char>(byte)));
+      SetTextEncoding(TTextEncoding::Utf8);
+      EXPECT_EQ(mask.Width, codePage.Width) << font.Name << " " << byte;
+      EXPECT_EQ(mask.Coverage, codePage.Coverage) << font.Name << " " << byte;
+    }
+  }
+}
+
+TEST_F(FreeTypeUtf8, CombiningMarksDoNotAdvance) {
+  for (const TFontSpec& font : {Font(), Font({}, -24, "DejaVu Sans")}) {
+    // q has no precomposed form with these marks.
+    const TTextMask base = Engine().Render(font, "q");
+    for (const char* marked : {"q\xCC\x81", "q\xCC\x88", "q\xCC\xA3\xCC\x81"}) {
+      const TTextMask mask = Engine().Render(font, marked);
+      EXPECT_EQ(mask.Width, base.Width) << font.Name << " " << marked;
+      EXPECT_EQ(Engine().TextWidth(font, marked), base.Width);
+      EXPECT_GT(TotalCoverage(mask), TotalCoverage(base)) << "the mark is drawn: " << marked;
+    }
+    // Above the base for an acute, below it for a dot.
+    EXPECT_LT(InkRows(Engine().Render(font, "q\xCC\x81")).first, InkRows(base).first);
+    EXPECT_GT(InkRows(Engine().Render(font, "x\xCC\xA3")).second, InkRows(Engine().Render(font, "x")).second);
+    // A decomposed e-acute measures as the precomposed one.
+    EXPECT_EQ(Engine().TextWidth(font, "e\xCC\x81"), Engine().TextWidth(font, "\xC3\xA9"));
+  }
+}
+
+// Liberation Sans and DejaVu Sans kern "AV", "To" and "Wa": shaped pairs are
+// narrower than their letters apart, as Windows-1252 measures them.
+TEST_F(FreeTypeUtf8, KerningNarrowsPairsTheFaceKerns) {
+  for (const TFontSpec& font : {Font({}, -24), Font({}, -24, "DejaVu Sans")}) {
+    for (const std::string pair : {"AV", "To", "Wa"}) {
+      const int apart = Engine().TextWidth(font, pair.substr(0, 1)) + Engine().TextWidth(font, pair.substr(1));
+      EXPECT_LT(Engine().TextWidth(font, pair), apart) << font.Name << " " << pair;
+      EXPECT_EQ(Engine().Render(font, pair).Width, Engine().TextWidth(font, pair));
+      SetTextEncoding(TTextEncoding::Windows1252);
+      EXPECT_EQ(Engine().TextWidth(font, pair), apart) << "no kerning in Windows-1252";
+      SetTextEncoding(TTextEncoding::Utf8);
+    }
+  }
+}
+
+// Width and height always agree with the mask, whatever the mix.
+TEST_F(FreeTypeUtf8, MaskIsTextWidthByTextHeight) {
+  const std::string texts[] = {
+      "",
+      "r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC",
+      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xCE\x93\xCE\xB5\xCE\xB9\xCE\xAC",
+      "\xE4\xBD\xA0\xE5\xA5\xBD mixed \xD0\x96 \xFF end",
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85",  // Hebrew, Arabic
+      "\xCC\x81 a mark first, a joiner \xE2\x80\x8D and a selector \xEF\xB8\x8F",
+      "fi fl ffi AVAVAV \xF0\x9F\x98\x80",
+  };
+  for (const TFontSpec& font : Fonts()) {
+    for (const std::string& text : texts) {
+      const TTextMask mask = Engine().Render(font, text);
+      EXPECT_EQ(mask.Width, Engine().TextWidth(font, text)) << ::testing::PrintToString(text);
+      EXPECT_EQ(mask.Height, Engine().TextHeight(font, text));
+      EXPECT_EQ(mask.Coverage.size(), static_cast<std::size_t>(mask.Width * mask.Height));
+      if (!text.empty()) {
+        EXPECT_GT(TotalCoverage(mask), 0);
+      }
+    }
+  }
+}
+
+// The glyph cache stays near its budget however many glyphs pass through it,
+// and a glyph let go renders the same when it comes back.
+TEST(FreeTypeGlyphCache, StaysWithinItsBudgetWithTheSamePixels) {
+  constexpr std::size_t kBudget = 16 * 1024;
+  auto small = CreateFreeTypeEngine(TStyledFaces::Installed, kBudget);
+  auto large = CreateFreeTypeEngine();
+  std::vector<std::string> texts;
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  texts.push_back(all);
+  for (char32_t base = 0x4E00; base < 0x4E00 + 600; base += 30) {
+    std::string run;
+    for (char32_t c = base; c < base + 30; ++c) AppendUtf8(run, c);
+    texts.push_back(run);
+  }
+  std::size_t mostBytes = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int height : {-11, -24, 16}) {
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        SetTextEncoding(i == 0 ? TTextEncoding::Windows1252 : TTextEncoding::Utf8);
+        const TFontSpec font = Font({}, height);
+        const TTextMask a = small->Render(font, texts[i]);
+        const TTextMask b = large->Render(font, texts[i]);
+        ASSERT_EQ(a.Width, b.Width) << i;
+        ASSERT_EQ(a.Coverage, b.Coverage) << "pass " << pass << " height " << height << " text " << i;
+        mostBytes = std::max(mostBytes, GlyphCacheStats(*small).Bytes);
+      }
+    }
+  }
+  SetTextEncoding(TTextEncoding::Windows1252);
+  // One call may add its own glyphs on top of the budget; the next lets them go.
+  EXPECT_LT(mostBytes, 6 * kBudget);
+  EXPECT_GT(GlyphCacheStats(*large).Bytes, 6 * kBudget) << "the test did pass enough glyphs";
+  small->TextWidth(Font(), "a");
+  EXPECT_LE(GlyphCacheStats(*small).Bytes, kBudget + 4096);
 }
 
 // Without any font the engine cannot work, and says so when it is created.
