@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/text/code_page.h"
+#include "backends/qt/qt_text.h"
 
 namespace kyqt {
 
@@ -35,17 +35,7 @@ QFont ToQFont(const TFont& font) {
   return result;
 }
 
-QString ToQString(const std::string& text) {
-  QString result;
-  result.reserve(static_cast<qsizetype>(text.size()));
-  for (const char byte : text) {
-    const char32_t code = CodePageToUnicode(static_cast<std::uint8_t>(byte));
-    // The code page maps into the basic plane only.
-    result.append(code != 0 ? QChar(static_cast<char16_t>(code))
-                            : QChar(QChar::ReplacementCharacter));
-  }
-  return result;
-}
+QString ToQString(const std::string& text) { return ToQt(text); }
 
 Qt::CursorShape ToQtCursor(TCursorShape shape) {
   using S = TCursorShape;

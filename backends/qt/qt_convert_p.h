@@ -27,8 +27,8 @@ QColor ToQColor(kyplat::TColor color);
 // them), style.
 QFont ToQFont(const kyplat::TFont& font);
 
-// A byte string in the system code page (one byte, one character). Bytes
-// without a character become U+FFFD.
+// A byte string in the program's text encoding (ToQt of qt_text.h).
+// Characters without a glyph become U+FFFD.
 QString ToQString(const std::string& text);
 
 Qt::CursorShape ToQtCursor(kyplat::TCursorShape shape);
