@@ -70,6 +70,26 @@ void BM_RenderWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderWarm)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
+// The width of a caption never measured before: in UTF-8 the run is shaped
+// (the layout cache misses), the glyphs are cached.
+void BM_TextWidthNewText(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  TScope scope(EncodingOf(which));
+  auto engine = kyplat::CreateFreeTypeEngine();
+  const kyplat::TFontSpec font = Spec();
+  std::string text = Text(which) + " 0000000";
+  engine->TextWidth(font, text);
+  unsigned n = 0;
+  for (auto _ : state) {
+    // Seven digits of a counter: a new text every time, the same glyphs.
+    unsigned v = ++n;
+    for (std::size_t i = text.size() - 7; i < text.size(); ++i, v /= 10)
+      text[i] = static_cast<char>('0' + v % 10);
+    benchmark::DoNotOptimize(engine->TextWidth(font, text));
+  }
+}
+BENCHMARK(BM_TextWidthNewText)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
 // A caption drawn through a canvas, as the bar's items draw: width, then the
 // text on a clear brush.
 void BM_CanvasCaptionWarm(benchmark::State& state) {

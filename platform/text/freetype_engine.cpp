@@ -164,7 +164,7 @@ struct TLayout {
 
 // Texts longer than this are laid out every time rather than kept.
 constexpr std::size_t kMaxCachedText = 4096;
-constexpr std::size_t kMaxCachedLayouts = 1024;
+constexpr std::size_t kMaxCachedLayouts = 2048;
 // Characters whose face was looked up, per requested font, before the table
 // starts again.
 constexpr std::size_t kMaxFaceChoices = 1 << 16;
