@@ -29,10 +29,13 @@ setup() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
-configure() { # dir, extra cmake args...
+configure() { # dir, extra cmake args... (configured again when they change)
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYBAR_WERROR=ON "$@"
+  local args="-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYBAR_WERROR=ON $*"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.do-configure" 2>/dev/null)" != "$args" ]; then
+    # shellcheck disable=SC2086 # the arguments are words
+    cmake -S "$ROOT" -B "$dir" $args
+    echo "$args" >"$dir/.do-configure"
   fi
 }
 
@@ -48,26 +51,19 @@ build_asan() {
 }
 
 # A second compiler keeps the code free of what only one of them accepts:
-# clang in a Release build.
+# clang in a Release build, with shared libraries (so the tests and the
+# demonstration also run against those, and the install check has both kinds).
 build_clang() {
-  CC=clang CXX=clang++ configure build/clang -DCMAKE_BUILD_TYPE=Release -DKYBAR_BUILD_BENCH=OFF
+  CC=clang CXX=clang++ configure build/clang -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+    -DKYBAR_BUILD_BENCH=OFF
   cmake --build build/clang -j "$JOBS"
 }
 
-# The installed package must be usable by another project: install, then
-# build and run the picture_text example against the installed copy.
+# The installed package must be usable by another project: the static build
+# and the shared one installed, examples built and run against each with
+# find_package(KyBar) and with pkg-config (tests/install/check.sh).
 install_check() {
-  rm -rf build/stage build/consumer build/consumer-bar
-  cmake --install build/normal --prefix "$ROOT/build/stage" >/dev/null
-  cmake -S examples/picture_text -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$ROOT/build/stage" >/dev/null
-  cmake --build build/consumer >/dev/null
-  local bmp=tests/platform/fixtures/image_io_2x2.bmp
-  build/consumer/picture_text "$bmp" "$bmp" build/consumer/first.png "first"
-  build/consumer/picture_text build/consumer/first.png "$bmp" build/consumer/sheet.png "installed package works"
-  cmake -S examples/task_pane -B build/consumer-bar -G Ninja -DCMAKE_PREFIX_PATH="$ROOT/build/stage" >/dev/null
-  cmake --build build/consumer-bar >/dev/null
-  build/consumer-bar/task_pane build/consumer-bar/task_pane.png
-  echo "install check: build/consumer/sheet.png and build/consumer-bar/task_pane.png written by programs built against the installed package"
+  JOBS=$JOBS bash tests/install/check.sh build/normal build/clang build/install-check
 }
 
 run_tests() { # dir
@@ -104,7 +100,7 @@ case "${1:-}" in
     echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer build"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build/asan || status=1
-    echo "== tests: clang build (Release)"; run_tests build/clang || status=1
+    echo "== tests: clang build (Release, shared libraries)"; run_tests build/clang || status=1
     echo "== install check"; install_check || status=1
     exit $status
     ;;

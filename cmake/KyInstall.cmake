@@ -1,27 +1,100 @@
-# The library installs with a CMake package so that another project can use
-# find_package(KyBar) and link KyBar::kybar.
+# The library installs with a CMake package (find_package(KyBar), targets
+# KyBar::kyplatform, KyBar::kyheadless, KyBar::kybar, KyBar::kyqt) and with
+# pkg-config files (kybar.pc, kybar-qt.pc).
+#
+# Headers go to <includedir>/kybar/{platform,kybar,backends}, keeping the
+# tree's layout: the headers include each other by paths relative to
+# themselves, so none of them can pick up a user's own platform/ or backends/
+# folder. Both <includedir>/kybar ("kybar/kybar.h") and <includedir>
+# ("kybar/backends/qt/qt_backend.h", for a user whose own folders have the
+# same names) are on the include path. Private headers (*_p.h) stay behind.
 include(CMakePackageConfigHelpers)
-set(KY_INSTALL_TARGETS kyplatform)
-if(TARGET kyheadless)
-  list(APPEND KY_INSTALL_TARGETS kyheadless)
+
+# Which parts this build has: component name, target, header folder.
+set(KY_COMPONENTS "")
+set(KY_INSTALL_TARGETS "")
+foreach(entry platform:kyplatform:platform headless:kyheadless:backends/headless
+              kybar:kybar:kybar qt:kyqt:backends/qt)
+  string(REPLACE ":" ";" entry "${entry}")
+  list(GET entry 0 component)
+  list(GET entry 1 target)
+  list(GET entry 2 headers)
+  if(TARGET ${target})
+    list(APPEND KY_COMPONENTS ${component})
+    list(APPEND KY_INSTALL_TARGETS ${target})
+    get_filename_component(parent "${headers}" DIRECTORY)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${headers}
+      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kybar/${parent}
+      FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE)
+  endif()
+endforeach()
+
+# Shared libraries: the ABI may change with every minor version while the
+# major version is 0 (libkybar.so.0.1), then with every major version.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(KY_SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+else()
+  set(KY_SOVERSION ${PROJECT_VERSION_MAJOR})
 endif()
-if(TARGET kybar)
-  list(APPEND KY_INSTALL_TARGETS kybar kybar_resources)
-endif()
-if(TARGET kyqt)
-  list(APPEND KY_INSTALL_TARGETS kyqt)
-endif()
+# An installed library finds the others beside it wherever the tree is moved.
+set_target_properties(${KY_INSTALL_TARGETS} PROPERTIES
+  VERSION ${PROJECT_VERSION} SOVERSION ${KY_SOVERSION} INSTALL_RPATH "$ORIGIN")
+
 install(TARGETS ${KY_INSTALL_TARGETS} EXPORT KyBarTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kybar)
-foreach(dir platform kybar backends)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kybar
-    FILES_MATCHING PATTERN "*.h")
-endforeach()
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kybar ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT KyBarTargets NAMESPACE KyBar:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KyBar)
+
+set(KY_SHARED OFF)
+get_target_property(kind kyplatform TYPE)
+if(kind STREQUAL "SHARED_LIBRARY")
+  set(KY_SHARED ON)
+endif()
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/KyBarConfig.cmake.in
   ${PROJECT_BINARY_DIR}/KyBarConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KyBar)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/KyBarConfigVersion.cmake COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/KyBarConfig.cmake ${PROJECT_BINARY_DIR}/KyBarConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KyBar)
+
+# pkg-config. The files find the prefix from where they lie, so a moved tree
+# still works. A shared install needs its libraries' own dependencies only at
+# link time of those libraries (Requires.private); a static one hands them
+# to every program (Requires), so that a plain `pkg-config --libs kybar`
+# links either way.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(KY_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(KY_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  file(RELATIVE_PATH up "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
+  string(REGEX REPLACE "/$" "" up "${up}")
+  set(KY_PC_PREFIX "\${pcfiledir}/${up}")
+  set(KY_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(KY_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
+  set(KY_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+set(KY_PC_REQUIRES_FIELD "Requires")
+if(KY_SHARED)
+  set(KY_PC_REQUIRES_FIELD "Requires.private")
+endif()
+set(KY_PC_LIBS "")
+foreach(target kybar kyheadless kyplatform)
+  if(TARGET ${target})
+    string(APPEND KY_PC_LIBS " -l${target}")
+  endif()
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/kybar.pc.in ${PROJECT_BINARY_DIR}/kybar.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/kybar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(TARGET kyqt)
+  if(KY_SHARED)
+    set(KY_PC_QT_REQUIRES "Requires: kybar = ${PROJECT_VERSION}\nRequires.private: Qt6Widgets")
+  else()
+    set(KY_PC_QT_REQUIRES "Requires: kybar = ${PROJECT_VERSION}, Qt6Widgets")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/kybar-qt.pc.in ${PROJECT_BINARY_DIR}/kybar-qt.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/kybar-qt.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()

@@ -1,6 +1,9 @@
 # ky_add_resources(<target> BUNDLE <function> RESOURCES <NAME>=<file> ...)
 #
-# Embeds files into a static library <target>. The generated source defines
+# Embeds files into <target>: an existing library or program gets the
+# generated source among its own (so a shared or installed library carries
+# its files inside), any other name becomes a new static library. The
+# generated source defines
 #   const kyplat::TResourceBundle& <function>();
 # (in namespace kyres), which the program or library registers once with
 # kyplat::RegisterResourceBundle before looking resources up by name.
@@ -38,6 +41,10 @@ function(ky_add_resources target)
     DEPENDS ${files} ${KY_EMBED_SCRIPT}
     COMMENT "Embedding resources of ${target}"
     VERBATIM)
-  add_library(${target} STATIC ${out})
-  target_link_libraries(${target} PUBLIC kyplatform)
+  if(TARGET ${target})
+    target_sources(${target} PRIVATE ${out})
+  else()
+    add_library(${target} STATIC ${out})
+    target_link_libraries(${target} PUBLIC kyplatform)
+  endif()
 endfunction()

@@ -1,4 +1,4 @@
-#include "platform/text/font_finder.h"
+#include "platform/text/font_finder_p.h"
 
 #include <fontconfig/fontconfig.h>
 

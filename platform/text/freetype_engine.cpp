@@ -54,7 +54,7 @@
 #include "platform/text/code_page.h"
 #include "platform/text/encoding.h"
 #include "platform/text/font_engine.h"
-#include "platform/text/font_finder.h"
+#include "platform/text/font_finder_p.h"
 #include "platform/text/freetype_engine_p.h"
 
 namespace kyplat {

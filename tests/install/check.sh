@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The installed package, as another project meets it. Installs the static
+# build and the shared build each into its own prefix, then for each:
+#   - looks at the headers: only public ones (no *_p.h), and none includes a
+#     root-style "platform/...", "kybar/..." or "backends/..." path or a *_p.h;
+#     each installed header compiles on its own with only the installed tree;
+#   - the shared libraries carry their version and soname;
+#   - builds with CMake (find_package(KyBar)) and runs the examples
+#     picture_text and task_pane, and own_folders (a program with its own
+#     platform/backend.h and backends/qt/qt_backend.h, components kybar,
+#     headless, qt);
+#   - builds task_pane with a plain g++ command line from
+#     `pkg-config --cflags --libs kybar`, own_folders from kybar-qt, and runs
+#     them.
+#
+#   tests/install/check.sh <static build dir> <shared build dir> <out dir>
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+STATIC_BUILD=$1
+SHARED_BUILD=$2
+OUT=$(mkdir -p "$3" && cd "$3" && pwd)
+JOBS=${JOBS:-2}
+BMP=$ROOT/tests/platform/fixtures/image_io_2x2.bmp
+export QT_QPA_PLATFORM=offscreen
+
+fail() { echo "install check: $*" >&2; exit 1; }
+
+check_headers() { # prefix
+  local inc=$1/include/kybar
+  [ -f "$inc/kybar/kybar.h" ] && [ -f "$inc/platform/backend.h" ] || fail "headers missing under $inc"
+  local private
+  private=$(find "$1/include" -name '*_p.h')
+  [ -z "$private" ] || fail "private headers installed: $private"
+  local bad
+  bad=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"((platform|kybar|backends)/|[^"]*_p\.h")' "$1/include" || true)
+  [ -z "$bad" ] || fail "installed headers include by root path or a private header:"$'\n'"$bad"
+  # Each header on its own, with the installed tree and pkg-config's flags.
+  local flags
+  flags=$(PKG_CONFIG_PATH=$(pc_dir "$1") pkg-config --cflags kybar)
+  (cd "$inc" && find . -name '*.h' -print0 |
+    xargs -0 -P "$JOBS" -I{} sh -c 'g++ -std=c++20 -fsyntax-only -x c++ '"$flags"' -include "$1" /dev/null || { echo "not self-contained: $1" >&2; exit 255; }' _ {}) ||
+    fail "an installed header does not compile on its own"
+}
+
+pc_dir() { # prefix
+  dirname "$(find "$1" -name kybar.pc | head -n 1)"
+}
+
+check_sonames() { # prefix
+  local lib
+  for lib in kyplatform kyheadless kybar kyqt; do
+    local real
+    real=$(find "$1" -name "lib$lib.so.*.*.*" | head -n 1)
+    [ -n "$real" ] || fail "no versioned lib$lib.so under $1"
+    readelf -d "$real" | grep -q "SONAME.*\[lib$lib\.so\.[0-9.]*\]" || fail "lib$lib has no soname"
+  done
+}
+
+consumers() { # prefix, out
+  local prefix=$1 out=$2
+  mkdir -p "$out"
+  cmake -S "$ROOT/examples/picture_text" -B "$out/picture_text" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$out/picture_text" >/dev/null
+  "$out/picture_text/picture_text" "$BMP" "$BMP" "$out/first.png" "first"
+  "$out/picture_text/picture_text" "$out/first.png" "$BMP" "$out/sheet.png" "installed package works"
+
+  cmake -S "$ROOT/examples/task_pane" -B "$out/task_pane" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$out/task_pane" >/dev/null
+  "$out/task_pane/task_pane" "$out/task_pane.png"
+
+  cmake -S "$ROOT/tests/install/own_folders" -B "$out/own_folders" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$out/own_folders" >/dev/null
+  "$out/own_folders/own_folders"
+
+  local pcdir
+  pcdir=$(pc_dir "$prefix")
+  # shellcheck disable=SC2046 # pkg-config's words are separate arguments
+  g++ -std=c++20 -o "$out/task_pane_pc" "$ROOT/examples/task_pane/main.cpp" \
+    $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs kybar)
+  LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$out/task_pane_pc" "$out/task_pane_pc.png"
+  # shellcheck disable=SC2046
+  g++ -std=c++20 -o "$out/own_folders_pc" -I "$ROOT/tests/install/own_folders/include" \
+    "$ROOT/tests/install/own_folders/main.cpp" $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs kybar-qt)
+  LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$out/own_folders_pc" >/dev/null
+}
+
+rm -rf "${OUT:?}"/*
+
+echo "-- static install ($STATIC_BUILD)"
+cmake --install "$STATIC_BUILD" --prefix "$OUT/static" >/dev/null
+check_headers "$OUT/static"
+[ -z "$(find "$OUT/static" -name '*.so*')" ] || fail "the static install holds shared libraries"
+consumers "$OUT/static" "$OUT/static-consumers"
+
+echo "-- shared install ($SHARED_BUILD)"
+cmake --install "$SHARED_BUILD" --prefix "$OUT/shared" >/dev/null
+check_headers "$OUT/shared"
+check_sonames "$OUT/shared"
+[ -z "$(find "$OUT/shared" -name '*.a')" ] || fail "the shared install holds static libraries"
+consumers "$OUT/shared" "$OUT/shared-consumers"
+# The programs use the installed shared libraries, not copies of their code.
+for program in "$OUT/shared-consumers/task_pane/task_pane" "$OUT/shared-consumers/own_folders/own_folders"; do
+  ldd "$program" | grep -q "libkybar.so.* => $OUT/shared/" || fail "$program does not load the installed libkybar.so"
+done
+
+echo "install check: static and shared installs work with find_package(KyBar) and pkg-config kybar (pictures in $OUT)"
