@@ -34,10 +34,21 @@ check_headers() { # prefix
   local bad
   bad=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"((platform|kybar|backends)/|[^"]*_p\.h")' "$1/include" || true)
   [ -z "$bad" ] || fail "installed headers include by root path or a private header:"$'\n'"$bad"
-  # Each header on its own, with the installed tree and pkg-config's flags.
-  local flags
-  flags=$(PKG_CONFIG_PATH=$(pc_dir "$1") pkg-config --cflags kybar)
-  (cd "$inc" && find . -name '*.h' -print0 |
+  # Each header on its own, with the installed tree and pkg-config's flags:
+  # kybar's for every header outside backends/qt (none of them may need Qt),
+  # kybar-qt's for those.
+  local pcdir
+  pcdir=$(pc_dir "$1")
+  compile_headers "$inc" "$(PKG_CONFIG_PATH=$pcdir pkg-config --cflags kybar)" -not -path './backends/qt/*'
+  if [ -d "$inc/backends/qt" ]; then
+    compile_headers "$inc" "$(PKG_CONFIG_PATH=$pcdir pkg-config --cflags kybar-qt) -fPIC" -path './backends/qt/*'
+  fi
+}
+
+compile_headers() { # include dir, flags, find tests...
+  local inc=$1 flags=$2
+  shift 2
+  (cd "$inc" && find . -name '*.h' "$@" -print0 |
     xargs -0 -P "$JOBS" -I{} sh -c 'g++ -std=c++20 -fsyntax-only -x c++ '"$flags"' -include "$1" /dev/null || { echo "not self-contained: $1" >&2; exit 255; }' _ {}) ||
     fail "an installed header does not compile on its own"
 }
