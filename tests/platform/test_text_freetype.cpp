@@ -308,12 +308,14 @@ std::string Utf8(char32_t code) {
   return text;
 }
 
-// Accented Latin, Cyrillic, Greek, and Chinese from the fallback face that
-// ./do installs (Droid Sans Fallback): every character draws a glyph of its
-// own, none of them the box.
+// Accented Latin, Cyrillic and Greek from the requested face; Chinese,
+// Japanese, Korean, Thai and Devanagari from the fallback faces that ./do
+// installs (Droid Sans Fallback, WenQuanYi Micro Hei, FreeSans/FreeSerif):
+// every character draws a glyph of its own, none of them the box.
 TEST_F(FreeTypeUtf8, CharactersOfOtherScriptsDrawRealGlyphs) {
-  const char32_t codes[] = {0xE9,   0xFC,   0x20AC, 0x0152, 0x0416, 0x0431, 0x044F, 0x0393,
-                            0x03B1, 0x03C9, 0x4F60, 0x597D, 0x3053, 0xAC00};
+  const char32_t codes[] = {0xE9,   0xFC,   0x20AC, 0x0152, 0x0416, 0x0431, 0x044F,
+                            0x0393, 0x03B1, 0x03C9, 0x4F60, 0x597D, 0x3053, 0x30AB,
+                            0xAC00, 0xC548, 0xD55C, 0x0E2A, 0x0E27, 0x0928, 0x092E};
   for (const TFontSpec& font : {Font(), Font({fsBold}), Font({}, -24, "DejaVu Sans")}) {
     const TTextMask box = Box(font);
     for (char32_t code : codes) {
