@@ -10,7 +10,6 @@
 #include "kybar/metrics.h"
 #include "kybar/select.h"
 #include "kybar/startup.h"
-#include "kybar/text_fit.h"
 #include "platform/graphics/gdi.h"
 
 namespace kybar {
@@ -77,74 +76,39 @@ void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& 
 
 // x, y and the group's width come from callers: every corner, the wrap limit
 // and the running y are held at the ends of the int range.
-void TKyCheckBox::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
+void TKyCheckBox::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw) {
   kyplat::TCanvas& canvas = bitmap.Canvas();
-  const TKyBar* bar = Bar();
-  const bool hot = IsHot();
+  // Underline exactly when hot and enabled (it changes no metric, so Measure
+  // leaves it out); bold exactly when checked and enabled, in Measure too.
+  const bool hot = draw && FEnabled && IsHot();
   kyplat::TFontStyles style = SelectFontStyles(hot, {kyplat::fsUnderline}, {});
-  kyplat::TColor colour = SelectColor(hot, bar->HotTextColor(), bar->TextColor());
-  if (!FEnabled) {
-    style.Exclude(kyplat::fsUnderline);
-    colour = bar->TextColor();
-  }
-  const int y0 = y;
   if (FChecked && FEnabled) {
     style.Include(kyplat::fsBold);
   } else {
     style.Exclude(kyplat::fsBold);
   }
   canvas.Font().SetStyle(style);
-  canvas.Font().SetColor(colour);
 
-  const int boxLeft = AddSat(x, kItemLeft);
-  const kyplat::TRect box =
-      kyplat::Rect(boxLeft, y0, AddSat(x, kItemLeft + kCheckBoxSize), AddSat(y0, kCheckBoxSize));
-  PaintCheckImage(canvas, box, FChecked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked,
-                  FEnabled);
-  FTextIndent = kCheckTextIndent;
-  FBoxHeight = kCheckBoxSize;
-  const int textLeft = AddSat(x, FTextIndent);
-  FItemRect.Left = boxLeft;
-  FItemRect.Top = y0;
-  FItemRect.Right = textLeft;
+  if (draw) {
+    const TKyBar* bar = Bar();
+    canvas.Font().SetColor(SelectColor(hot, bar->HotTextColor(), bar->TextColor()));
+    const kyplat::TRect box = kyplat::Rect(AddSat(x, kItemLeft), y,
+                                           AddSat(x, kItemLeft + kCheckBoxSize),
+                                           AddSat(y, kCheckBoxSize));
+    PaintCheckImage(canvas, box,
+                    FChecked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked, FEnabled);
+    FTextIndent = kCheckTextIndent;
+    FBoxHeight = kCheckBoxSize;
+  }
+  LayOutCaption(canvas, x, y, kCheckTextIndent, kCheckBoxSize, draw);
+}
 
-  const int textHeight = canvas.TextHeight("A");
-  if (textHeight < FBoxHeight) y = AddSat(y, (std::int64_t{FBoxHeight} - textHeight) / 2);
-
-  std::string rest = FCaption;
-  canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  const int limit = WrapLimit(Group()->Width(), x, FTextIndent);
-  do {
-    const std::string line = TakeLine(canvas, rest, limit);
-    const int right = AddSat(textLeft, canvas.TextWidth(line));
-    if (right > FItemRect.Right) FItemRect.Right = right;
-    canvas.TextOut(textLeft, y, line);
-    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + kLineSpacing);
-  } while (!rest.empty());
-
-  const int bottom = AddSat(y0, FBoxHeight);
-  if (y < bottom) y = bottom;
-  FItemRect.Bottom = y;
-  y = AddSat(y, kMenuItemGap);
+void TKyCheckBox::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
+  LayOut(bitmap, x, y, true);
 }
 
 void TKyCheckBox::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
-  kyplat::TCanvas& canvas = bitmap.Canvas();
-  canvas.Font().SetStyle({});
-  const int y0 = y;
-  const int textHeight = canvas.TextHeight("A");
-  if (textHeight < CheckCellHeight) y = AddSat(y, (std::int64_t{CheckCellHeight} - textHeight) / 2);
-
-  std::string rest = FCaption;
-  const int limit = WrapLimit(Group()->Width(), x, CheckCellWidth);
-  do {
-    TakeLine(canvas, rest, limit);
-    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + kLineSpacing);
-  } while (!rest.empty());
-
-  const int bottom = AddSat(y0, CheckCellHeight);
-  if (y < bottom) y = bottom;
-  y = AddSat(y, kMenuItemGap);
+  LayOut(bitmap, x, y, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,11 +4,9 @@
 // (underline, hot text colour) shows only while enabled. A disabled check box
 // draws its picture inactive and ignores clicks.
 //
-// Paint and Measure differ on purpose: Paint lays the row out in a 16 x 16 box
-// with the text at x + 34, Measure with the system picture's cell
-// (CheckCellWidth x CheckCellHeight) and the text at x + CheckCellWidth, and
-// without bold. With the 13 x 13 picture a one-line check box paints 20 rows
-// and measures 18.
+// Paint and Measure lay the row out alike: a 16 x 16 box, the text at x + 34,
+// bold exactly when checked and enabled, so a group's body is as tall as what
+// it paints. With a 13 pixel font a one-line check box advances 20.
 //
 // Painted at (x, y0):
 //   box              (x + 12, y0, x + 28, y0 + 16)
@@ -78,6 +76,9 @@ class TKyCheckBox : public TKyMenuItem {
   int CaptionIndent() const override;
 
  private:
+  // Paint (draw set) and Measure: the font, the box (drawn only), the caption.
+  void LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw);
+
   bool FChecked = false;
   bool FEnabled = true;
   bool FFlat = true;

@@ -8,8 +8,8 @@
 //            follows (the item's gap included) on return
 //     width  the group's drawing width, read only
 //
-// Measure advances y exactly as Paint does for the same canvas font (the check
-// box is the exception, check_box.h). Hidden items (Visible() false) are
+// Measure advances y exactly as Paint does for the same canvas font, so a
+// group's body holds what it paints. Hidden items (Visible() false) are
 // skipped by the group and take no room.
 //
 // Canvas state: the items of a group paint in list order on one canvas and

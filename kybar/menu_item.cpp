@@ -65,63 +65,59 @@ TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y
   return {kNoIconIndent, 0};
 }
 
-// x, y and the group's width come from callers, and icons may be of any size:
-// every corner, the wrap limit and the running y are held at the ends of the
-// int range.
+// x, y and the group's width come from callers, and icons or boxes may be of
+// any size: every corner, the wrap limit and the running y are held at the
+// ends of the int range.
+void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int indent,
+                                int rowHeight, bool draw) {
+  const int y0 = y;
+  const int textLeft = AddSat(x, indent);
+  if (draw) {
+    FItemRect.Left = AddSat(x, kItemLeft);
+    FItemRect.Top = y0;
+    FItemRect.Right = textLeft;
+  }
+
+  const int textHeight = canvas.TextHeight("A");
+  if (textHeight < rowHeight) y = AddSat(y, (std::int64_t{rowHeight} - textHeight) / 2);
+
+  std::string rest = FCaption;
+  if (draw) canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+  const int limit = WrapLimit(Group()->Width(), x, indent);
+  do {
+    const std::string line = TakeLine(canvas, rest, limit);
+    if (draw) {
+      const int right = AddSat(textLeft, canvas.TextWidth(line));
+      if (right > FItemRect.Right) FItemRect.Right = right;
+      canvas.TextOut(textLeft, y, line);
+    }
+    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + kLineSpacing);
+  } while (!rest.empty());
+
+  const int bottom = AddSat(y0, rowHeight);
+  if (y < bottom) y = bottom;
+  if (draw) FItemRect.Bottom = y;
+  y = AddSat(y, kMenuItemGap);
+}
+
+void TKyMenuItem::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw) {
+  const TIconBox icon = IconBox(draw ? &bitmap : nullptr, x, y);
+  LayOutCaption(bitmap.Canvas(), x, y, icon.Indent, icon.Height, draw);
+}
+
 void TKyMenuItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
   kyplat::TCanvas& canvas = bitmap.Canvas();
   const TKyBar* bar = Bar();
   const bool hot = IsHot();
   canvas.Font().SetStyle(SelectFontStyles(hot, {kyplat::fsUnderline}, {}));
   canvas.Font().SetColor(SelectColor(hot, bar->HotTextColor(), bar->TextColor()));
-
-  const int y0 = y;
-  const TIconBox icon = IconBox(&bitmap, x, y0);
-  const int textLeft = AddSat(x, icon.Indent);
-  FItemRect.Left = AddSat(x, kItemLeft);
-  FItemRect.Top = y0;
-  FItemRect.Right = textLeft;
-
-  const int textHeight = canvas.TextHeight("A");
-  if (textHeight < icon.Height) y = AddSat(y, (std::int64_t{icon.Height} - textHeight) / 2);
-
-  std::string rest = FCaption;
-  canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  const int limit = WrapLimit(Group()->Width(), x, icon.Indent);
-  do {
-    const std::string line = TakeLine(canvas, rest, limit);
-    const int right = AddSat(textLeft, canvas.TextWidth(line));
-    if (right > FItemRect.Right) FItemRect.Right = right;
-    canvas.TextOut(textLeft, y, line);
-    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + kLineSpacing);
-  } while (!rest.empty());
-
-  const int bottom = AddSat(y0, icon.Height);
-  if (y < bottom) y = bottom;
-  FItemRect.Bottom = y;
-  y = AddSat(y, kMenuItemGap);
+  LayOut(bitmap, x, y, true);
 }
 
 void TKyMenuItem::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
-  kyplat::TCanvas& canvas = bitmap.Canvas();
   // Underlining changes no metric, so this matches Paint hot or not.
-  canvas.Font().SetStyle({});
-
-  const int y0 = y;
-  const TIconBox icon = IconBox(nullptr, x, y0);
-  const int textHeight = canvas.TextHeight("A");
-  if (textHeight < icon.Height) y = AddSat(y, (std::int64_t{icon.Height} - textHeight) / 2);
-
-  std::string rest = FCaption;
-  const int limit = WrapLimit(Group()->Width(), x, icon.Indent);
-  do {
-    TakeLine(canvas, rest, limit);
-    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + kLineSpacing);
-  } while (!rest.empty());
-
-  const int bottom = AddSat(y0, icon.Height);
-  if (y < bottom) y = bottom;
-  y = AddSat(y, kMenuItemGap);
+  bitmap.Canvas().Font().SetStyle({});
+  LayOut(bitmap, x, y, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 
 #include "item.h"
 #include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/canvas.h"
 #include "../platform/graphics/geometry.h"
 
 namespace kybar {
@@ -81,6 +82,14 @@ class TKyMenuItem : public TKyCustomItem {
   static int WrapLimit(int groupWidth, int x, int indent);
   // The caption's left edge from the group's left edge, as Paint puts it.
   virtual int CaptionIndent() const;
+  // Lays the caption out beside an icon or box of the given indent and row
+  // height, from the running y: the first line moved down by
+  // (rowHeight - text height) div 2 when the text is lower, the lines
+  // wrapped at WrapLimit and each advancing text height + 1, the item at
+  // least rowHeight tall, then the gap of 4. With draw set it draws the lines
+  // transparently at x + indent (the brush left clear) and records
+  // ItemRect(); otherwise it only advances y. The caller sets the font.
+  void LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int indent, int rowHeight, bool draw);
 
   std::string FCaption = "MenuItem";
   std::string FHint = "MenuItem";
@@ -96,6 +105,9 @@ class TKyMenuItem : public TKyCustomItem {
   };
   // The icon's indent and height; draws it when painting.
   TIconBox IconBox(kyplat::TBitmap* target, int x, int y) const;
+  // Paint (draw set) and Measure after the font is set: the icon, then the
+  // caption.
+  void LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw);
 };
 
 }  // namespace kybar

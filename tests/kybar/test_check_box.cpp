@@ -65,29 +65,27 @@ TEST_F(CheckBoxTest, AddCheckBoxSetsEveryFieldAndNeedsNoImageList) {
 struct BoxRowCase {
   const char* name;
   std::string caption;
-  int painted;
-  int measured;
+  int advance;     // painted and measured alike
   int itemRight;   // x = 12
   int itemBottom;  // y0 = 50
 };
 
-TEST_F(CheckBoxTest, PaintUsesASixteenPixelBoxAndMeasureTheSystemPicture) {
-  // Paint wraps at 200 + 12 - 34 - 24 = 154, Measure at 200 + 12 - 13 - 24 =
-  // 175. Two words of 13 (78 each, 156 together) and 'b' make 162.
+TEST_F(CheckBoxTest, PaintAndMeasureLayTheRowOutInASixteenPixelBox) {
+  // Both wrap at 200 + 12 - 34 - 24 = 154. Two words of 13 (78 each, 156
+  // together) and 'b' make 162.
   const BoxRowCase cases[] = {
-      // Paint: (16 - 13) / 2 = 1 down, y0 + 15 raised to y0 + 16, + 4.
-      // Measure: 13 is not less than 13, y0 + 14, + 4.
-      {"one line", "Hide", 20, 18, 46 + 24, 66},
-      {"empty", "", 20, 18, 46, 66},
-      {"wraps when painted only", std::string(12, 'a') + " " + std::string(12, 'a') + " b",
-       1 + 2 * 14 + 4, 18, 46 + 84, 79},  // the wider second line
+      // (16 - 13) / 2 = 1 down, y0 + 15 raised to y0 + 16, + 4.
+      {"one line", "Hide", 20, 46 + 24, 66},
+      {"empty", "", 20, 46, 66},
+      {"two lines", std::string(12, 'a') + " " + std::string(12, 'a') + " b", 1 + 2 * 14 + 4,
+       46 + 84, 79},  // the wider second line
   };
   for (const BoxRowCase& c : cases) {
     for (const bool checked : {false, true}) {
       TKyCheckBox* box = AddBox(c.caption, checked);
       const TAdvance a = Advance(*box);
-      EXPECT_EQ(a.painted, c.painted) << c.name;
-      EXPECT_EQ(a.measured, c.measured) << c.name;
+      EXPECT_EQ(a.painted, c.advance) << c.name;
+      EXPECT_EQ(a.measured, c.advance) << c.name;
       EXPECT_EQ(box->ItemRect(), Rect(24, 50, c.itemRight, c.itemBottom)) << c.name;
       EXPECT_EQ(box->BoxHeight(), 16);
       EXPECT_EQ(box->TextIndent(), 34);
@@ -108,13 +106,13 @@ struct BoxEndCase {
 // 'Hide' is 24 pixels wide.
 TEST_F(CheckBoxTest, PositionsAtTheEndsOfTheIntRangeAreHeldThere) {
   const BoxEndCase cases[] = {
-      {"in the bar", 12, 50, 224, 70, 68, Rect(24, 50, 46 + 24, 66)},
+      {"in the bar", 12, 50, 224, 70, 70, Rect(24, 50, 46 + 24, 66)},
       {"below INT_MAX", 12, INT_MAX - 5, 224, INT_MAX, INT_MAX,
        Rect(24, INT_MAX - 5, 46 + 24, INT_MAX)},
-      {"right of INT_MAX", INT_MAX - 20, 50, 224, 70, 68, Rect(INT_MAX - 8, 50, INT_MAX, 66)},
+      {"right of INT_MAX", INT_MAX - 20, 50, 224, 70, 70, Rect(INT_MAX - 8, 50, INT_MAX, 66)},
       // Group width 0: both wrap limits are held at INT_MIN, so the word is
       // cut to 'H...', again 24 pixels.
-      {"at INT_MIN, group 0 wide", INT_MIN, 50, 24, 70, 68,
+      {"at INT_MIN, group 0 wide", INT_MIN, 50, 24, 70, 70,
        Rect(INT_MIN + 12, 50, INT_MIN + 34 + 24, 66)},
   };
   for (const BoxEndCase& c : cases) {

@@ -23,8 +23,8 @@ using kyplat::TCursorShape;
 
 // The content, with the fixed face (6 pixels a byte, text height 13), 16 x 16
 // item icons and groups 200 wide at x = 12. A menu item with an icon
-// measures and paints 20 rows (16 for the icon, a 4-row gap); a check box
-// paints 20 but measures 18 (13-pixel check picture), so it sits last.
+// measures and paints 20 rows (16 for the icon, a 4-row gap), and so does a
+// one-line check box (its 16-row box).
 //
 // group 0 "Group" from y 8: header band (12, 17, 212, 40), items from 48:
 //   A  "Alpha", hint "Alpha hint", id 1     (24, 48, 76, 64)
@@ -33,8 +33,8 @@ using kyplat::TCursorShape;
 // group 1 "More" from y 104: header band (12, 113, 212, 136), items from 144:
 //   E  "Echo", hint "Echo hint", id 5       (24, 144, 70, 160)
 //   C  check box "Check", hint "Check hint", id 3, enabled  (24, 164, 76, 180)
-//   body 8 + 20 + 18 + 8 = 54; content 104 + 32 + 54 + 8 = 198.
-constexpr int kContent = 198;
+//   body 8 + 20 + 20 + 8 = 56; content 104 + 32 + 56 + 8 = 200.
+constexpr int kContent = 200;
 constexpr kyplat::TRect kRectA{24, 48, 76, 64};
 constexpr kyplat::TRect kRectB{24, 68, 70, 84};
 
@@ -124,7 +124,7 @@ TEST_F(ContentTest, AnInsertOfEachKindLandsAtItsIndexAndShowsAtOnce) {
   };
   const TCase cases[] = {
       {"menu item", [&] { return g0->InsertItem(0, "Zed", "Zed hint", 7, 1); }, 20, 20},
-      {"check box", [&] { return g0->InsertCheckBox(0, "Box", "", 8, true, true, false); }, 20, 18},
+      {"check box", [&] { return g0->InsertCheckBox(0, "Box", "", 8, true, true, false); }, 20, 20},
       // 153 x 20 at its natural size in a bar wider than 217: 20 + 8.
       {"picture", [&] { return g0->InsertPicture(0, photo.get()); }, 28, 28},
       // One line of 13 + 1 rows, and 7 more before a menu item.
@@ -225,7 +225,7 @@ TEST_F(ContentTest, DeletesAndClearsShowAtOnce) {
   EXPECT_EQ(bar->Groups().Items(0), g1);
   EXPECT_EQ(g1->HeaderRect(), Rect(12, 17, 212, 40));
   EXPECT_EQ(E()->ItemRect(), Rect(24, 48, 70, 64));
-  EXPECT_EQ(bar->ContentHeight(), 8 + 32 + 54 + 8);
+  EXPECT_EQ(bar->ContentHeight(), 8 + 32 + 56 + 8);
 
   // Its items go: an empty body of 16 rows.
   g1->Clear();
@@ -267,11 +267,11 @@ TEST_F(ContentTest, InsideAnUpdateNothingIsLaidOutOrPainted) {
 
   // EndUpdate lays out: an empty group (56 rows) over group 0 with a
   // progress bar (28), a word-wrapped line (14 + 7), a picture item without
-  // a picture (0), a check box (18), Zed and A (20 each).
+  // a picture (0), a check box, Zed and A (20 each).
   bar->EndUpdate();
   EXPECT_EQ(bar->Groups().Count(), 2);
   EXPECT_EQ(g0->ItemCount(), 6);
-  EXPECT_EQ(bar->ContentHeight(), 8 + 56 + 32 + 8 + 28 + 21 + 0 + 18 + 20 + 20 + 8 + 8);
+  EXPECT_EQ(bar->ContentHeight(), 8 + 56 + 32 + 8 + 28 + 21 + 0 + 20 + 20 + 20 + 8 + 8);
   EXPECT_TRUE(bar->LayoutDirty());
   // And the next repaint shows it.
   bar->Repaint();
@@ -513,14 +513,14 @@ TEST_F(ContentTest, ContentThatShrinksUnderAScrolledBarScrollsBack) {
   vert.SetPosition(vert.MaxPosition());
   ASSERT_GT(vert.Position(), 0);
   EXPECT_EQ(box->Top(), -vert.Position());
-  // The check box, last of the 798 rows (764 .. 780), scrolled by 398.
-  EXPECT_EQ(vert.Position(), 798 - 400);
-  backend.MouseMove(30, 380);
+  // The check box, last of the 800 rows (764 .. 780), scrolled by 400.
+  EXPECT_EQ(vert.Position(), 800 - 400);
+  backend.MouseMove(30, 372);
   ASSERT_EQ(bar->Hot(), g1->Items().back().get());
 
   g1->Clear();
   ExpectNothingHot("cleared");
-  EXPECT_EQ(bar->ContentHeight(), kContent - 54 + 16);
+  EXPECT_EQ(bar->ContentHeight(), kContent - 56 + 16);
   EXPECT_FALSE(vert.IsScrollBarVisible());
   EXPECT_EQ(vert.Position(), 0);
   EXPECT_EQ(box->Top(), 0);

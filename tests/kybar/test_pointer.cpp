@@ -32,11 +32,10 @@ using kyplat::TShiftState;
 //   D  check box "Off", disabled, id 4                    (24, 108, 64, 124)
 //   H  menu item "Hidden", id 9, icon                     (24, 128, 82, 144)
 //   a paint counter of no height
-// Each item paints 20 rows, but the check boxes measure 18 (13-pixel
-// picture): the layout gives the body 16 + 96 = 112 rows and the content
-// 8 + 40 + 112 + 8 + 145 = 313 rows, inside the bar's 400, so no scroll bar
-// narrows the groups. Painting runs on from where the last group's painting
-// ended: group 0's body ends at 48 + 100 + 8 = 156 and group 1 starts at 164.
+// Each item measures and paints 20 rows: the layout gives the body
+// 16 + 100 = 116 rows and the content 8 + 40 + 116 + 8 + 145 = 317 rows,
+// inside the bar's 400, so no scroll bar narrows the groups. Group 0's body
+// ends at 48 + 100 + 8 = 156 and group 1 starts at 164.
 //
 // group 1 "More" painted from y 164: header band (12, 173, 212, 196), items
 // from 204:
@@ -122,6 +121,7 @@ class PointerTest : public ItemsTest {
 TEST_F(PointerTest, ContentSitsWhereTheArithmeticPutsIt) {
   EXPECT_EQ(g0->HeaderRect(), Rect(12, 17, 212, 40));
   EXPECT_EQ(g0->BodyRect(), Rect(12, 40, 212, 156));
+  EXPECT_EQ(g0->FullHeight(), 116);
   EXPECT_EQ(A()->ItemRect(), Rect(24, 48, 76, 64));
   EXPECT_EQ(B()->ItemRect(), Rect(24, 68, 70, 84));
   EXPECT_EQ(C()->ItemRect(), Rect(24, 88, 76, 104));
@@ -130,7 +130,7 @@ TEST_F(PointerTest, ContentSitsWhereTheArithmeticPutsIt) {
   EXPECT_EQ(g1->HeaderRect(), Rect(12, 173, 212, 196));
   EXPECT_EQ(g1->BodyRect(), Rect(12, 196, 212, 309));
   EXPECT_EQ(E()->ItemRect(), Rect(24, 204, 70, 220));
-  EXPECT_EQ(bar->ContentHeight(), 313);
+  EXPECT_EQ(bar->ContentHeight(), 317);
   EXPECT_FALSE(bar->VertScrollBar().Visible());
 }
 
