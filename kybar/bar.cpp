@@ -1,5 +1,6 @@
 #include "kybar/bar.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kybar/group.h"
@@ -105,17 +106,28 @@ void TKyBar::UpdateLayout() {
     group->Measure(*FPaintBox->Buffer(), x, y);
     if (group->State() == gsCollapsing) collapsing = true;
   }
+  // The content is held as far as a buffer of the paint box's width can
+  // hold it; below that nothing is shown (and a height below 0 counts as 0).
+  const int held = MaxContentHeight(FPaintBox->Width());
+  const int content = std::clamp(y, 0, held);
   // A collapsing group no longer counts its body, but its shrinking body is
   // still drawn: leave it room below the content while the content is shorter
   // than the bar.
-  const int room = ClientHeight() - 1;
-  const int h = (collapsing && room > y) ? room : y;
+  const int room = std::min(ClientHeight() - 1, held);
+  const int h = (collapsing && room > content) ? room : content;
   if (h != FPaintBox->Height()) {
     FPaintBox->SetHeight(h);
     FPaintBox->Resize();
   }
-  FContentHeight = y;
+  FContentHeight = content;
   Resize();
+}
+
+int TKyBar::MaxContentHeight(int width) {
+  if (width > kyplat::kMaxBitmapSide) return 0;
+  const std::size_t stride = (3 * static_cast<std::size_t>(std::max(width, 1)) + 3) / 4 * 4;
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(kyplat::kMaxBitmapSide),
+                                                kyplat::kMaxBitmapBytes / stride));
 }
 
 void TKyBar::RenderBuffer(kyplat::TObject* /*Sender*/, TBitmap* Bitmap) {
@@ -162,7 +174,12 @@ void TKyBar::Resize() {
 
   if (Width() != FLastWidth) {
     FLastWidth = Width();
-    FPaintBox->SetWidth(Width());
+    // A wider buffer holds fewer rows: the height goes down to what the new
+    // width holds before the width changes (the layout pass below settles it).
+    const int width = std::min(Width(), kyplat::kMaxBitmapSide);
+    const int held = MaxContentHeight(width);
+    if (FPaintBox->Height() > held) FPaintBox->SetHeight(held);
+    FPaintBox->SetWidth(width);
     FPaintBox->Resize();
     changed = true;
   }

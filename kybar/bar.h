@@ -22,6 +22,10 @@
 //   client height <  content height and the bar hidden    -> permit it.
 // A change of that, or of the bar's full width, re-measures every group for
 // the client width less 24, lays out and repaints.
+//
+// Content taller than a buffer can hold (MaxContentHeight) is cut there: no
+// pass raises an error for a size, and the paint box, ContentHeight and the
+// scroll range always agree.
 
 #include <memory>
 #include <string>
@@ -135,7 +139,15 @@ class TKyBar : public kyplat::TScrollingWinControl {
   const kyplat::TBitmap* Skin() const { return FSkin.get(); }
   kyplat::TTimer* ShowTimer() const { return FShowTimer.get(); }
   int LastWidth() const { return FLastWidth; }
+  // The laid-out content's height, 0 .. MaxContentHeight(paint box width).
   int ContentHeight() const { return FContentHeight; }
+
+  // The tallest content a paint box buffer of this width can hold: the
+  // bitmap limits allow kMaxBitmapSide rows and kMaxBitmapBytes of rows
+  // (1048576 rows up to 341 pixels wide, 178956 at 2000). Content below that
+  // is laid out but not shown: the paint box, the content height and the
+  // scroll range stop there. The paint box is at most kMaxBitmapSide wide.
+  static int MaxContentHeight(int width);
 
  private:
   friend class TKyGroups;

@@ -38,7 +38,7 @@ TKyProgressBar::TKyProgressBar(TKyGroup* group, int min, int max, int position, 
       FMin(min),
       FMax(max),
       FPosition(position),
-      FBarHeight(barHeight),
+      FBarHeight(std::max(barHeight, 0)),
       FFrameColor(frameColor),
       FBarColor(barColor) {}
 

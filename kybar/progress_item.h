@@ -15,7 +15,8 @@
 // that fits 32 bits gives the same fill and larger ones do not overflow. An
 // empty range (Max == Min, as after the plain constructor) fills nothing. Paint leaves the
 // brush solid in BarColor for the items after it. Edges and the advance that
-// would pass an end of the int range (a huge BarHeight) are held there.
+// would pass an end of the int range (a huge BarHeight) are held there. A
+// negative bar height counts as 0: the bar is stored 0 high and advances 8.
 
 #include <memory>
 

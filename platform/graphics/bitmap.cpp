@@ -205,6 +205,17 @@ const TCanvas& TBitmap::Canvas() const {
   return *FCanvas;
 }
 
+void TBitmap::TakePicture(TBitmap& source) {
+  if (&source == this) return;
+  FPixels = std::move(source.FPixels);
+  source.FPixels.clear();
+  FWidth = std::exchange(source.FWidth, 0);
+  FHeight = std::exchange(source.FHeight, 0);
+  FStride = std::exchange(source.FStride, 0);
+  FFormat = source.FFormat;
+  FPalette = source.FPalette;
+}
+
 void TBitmap::Assign(const TBitmap& source) {
   if (&source == this) return;
   FPixels = source.FPixels;

@@ -118,6 +118,9 @@ class TBitmap {
 
  private:
   void Reallocate(int width, int height, TPixelFormat format);
+  // Takes the other bitmap's size, format, palette and pixels without copying
+  // them (a loaded picture); the other is left empty. The canvas stays ours.
+  void TakePicture(TBitmap& source);
 
   int FWidth = 0;
   int FHeight = 0;

@@ -7,6 +7,7 @@
 //   cannot open picture file "<path>": <OS reason>
 //   cannot read picture file "<path>": <OS reason>
 //   picture file "<path>" is too large (<n> bytes, at most 268435456)
+//   picture file "<path>" is too large (more than 268435456 bytes)   (a stream)
 //   picture file "<path>": <decoder message>
 //   resource "<name>" not found
 //   resource "<name>": <decoder message>
@@ -18,8 +19,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/graphics/bitmap.h"
@@ -50,35 +53,71 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+struct TFree {
+  void operator()(std::uint8_t* p) const { std::free(p); }
+};
+
+// A file's bytes in a block of malloc'ed memory: growing it with realloc lets
+// the C library move a large block's pages instead of copying them, so a
+// stream read up to the limit never needs the old and the new block at once.
+struct TFileData {
+  std::unique_ptr<std::uint8_t, TFree> Block;
+  std::size_t Size = 0;
+  std::size_t Capacity = 0;
+
+  void Reserve(std::size_t capacity) {
+    void* grown = std::realloc(Block.get(), capacity);
+    if (grown == nullptr) throw std::bad_alloc();
+    static_cast<void>(Block.release());
+    Block.reset(static_cast<std::uint8_t*>(grown));
+    Capacity = capacity;
+  }
+  std::span<const std::uint8_t> Bytes() const { return {Block.get(), Size}; }
+};
+
+TFileData ReadWholeFile(const std::string& path) {
   TFile file(std::fopen(path.c_str(), "rb"));
   if (!file) {
     throw EInvalidGraphic("cannot open picture file " + Quoted(path) + ": " + std::strerror(errno));
   }
-  auto tooLarge = [&](std::size_t size) {
-    return EInvalidGraphic("picture file " + Quoted(path) + " is too large (" + std::to_string(size) +
-                           " bytes, at most " + std::to_string(kMaxPictureFileBytes) + ")");
-  };
+  // A regular file is sized from its size and refused by it before a byte is
+  // read; a pipe or a device has no size to trust and is read in growing
+  // pieces, stopped at the limit without the block growing past it.
   struct stat info {};
-  if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<std::uintmax_t>(info.st_size) > kMaxPictureFileBytes) {
-    throw tooLarge(static_cast<std::size_t>(info.st_size));
+  std::size_t expected = 0;
+  if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxPictureFileBytes) {
+      throw EInvalidGraphic("picture file " + Quoted(path) + " is too large (" +
+                            std::to_string(info.st_size) + " bytes, at most " +
+                            std::to_string(kMaxPictureFileBytes) + ")");
+    }
+    expected = static_cast<std::size_t>(info.st_size);
   }
-  // Read in pieces up to the bound: pipes and devices have no size to trust.
-  std::vector<std::uint8_t> data;
   constexpr std::size_t kPiece = 64 * 1024;
+  TFileData data;
+  data.Reserve(expected != 0 ? expected : kPiece);
   for (;;) {
-    const std::size_t have = data.size();
-    data.resize(have + kPiece);
-    const std::size_t got = std::fread(data.data() + have, 1, kPiece, file.get());
-    data.resize(have + got);
-    if (got < kPiece) break;
-    if (data.size() > kMaxPictureFileBytes) throw tooLarge(data.size());
+    if (data.Size == data.Capacity) {
+      // Full: one byte more tells whether the file goes on (a regular file
+      // may have grown since its size was read).
+      const int next = std::fgetc(file.get());
+      if (next == EOF) break;
+      if (data.Size >= kMaxPictureFileBytes) {
+        throw EInvalidGraphic("picture file " + Quoted(path) + " is too large (more than " +
+                              std::to_string(kMaxPictureFileBytes) + " bytes)");
+      }
+      data.Reserve(std::min(std::max(2 * data.Capacity, kPiece), kMaxPictureFileBytes));
+      data.Block.get()[data.Size++] = static_cast<std::uint8_t>(next);
+      continue;
+    }
+    const std::size_t got =
+        std::fread(data.Block.get() + data.Size, 1, data.Capacity - data.Size, file.get());
+    data.Size += got;
+    if (got == 0) break;
   }
   if (std::ferror(file.get())) {
     throw EInvalidGraphic("cannot read picture file " + Quoted(path) + ": " + std::strerror(errno));
   }
-  if (data.size() > kMaxPictureFileBytes) throw tooLarge(data.size());
   return data;
 }
 
@@ -141,13 +180,13 @@ void TBitmap::LoadFromMemory(std::span<const std::uint8_t> data) {
   } else {
     throw EInvalidGraphic("unknown picture format (the data starts with neither the PNG signature nor \"BM\")");
   }
-  Assign(decoded);
+  TakePicture(decoded);  // moved, not copied: the decoded pixels are held once
 }
 
 void TBitmap::LoadFromFile(const std::string& path) {
-  const std::vector<std::uint8_t> data = ReadWholeFile(path);
+  const TFileData data = ReadWholeFile(path);
   try {
-    LoadFromMemory(data);
+    LoadFromMemory(data.Bytes());
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic("picture file " + Quoted(path) + ": " + e.what());
   }

@@ -375,13 +375,16 @@ struct TStbFree {
 void DecodeBmp(std::span<const std::uint8_t> data, TBitmap& result) {
   if (data.size() < 2 || data[0] != 'B' || data[1] != 'M') Fail("wrong signature (not \"BM\")");
   const TBmpLayout layout = ParseLayout(data);
-  const std::vector<std::uint8_t> canonical = Canonical(data, layout);
-
   int width = 0;
   int height = 0;
   int channels = 0;
-  std::unique_ptr<stbi_uc, TStbFree> pixels(stbi_load_from_memory(
-      canonical.data(), static_cast<int>(canonical.size()), &width, &height, &channels, 0));
+  std::unique_ptr<stbi_uc, TStbFree> pixels;
+  {
+    // The rewritten file goes as soon as stb_image has decoded it.
+    const std::vector<std::uint8_t> canonical = Canonical(data, layout);
+    pixels.reset(stbi_load_from_memory(canonical.data(), static_cast<int>(canonical.size()), &width,
+                                       &height, &channels, 0));
+  }
   if (!pixels) {
     const char* reason = stbi_failure_reason();
     Fail(std::string("stb_image: ") + (reason ? reason : "decoding failed"));

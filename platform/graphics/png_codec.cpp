@@ -108,6 +108,12 @@ bool ReadPngRows(TPngReadState& s, png_bytepp rows) {
   return true;
 }
 
+bool ReadPngRow(TPngReadState& s, png_bytep row) {
+  if (setjmp(png_jmpbuf(s.Png))) return false;
+  png_read_row(s.Png, row, nullptr);
+  return true;
+}
+
 bool WritePng(TPngWriteState& s, const std::uint8_t* const* rows, png_uint_32 width,
               png_uint_32 height) {
   if (setjmp(png_jmpbuf(s.Png))) return false;
@@ -231,16 +237,10 @@ void DecodePng(std::span<const std::uint8_t> data, TBitmap& result) {
     Fail("unexpected row layout after conversion to RGBA");
   }
 
-  std::vector<std::uint8_t> rgba(rowBytes * height);
-  std::vector<png_bytep> rows(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + rowBytes * y;
-  if (!ReadPngRows(s, rows.data())) Fail(s.Message);
-
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
   result.SetSize(w, h);
-  for (int y = 0; y < h; ++y) {
-    const std::uint8_t* src = rows[static_cast<std::size_t>(y)];
+  auto store = [&](int y, const std::uint8_t* src) {
     std::uint8_t* dst = result.ScanLine(y);
     for (int x = 0; x < w; ++x, src += 4) {
       dst[3 * x] = OverWhite(src[2], src[3]);
@@ -248,7 +248,22 @@ void DecodePng(std::span<const std::uint8_t> data, TBitmap& result) {
       dst[3 * x + 2] = OverWhite(src[0], src[3]);
     }
     std::memset(dst + 3 * w, 0, static_cast<std::size_t>(result.Stride() - 3 * w));
+  };
+  if (png_get_interlace_type(s.Png, s.Info) == PNG_INTERLACE_NONE) {
+    // One row at a time: the picture is held once, in the result.
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int y = 0; y < h; ++y) {
+      if (!ReadPngRow(s, row.data())) Fail(s.Message);
+      store(y, row.data());
+    }
+    return;
   }
+  // Interlaced passes fill in every row again: they need the whole picture.
+  std::vector<std::uint8_t> rgba(rowBytes * height);
+  std::vector<png_bytep> rows(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + rowBytes * y;
+  if (!ReadPngRows(s, rows.data())) Fail(s.Message);
+  for (int y = 0; y < h; ++y) store(y, rows[static_cast<std::size_t>(y)]);
 }
 
 std::vector<std::uint8_t> EncodePng(const TBitmap& picture) {

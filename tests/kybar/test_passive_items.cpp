@@ -466,7 +466,8 @@ TEST_F(PassiveItemsTest, ProgressBarsReachingPastTheIntRangeStopAtItsEnds) {
   const Case cases[] = {
       {INT_MAX, 50, INT_MAX},
       {100, INT_MAX - 50, INT_MAX},
-      {INT_MIN, -10, INT_MIN},
+      // A negative height counts as 0: only the gap of 8 is advanced.
+      {INT_MIN, -10, -2},
   };
   const TColor frame = kyplat::ColorToRGB(kyplat::clRed);
   const TColor fill = kyplat::ColorToRGB(kyplat::clBlue);

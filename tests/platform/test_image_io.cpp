@@ -2,6 +2,7 @@
 // broken and sound, then round trips, files and resources.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -9,10 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
@@ -552,6 +555,43 @@ TEST_F(ImageIoFiles, FileErrorsNameThePathAndTheReason) {
   std::fclose(f);
   EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(text); }),
             "picture file \"" + text + "\": BMP: the data (3 bytes) ends inside the file header");
+  EXPECT_EQ(AllPixels(b), kPreFilled);
+}
+
+// Streams have no size to trust: a pipe is read to its end in pieces, and a
+// device that never ends is stopped at the 256 MiB limit. A regular file
+// larger than the limit is refused by its size before anything is read.
+TEST_F(ImageIoFiles, StreamsAreReadUpToTheLimitAndLargeFilesRefusedByTheirSize) {
+  TBitmap original(300, 200);  // 180,054 bytes as a BMP: several pieces
+  FillSeeded(original, 7);
+  const std::vector<std::uint8_t> bmp = original.SaveToBmpMemory();
+  const std::string fifo = Path("picture.bmp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::FILE* f = std::fopen(fifo.c_str(), "wb");
+    if (f == nullptr) return;
+    for (std::size_t at = 0; at < bmp.size(); at += 1000) {  // in small writes
+      std::fwrite(bmp.data() + at, 1, std::min<std::size_t>(1000, bmp.size() - at), f);
+      std::fflush(f);
+    }
+    std::fclose(f);
+  });
+  TBitmap loaded;
+  EXPECT_NO_THROW(loaded.LoadFromFile(fifo));
+  writer.join();
+  EXPECT_EQ(AllPixels(loaded), AllPixels(original));
+
+  TBitmap b;
+  PreFill(b);
+  EXPECT_EQ(ErrorOf([&] { b.LoadFromFile("/dev/zero"); }),
+            "picture file \"/dev/zero\" is too large (more than 268435456 bytes)");
+  EXPECT_EQ(AllPixels(b), kPreFilled);
+
+  // A sparse file one byte over the limit: refused by its size.
+  const std::string sparse = Path("sparse.png");
+  std::filesystem::resize_file((std::ofstream(sparse), sparse), (std::uintmax_t{256} << 20) + 1);
+  EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(sparse); }),
+            "picture file \"" + sparse + "\" is too large (268435457 bytes, at most 268435456)");
   EXPECT_EQ(AllPixels(b), kPreFilled);
 }
 
