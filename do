@@ -7,7 +7,7 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 PACKAGES=(
   build-essential clang cmake ninja-build pkg-config
-  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
   fonts-wqy-microhei fonts-freefont-ttf
   libpng-dev libstb-dev libgtest-dev libbenchmark-dev
   qt6-base-dev xvfb xauth xdotool imagemagick

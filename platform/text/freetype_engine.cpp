@@ -25,7 +25,11 @@
 // kerning measures as it would in Windows-1252; each glyph's advance and
 // offset are rounded to whole pixels, and the width is the sum of the
 // advances. Invalid sequences, control characters and characters no face
-// covers are boxes of the requested face. Width and mask come from one layout.
+// covers are boxes of the requested face. A text with right-to-left characters
+// goes through the Unicode bidi algorithm (FriBidi; the paragraph direction
+// from the first strong character): runs are also cut at level changes,
+// shaped right to left at odd levels, and placed in visual order. Width and
+// mask come from one layout.
 //
 // Glyphs are cached by sized font (face, em size, synthetic styles) and code
 // (a byte of the code page, or a glyph index), least recently used first out
@@ -37,6 +41,8 @@
 #include <hb-ft.h>
 #include <hb-ot.h>
 #include <hb.h>
+
+#include <fribidi.h>
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
@@ -679,63 +685,126 @@ class TFreeTypeEngine final : public TFontEngine {
     return FLayouts.emplace(FLayoutKey, std::move(layout)).first->second;
   }
 
+  // A run of characters [First, Last) of one face (null: one box), one script
+  // and one embedding level.
+  struct TItem {
+    const TSizedFont* Font = nullptr;
+    hb_script_t Script = HB_SCRIPT_COMMON;
+    FriBidiLevel Level = 0;
+    std::size_t First = 0;
+    std::size_t Last = 0;
+  };
+
   TLayout BuildLayout(const TFontSpec& font, TSizedFont& sized, std::string_view text) {
-    TLayout layout;
-    long long pen = 0;
-    std::vector<TRunChar> run;
-    const TSizedFont* runFont = nullptr;
-    hb_script_t runScript = HB_SCRIPT_COMMON;
-    hb_buffer_t* buffer = hb_buffer_create();
-
-    std::size_t runEnd = 0;
-    auto flush = [&] {
-      if (run.empty()) return;
-      ShapeRun(sized, *const_cast<TSizedFont*>(runFont), runScript, run,
-               run.front().Cluster == 0, runEnd == text.size(), buffer, pen, layout);
-      run.clear();
-    };
-    auto box = [&] {
-      flush();
-      runFont = nullptr;
-      layout.Glyphs.push_back({&sized, kBoxIndex, static_cast<int>(std::min<long long>(pen, INT_MAX)), 0});
-      pen += sized.BoxAdvance;
-    };
-
+    // The characters; a box stands for U+FFFD in the bidi algorithm.
+    std::vector<TRunChar> chars;
+    std::vector<bool> boxed;
     for (std::size_t pos = 0; pos < text.size();) {
       const TCharacter c = DecodeCharacter(text, pos, TTextEncoding::Utf8);
-      const std::size_t at = pos;
+      const bool box = !c.Valid || IsControlCharacter(c.Code);
+      chars.push_back({box ? kReplacementCharacter : c.Code, static_cast<std::uint32_t>(pos)});
+      boxed.push_back(box);
       pos += c.Size;
-      if (!c.Valid || IsControlCharacter(c.Code)) {
-        box();
-        continue;
-      }
-      const TSizedFont* face = FaceFor(font, sized, c.Code, runFont);
+    }
+    const std::vector<FriBidiLevel> levels = EmbeddingLevels(chars);
+
+    std::vector<TItem> items;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      TItem* current = items.empty() ? nullptr : &items.back();
+      const TSizedFont* prev = current ? current->Font : nullptr;
+      const TSizedFont* face = boxed[i] ? nullptr : FaceFor(font, sized, chars[i].Code, prev);
       if (!face) {
-        box();
+        items.push_back({nullptr, HB_SCRIPT_COMMON, levels[i], i, i + 1});
         continue;
       }
-      hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), c.Code);
+      const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), chars[i].Code);
       const bool neutral = script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED ||
                            script == HB_SCRIPT_UNKNOWN;
-      if (face != runFont || (!neutral && runScript != HB_SCRIPT_COMMON && script != runScript)) {
-        flush();
-        runFont = face;
-        runScript = neutral ? HB_SCRIPT_COMMON : script;
-      } else if (!neutral && runScript == HB_SCRIPT_COMMON) {
-        runScript = script;
+      if (!current || face != current->Font || levels[i] != current->Level ||
+          (!neutral && current->Script != HB_SCRIPT_COMMON && script != current->Script)) {
+        items.push_back({face, neutral ? HB_SCRIPT_COMMON : script, levels[i], i, i + 1});
+        continue;
       }
-      run.push_back({c.Code, static_cast<std::uint32_t>(at)});
-      runEnd = pos;
+      if (!neutral && current->Script == HB_SCRIPT_COMMON) current->Script = script;
+      current->Last = i + 1;
     }
-    flush();
+
+    // Rule L2 of the bidi algorithm on whole items: from the highest level
+    // down to the lowest odd one, every sequence at that level or above is
+    // reversed. Left-to-right text (all levels 0) keeps its order.
+    int highest = 0, lowestOdd = INT_MAX;
+    for (const TItem& item : items) {
+      highest = std::max<int>(highest, item.Level);
+      if (item.Level % 2 == 1) lowestOdd = std::min<int>(lowestOdd, item.Level);
+    }
+    for (int level = highest; level >= lowestOdd && level > 0; --level) {
+      for (std::size_t i = 0; i < items.size();) {
+        if (items[i].Level < level) {
+          ++i;
+          continue;
+        }
+        std::size_t j = i;
+        while (j < items.size() && items[j].Level >= level) ++j;
+        std::reverse(items.begin() + static_cast<std::ptrdiff_t>(i),
+                     items.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+      }
+    }
+
+    TLayout layout;
+    long long pen = 0;
+    hb_buffer_t* buffer = hb_buffer_create();
+    std::vector<TRunChar> run;
+    for (const TItem& item : items) {
+      if (!item.Font) {
+        layout.Glyphs.push_back({&sized, kBoxIndex, static_cast<int>(std::min<long long>(pen, INT_MAX)), 0});
+        pen += sized.BoxAdvance;
+        continue;
+      }
+      run.assign(chars.begin() + static_cast<std::ptrdiff_t>(item.First),
+                 chars.begin() + static_cast<std::ptrdiff_t>(item.Last));
+      ShapeRun(sized, *const_cast<TSizedFont*>(item.Font), item.Script, item.Level % 2 == 1, run,
+               item.First == 0, item.Last == chars.size(), buffer, pen, layout);
+    }
     hb_buffer_destroy(buffer);
     layout.Width = static_cast<int>(std::clamp<long long>(pen, 0, INT_MAX));
     return layout;
   }
 
+  // The resolved embedding level of every character, the paragraph's
+  // direction taken from its first strong character. Without any
+  // right-to-left character or override every level is 0, and the bidi
+  // algorithm is not run at all.
+  static std::vector<FriBidiLevel> EmbeddingLevels(const std::vector<TRunChar>& chars) {
+    std::vector<FriBidiLevel> levels(chars.size(), 0);
+    const auto count = static_cast<FriBidiStrIndex>(std::min<std::size_t>(chars.size(), INT_MAX));
+    std::vector<FriBidiChar> codes(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) codes[i] = chars[i].Code;
+    std::vector<FriBidiCharType> types(chars.size());
+    fribidi_get_bidi_types(codes.data(), count, types.data());
+    const bool rightToLeft = std::any_of(types.begin(), types.end(), [](FriBidiCharType t) {
+      return t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL || t == FRIBIDI_TYPE_RLE ||
+             t == FRIBIDI_TYPE_RLO || t == FRIBIDI_TYPE_RLI || t == FRIBIDI_TYPE_FSI;
+    });
+    if (!rightToLeft) return levels;
+    std::vector<FriBidiBracketType> brackets(chars.size());
+    fribidi_get_bracket_types(codes.data(), count, types.data(), brackets.data());
+    FriBidiParType direction = FRIBIDI_PAR_ON;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &direction,
+                                            levels.data()) == 0) {
+      std::fill(levels.begin(), levels.end(), 0);
+      return levels;
+    }
+    // Rule L1 for the line's end: trailing white space at the paragraph level.
+    if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), count, 0, direction,
+                             levels.data(), nullptr, nullptr) == 0)
+      std::fill(levels.begin(), levels.end(), 0);
+    return levels;
+  }
+
   // Shapes one run of one face and script and places its glyphs from Pen on;
   // a glyph the face turns out to lack is a box of the requested font.
-  void ShapeRun(TSizedFont& requested, TSizedFont& f, hb_script_t script,
+  void ShapeRun(TSizedFont& requested, TSizedFont& f, hb_script_t script, bool rightToLeft,
                 const std::vector<TRunChar>& run, bool atStart, bool atEnd, hb_buffer_t* buffer,
                 long long& pen, TLayout& layout) {
     hb_buffer_clear_contents(buffer);
@@ -743,7 +812,7 @@ class TFreeTypeEngine final : public TFontEngine {
     hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
     if (script == HB_SCRIPT_COMMON) script = HB_SCRIPT_LATIN;
     hb_buffer_set_script(buffer, script);
-    hb_buffer_set_direction(buffer, hb_script_get_horizontal_direction(script));
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_language(buffer, hb_language_get_default());
     unsigned flags = HB_BUFFER_FLAG_DEFAULT;
     if (atStart) flags |= HB_BUFFER_FLAG_BOT;

@@ -413,6 +413,41 @@ TEST_F(FreeTypeUtf8, KerningNarrowsPairsTheFaceKerns) {
   }
 }
 
+// The columns [Left, Left + Width) of a mask.
+std::vector<std::uint8_t> Columns(const TTextMask& mask, int left, int width) {
+  std::vector<std::uint8_t> out;
+  for (int y = 0; y < mask.Height; ++y)
+    for (int x = left; x < left + width; ++x) out.push_back(static_cast<std::uint8_t>(At(mask, x, y)));
+  return out;
+}
+
+// Right-to-left text is placed in visual order by the bidi algorithm, the
+// paragraph direction from its first strong character.
+TEST_F(FreeTypeUtf8, RightToLeftTextIsPlacedInVisualOrder) {
+  const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";  // Hebrew, four letters
+  const std::string salam = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";   // Arabic, four letters
+  for (const TFontSpec& font : {Font(), Font({}, -24, "DejaVu Sans")}) {
+    for (const std::string& word : {shalom, salam}) {
+      // A right-to-left paragraph "word abc" shows as "abc word", as the
+      // left-to-right paragraph "abc word" does.
+      const TTextMask rtl = Engine().Render(font, word + " abc");
+      const TTextMask ltr = Engine().Render(font, "abc " + word);
+      ASSERT_EQ(rtl.Width, ltr.Width);
+      EXPECT_EQ(rtl.Coverage, ltr.Coverage) << font.Name;
+      // Numbers keep their order inside right-to-left text: "word 123" shows
+      // "123" at the left, 1 first.
+      const TTextMask digits = Engine().Render(font, "123");
+      const TTextMask mixed = Engine().Render(font, word + " 123");
+      EXPECT_EQ(Columns(mixed, 0, digits.Width), Columns(digits, 0, digits.Width)) << font.Name;
+      // Brackets are mirrored: "(word)" shows an opening bracket at the left.
+      const TTextMask open = Engine().Render(font, "(");
+      const TTextMask bracketed = Engine().Render(font, "(" + word + ")");
+      EXPECT_EQ(Columns(bracketed, 0, open.Width), Columns(open, 0, open.Width)) << font.Name;
+      EXPECT_NE(Columns(bracketed, 0, open.Width), Columns(Engine().Render(font, ")"), 0, open.Width));
+    }
+  }
+}
+
 // Width and height always agree with the mask, whatever the mix.
 TEST_F(FreeTypeUtf8, MaskIsTextWidthByTextHeight) {
   const std::string texts[] = {
