@@ -1,5 +1,6 @@
 # The library installs with a CMake package (find_package(KyBar), targets
-# KyBar::kyplatform, KyBar::kyheadless, KyBar::kybar, KyBar::kyqt) and with
+# KyBar::kyplatform, KyBar::kyheadless, KyBar::kybar, KyBar::kyqt,
+# KyBar::kybarwidget) and with
 # pkg-config files (kybar.pc, kybar-qt.pc).
 #
 # Headers go to <includedir>/kybar/{platform,kybar,backends}, keeping the
@@ -14,7 +15,7 @@ include(CMakePackageConfigHelpers)
 set(KY_COMPONENTS "")
 set(KY_INSTALL_TARGETS "")
 foreach(entry platform:kyplatform:platform headless:kyheadless:backends/headless
-              kybar:kybar:kybar qt:kyqt:backends/qt)
+              kybar:kybar:kybar qt:kyqt:backends/qt widget:kybarwidget:backends/qt)
   string(REPLACE ":" ";" entry "${entry}")
   list(GET entry 0 component)
   list(GET entry 1 target)
