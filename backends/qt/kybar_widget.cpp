@@ -15,6 +15,7 @@
 #include "backends/qt/qt_palette.h"
 #include "platform/controls/image_list_component.h"
 #include "platform/text/code_page.h"
+#include "platform/text/encoding.h"
 
 namespace kyqt {
 
@@ -81,6 +82,7 @@ bool Expanded(const kybar::TKyGroup& group) {
 TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
   TQtBackend& backend = AcquireBackend();
   try {
+    if (!TextEncodingChosen()) SetTextEncoding(TTextEncoding::Utf8);
     if (!DesktopColorsChosen()) SetDesktopColors(true);
     RefreshDesktopColors();
 
@@ -175,6 +177,7 @@ kybar::TKyBar& TKyBarWidget::Bar() {
 // ---- QString conveniences ----
 
 std::string TKyBarWidget::BarText(const QString& text) {
+  if (TextEncoding() == TTextEncoding::Utf8) return text.toStdString();
   // The system code page: one byte a character; what it cannot hold is "?".
   static const std::array<char32_t, 256> unicode = [] {
     std::array<char32_t, 256> table{};

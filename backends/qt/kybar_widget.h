@@ -21,6 +21,9 @@
 //   - the first widget installs the Qt backend when the program has none
 //     (and the last one removes it again); a program that installed one
 //     with InstallQtBackend keeps its own;
+//   - it switches the text encoding to UTF-8 unless the program chose one
+//     (kyplat::SetTextEncoding, platform/text/encoding.h) before the first
+//     widget;
 //   - it switches on the desktop's colours (qt_palette.h) unless the program
 //     chose with kyqt::SetDesktopColors: the plain look (no skin) then takes
 //     the application's QPalette and follows its changes;
@@ -28,8 +31,9 @@
 //     events stay as they are (the backend's input filter takes only events
 //     on the model's own widgets).
 //
-// Text. Captions are byte strings in the platform's text encoding; the
-// QString helpers below convert for it (BarText).
+// Text. Captions are byte strings in the platform's text encoding (UTF-8
+// unless the program chose Windows-1252): pass a QString through BarText,
+// text.toStdString() in UTF-8, or use the QString helpers below.
 //
 // Lifetime. Deleting the widget is safe at any time, also from a slot
 // connected to its own signals: while the model is still handling an event
@@ -67,7 +71,8 @@ class TKyBarWidget : public QWidget {
   kyplat::TForm& HostForm() { return *FForm; }
 
   // ---- QString conveniences ----
-  // A QString as a caption in the platform's text encoding.
+  // A QString as a caption in the platform's text encoding: its UTF-8 bytes,
+  // or in Windows-1252 one byte a character ("?" for what it cannot hold).
   static std::string BarText(const QString& text);
   kybar::TKyGroup* addGroup(const QString& caption, bool special = false);
   void addItem(kybar::TKyGroup* group, const QString& caption, int id, int imageIndex = -1,
