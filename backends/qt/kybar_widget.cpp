@@ -1,7 +1,6 @@
 #include "backends/qt/kybar_widget.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -13,8 +12,8 @@
 
 #include "backends/qt/qt_backend.h"
 #include "backends/qt/qt_palette.h"
+#include "backends/qt/qt_text.h"
 #include "platform/controls/image_list_component.h"
-#include "platform/text/code_page.h"
 #include "platform/text/encoding.h"
 
 namespace kyqt {
@@ -176,24 +175,7 @@ kybar::TKyBar& TKyBarWidget::Bar() {
 
 // ---- QString conveniences ----
 
-std::string TKyBarWidget::BarText(const QString& text) {
-  if (TextEncoding() == TTextEncoding::Utf8) return text.toStdString();
-  // The system code page: one byte a character; what it cannot hold is "?".
-  static const std::array<char32_t, 256> unicode = [] {
-    std::array<char32_t, 256> table{};
-    for (std::size_t b = 0; b < table.size(); ++b)
-      table[b] = CodePageToUnicode(static_cast<std::uint8_t>(b));
-    return table;
-  }();
-  std::string bytes;
-  const std::u32string wide = text.toStdU32String();
-  bytes.reserve(wide.size());
-  for (const char32_t c : wide) {
-    const auto it = std::find(unicode.begin() + 1, unicode.end(), c);
-    bytes.push_back(it == unicode.end() ? '?' : static_cast<char>(it - unicode.begin()));
-  }
-  return bytes;
-}
+std::string TKyBarWidget::BarText(const QString& text) { return ToKy(text); }
 
 kybar::TKyGroup* TKyBarWidget::addGroup(const QString& caption, bool special) {
   return Bar().Groups().Add(BarText(caption), special);

@@ -33,7 +33,7 @@
 //
 // Text. Captions are byte strings in the platform's text encoding (UTF-8
 // unless the program chose Windows-1252): pass a QString through BarText,
-// text.toStdString() in UTF-8, or use the QString helpers below.
+// kyqt::ToKy (qt_text.h), or use the QString helpers below.
 //
 // Lifetime. Deleting the widget is safe at any time, also from a slot
 // connected to its own signals: while the model is still handling an event
@@ -71,8 +71,9 @@ class TKyBarWidget : public QWidget {
   kyplat::TForm& HostForm() { return *FForm; }
 
   // ---- QString conveniences ----
-  // A QString as a caption in the platform's text encoding: its UTF-8 bytes,
-  // or in Windows-1252 one byte a character ("?" for what it cannot hold).
+  // A QString as a caption in the platform's text encoding: kyqt::ToKy
+  // (qt_text.h), its UTF-8 bytes, or in Windows-1252 one byte a character
+  // ("?" for what it cannot hold).
   static std::string BarText(const QString& text);
   kybar::TKyGroup* addGroup(const QString& caption, bool special = false);
   void addItem(kybar::TKyGroup* group, const QString& caption, int id, int imageIndex = -1,
