@@ -1,5 +1,6 @@
 # The library installs with a CMake package (find_package(KyBar), targets
-# KyBar::kyplatform, KyBar::kyheadless, KyBar::kybar, KyBar::kyqt) and with
+# KyBar::kyplatform, KyBar::kyheadless, KyBar::kybar, KyBar::kyqt,
+# KyBar::kybarwidget) and with
 # pkg-config files (kybar.pc, kybar-qt.pc).
 #
 # Headers go to <includedir>/kybar/{platform,kybar,backends}, keeping the
@@ -14,7 +15,7 @@ include(CMakePackageConfigHelpers)
 set(KY_COMPONENTS "")
 set(KY_INSTALL_TARGETS "")
 foreach(entry platform:kyplatform:platform headless:kyheadless:backends/headless
-              kybar:kybar:kybar qt:kyqt:backends/qt)
+              kybar:kybar:kybar qt:kyqt:backends/qt widget:kybarwidget:backends/qt)
   string(REPLACE ":" ";" entry "${entry}")
   list(GET entry 0 component)
   list(GET entry 1 target)
@@ -90,6 +91,10 @@ endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/kybar.pc.in ${PROJECT_BINARY_DIR}/kybar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kybar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 if(TARGET kyqt)
+  set(KY_PC_QT_LIBS "-lkyqt")
+  if(TARGET kybarwidget)
+    set(KY_PC_QT_LIBS "-lkybarwidget -lkyqt")
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/kybar-qt.pc.in ${PROJECT_BINARY_DIR}/kybar-qt.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/kybar-qt.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endif()

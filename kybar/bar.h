@@ -74,6 +74,12 @@ class TKyBar : public kyplat::TScrollingWinControl {
   // raises kyplat::EInvalidGraphic and leaves the bar as it was. Like
   // SetSkin it does not repaint the groups; call Repaint on a visible bar.
   void LoadSkinFromFile(const std::string& path);
+  // The background of the plain look: clWhite unless set (a program that
+  // follows the desktop's colours may give a system colour such as clWindow).
+  // An unskinned bar takes it at once as BackColor and as its colour; a
+  // skinned one at the next SetSkin(nullptr). Neither lays out nor repaints.
+  kyplat::TColor PlainBackColor() const { return FPlainBackColor; }
+  void SetPlainBackColor(kyplat::TColor color);
 
   // ---- Unfold animation ----
   // Starts (or restarts) the unfold animation: nine frames 30 ms apart in
@@ -154,7 +160,7 @@ class TKyBar : public kyplat::TScrollingWinControl {
   friend class TKyGroup;
   friend class TKyCustomItem;
 
-  // The default scheme, the bar's colour clWhite.
+  // The default scheme, the bar's colour PlainBackColor (clWhite).
   void ApplyDefaultScheme();
   // The groups or their items changed: the layout is dirty, and outside an
   // update the bar repaints (laying out first).
@@ -190,6 +196,7 @@ class TKyBar : public kyplat::TScrollingWinControl {
   std::unique_ptr<kyplat::TTimer> FShowTimer;
   int FLastWidth = 0;
   int FContentHeight = 0;
+  kyplat::TColor FPlainBackColor = kyplat::clWhite;
 };
 
 }  // namespace kybar

@@ -18,14 +18,21 @@ namespace kybar {
 using kyplat::TColor;
 
 void TKyBar::ApplyDefaultScheme() {
-  FBackColor = kyplat::clWhite;
+  FBackColor = FPlainBackColor;
   FBodyColor = kyplat::clWindow;
   FBorderColor = kyplat::clBtnFace;
   FTextColor = kyplat::clBtnText;
   FHotTextColor = kyplat::clBtnText;
   FSpecialTextColor = kyplat::clCaptionText;
   FSpecialHotTextColor = kyplat::clCaptionText;
-  SetColor(kyplat::clWhite);
+  SetColor(FBackColor);
+}
+
+void TKyBar::SetPlainBackColor(TColor color) {
+  FPlainBackColor = color;
+  if (FSkin != nullptr) return;
+  FBackColor = color;
+  SetColor(color);
 }
 
 void TKyBar::SetSkin(const kyplat::TBitmap* Graphic) {

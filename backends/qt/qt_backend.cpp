@@ -38,8 +38,10 @@ TQtBackend::TQtBackend()
       FInputFilter(std::make_unique<TQtInputFilter>(*this)) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     throw std::logic_error("TQtBackend: a QApplication must exist first");
-  // The model decides when the program ends (closing the main form).
-  QApplication::setQuitOnLastWindowClosed(false);
+  // The model decides when the program ends (closing the main form ends
+  // Application.Run), so its windows take no part in Qt's last-window rule
+  // (Qt::WA_QuitOnClose off on each); the rule itself, an application-wide
+  // setting, stays as the host program has it.
   qApp->installEventFilter(FInputFilter.get());
 }
 
@@ -103,6 +105,13 @@ TQtPeer* TQtBackend::PeerAt(const QWidget* widget) const {
     if (it != FPeerOfWidget.end()) return it->second;
   }
   return nullptr;
+}
+
+void TQtBackend::EmbedForm(TForm& form, QWidget* host) {
+  TQtPeer* peer = QtPeerOf(form);
+  if (!peer || peer->Kind() != TPeerKind::Form || !host)
+    throw std::invalid_argument("EmbedForm: a form with a Qt peer and a host widget are needed");
+  peer->Embed(host);
 }
 
 QWidget* TQtBackend::WidgetOf(const TControl& control) const {
@@ -179,6 +188,7 @@ int TQtBackend::MessageBox(const std::string& text, const std::string& caption) 
   // must not go with it. Application-modal, centred on the main form.
   QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
+  box.setAttribute(Qt::WA_QuitOnClose, false);
   if (TForm* main = Application.MainForm()) {
     const QWidget* owner = WidgetOf(*main);
     if (owner && owner->isVisible()) {

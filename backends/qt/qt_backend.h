@@ -82,6 +82,14 @@ class TQtBackend final : public kyplat::TBackend {
   int PopupMenu(kyplat::TForm& form, kyplat::TPoint clientPos,
                 const std::vector<std::string>& items) override;
 
+  // Shows the form inside a host widget instead of as a window of its own:
+  // its widget becomes a child of host at (0, 0), as large as the form's
+  // client area; the form's Left and Top are not used. The host sizes the
+  // form (model::FormResized) and deletes nothing of it: the form's peer
+  // keeps its widget. The form must have its Qt peer (std::invalid_argument
+  // otherwise).
+  void EmbedForm(kyplat::TForm& form, QWidget* host);
+
   // ---- For tests and tools ----
   // The widget that mirrors the control, nullptr if it has none.
   QWidget* WidgetOf(const kyplat::TControl& control) const;

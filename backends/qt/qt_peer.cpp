@@ -118,6 +118,16 @@ void TQtPeer::BackendGone() {
   FBackend = nullptr;
 }
 
+void TQtPeer::Embed(QWidget* host) {
+  QWidget* widget = FWidget.data();
+  if (!widget || FKind != TPeerKind::Form) return;
+  const bool visible = FControl.Visible();
+  FEmbedded = true;
+  widget->setParent(host);  // a child now; setParent hides it
+  SetBounds(FControl.BoundsRect());
+  widget->setVisible(visible);
+}
+
 void TQtPeer::Track(QWidget* widget) {
   widget->setMouseTracking(true);
   widget->setAttribute(Qt::WA_NoMousePropagation);
@@ -186,6 +196,8 @@ void TQtPeer::CreateWidget(QWidget* parent) {
     case TPeerKind::Image: {
       FPeerWidget = new TQtPeerWidget(*this, FKind == TPeerKind::Form ? nullptr : parent);
       FPeerWidget->setAutoFillBackground(true);
+      // The model ends the program itself (see qt_backend.h).
+      if (FKind == TPeerKind::Form) FPeerWidget->setAttribute(Qt::WA_QuitOnClose, false);
       FWidget = FPeerWidget.data();
       break;
     }
@@ -228,7 +240,9 @@ QSize TQtPeer::FormClientSize() const {
 void TQtPeer::SetBounds(const TRect& bounds) {
   QWidget* widget = FWidget.data();
   if (!widget) return;
-  if (FKind == TPeerKind::Form) {
+  if (FKind == TPeerKind::Form && FEmbedded) {
+    widget->setGeometry(QRect(QPoint(0, 0), FormClientSize()));
+  } else if (FKind == TPeerKind::Form) {
     // The window system puts the frame around the client area; Left and Top
     // are where the frame goes.
     widget->move(bounds.Left, bounds.Top);

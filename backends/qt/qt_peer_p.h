@@ -94,6 +94,8 @@ class TQtPeer final : public kyplat::TPeer {
   // The backend is being destroyed: the widget goes now, and the peer no
   // longer reaches the backend.
   void BackendGone();
+  // A form's widget becomes a child of host (TQtBackend::EmbedForm).
+  void Embed(QWidget* host);
 
  private:
   void CreateWidget(QWidget* parent);
@@ -126,6 +128,7 @@ class TQtPeer final : public kyplat::TPeer {
   std::vector<QMetaObject::Connection> FConnections;
   const kyplat::TBitmap* FSurface = nullptr;  // the model keeps it alive for the peer's life
   int FSyncing = 0;  // > 0 while the model's state is pushed into a native widget
+  bool FEmbedded = false;  // a form shown inside a host widget
 };
 
 }  // namespace kyqt

@@ -6,7 +6,8 @@
 #     each installed header compiles on its own with only the installed tree;
 #   - the shared libraries carry their version and soname;
 #   - builds with CMake (find_package(KyBar)) and runs the examples
-#     picture_text and task_pane, and own_folders (a program with its own
+#     picture_text, task_pane and qt_embed, the README's Qt program, and
+#     own_folders (a program with its own
 #     platform/backend.h and backends/qt/qt_backend.h, components kybar,
 #     headless, qt);
 #   - builds task_pane with a plain g++ command line from
@@ -83,6 +84,8 @@ consumers() { # prefix, out
   cmake --build "$out/own_folders" >/dev/null
   "$out/own_folders/own_folders"
 
+  qt_widget_consumers "$prefix" "$out"
+
   local pcdir
   pcdir=$(pc_dir "$prefix")
   # shellcheck disable=SC2046 # pkg-config's words are separate arguments
@@ -93,6 +96,37 @@ consumers() { # prefix, out
   g++ -std=c++20 -o "$out/own_folders_pc" -I "$ROOT/tests/install/own_folders/include" \
     "$ROOT/tests/install/own_folders/main.cpp" $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs kybar-qt)
   LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$out/own_folders_pc" >/dev/null
+}
+
+# The bar as a Qt widget: examples/qt_embed, and the README's "In a Qt
+# program" files taken out of the README as they stand. Each is built and
+# started on the offscreen platform; it must still be running after 2 s (it
+# runs until its window is closed).
+qt_widget_consumers() { # prefix, out
+  local prefix=$1 out=$2
+  [ -n "$(find "$prefix" -name 'libkybarwidget*' | head -n 1)" ] || return 0
+  mkdir -p "$out/readme_qt/src"
+  awk -v dir="$out/readme_qt/src" '
+    /^## In a Qt program/ { in_section = 1; next }
+    /^## / { in_section = 0 }
+    !in_section { next }
+    /^```cmake$/ { file = dir "/CMakeLists.txt"; next }
+    /^```cpp$/ { file = dir "/main.cpp"; next }
+    /^```$/ { file = ""; next }
+    file != "" { print > file }
+  ' "$ROOT/README.md"
+  [ -s "$out/readme_qt/src/CMakeLists.txt" ] && [ -s "$out/readme_qt/src/main.cpp" ] ||
+    fail "the README has no CMakeLists.txt and main.cpp under \"In a Qt program\""
+  local source name status
+  for source in "$ROOT/examples/qt_embed" "$out/readme_qt/src"; do
+    name=$(basename "$(dirname "$source")")_$(basename "$source")
+    cmake -S "$source" -B "$out/$name" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$out/$name" >/dev/null
+    status=0
+    LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" timeout 2 "$out/$name/qt_embed" \
+      >"$out/$name.log" 2>&1 || status=$?
+    [ "$status" = 124 ] || fail "$name ended with status $status instead of running: $(cat "$out/$name.log")"
+  done
 }
 
 rm -rf "${OUT:?}"/*

@@ -142,6 +142,29 @@ TEST_F(SkinTest, NilReturnsToTheDefaultsSkinnedOrNot) {
   EXPECT_EQ(bar.PaintBox()->Color(), kyplat::clWhite);
 }
 
+// The plain look's background: clWhite unless set; an unskinned bar takes a
+// new one at once, a skinned one keeps its swatch until SetSkin(nil); a
+// system colour resolves through the system palette when the buffer fills.
+TEST_F(SkinTest, PlainBackColorIsTheBackgroundOfTheDefaultScheme) {
+  TKyBar& bar = MakeBar();
+  EXPECT_EQ(bar.PlainBackColor(), kyplat::clWhite);
+  auto strip = SkinStrip(kOlive);
+  bar.SetSkin(strip.get());
+  bar.SetPlainBackColor(kyplat::clBtnShadow);
+  EXPECT_EQ(bar.BackColor(), kyplat::FromHex(kOlive[0]));
+  EXPECT_EQ(bar.Color(), kyplat::FromHex(kOlive[0]));
+  bar.SetSkin(nullptr);
+  EXPECT_EQ(bar.BackColor(), kyplat::clBtnShadow);
+  EXPECT_EQ(bar.Color(), kyplat::clBtnShadow);
+  EXPECT_EQ(bar.BodyColor(), kyplat::clWindow);  // the rest of the scheme as documented
+
+  bar.SetPlainBackColor(kyplat::clWindow);
+  EXPECT_EQ(bar.BackColor(), kyplat::clWindow);
+  EXPECT_EQ(bar.Color(), kyplat::clWindow);
+  bar.Repaint();
+  EXPECT_EQ(At(*bar.PaintBox()->Buffer(), 0, 0), ColorToRGB(kyplat::clWindow));
+}
+
 TEST_F(SkinTest, TheBufferKeepsTheOldColoursUntilTheNextRepaint) {
   TKyBar& bar = MakeBar();
   bar.Groups().Add("Tasks", false);

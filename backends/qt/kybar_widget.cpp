@@ -1,0 +1,274 @@
+#include "backends/qt/kybar_widget.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include "backends/qt/qt_backend.h"
+#include "backends/qt/qt_palette.h"
+#include "backends/qt/qt_text.h"
+#include "platform/controls/image_list_component.h"
+#include "platform/text/encoding.h"
+
+namespace kyqt {
+
+using namespace kyplat;
+
+namespace {
+
+// The backend the widgets installed themselves, and how many widgets (and
+// forms waiting to be freed) still need it.
+std::unique_ptr<TQtBackend> gOwnedBackend;
+int gBackendUsers = 0;
+// Every live widget, for repainting them all when the colours change.
+std::vector<TKyBarWidget*> gWidgets;
+
+TQtBackend& AcquireBackend() {
+  if (auto* installed = dynamic_cast<TQtBackend*>(&CurrentBackend())) {
+    ++gBackendUsers;
+    return *installed;
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    throw std::logic_error("TKyBarWidget: a QApplication must exist first");
+  auto backend = std::make_unique<TQtBackend>();
+  InstallBackend(backend.get());  // throws while another backend has controls
+  gOwnedBackend = std::move(backend);
+  ++gBackendUsers;
+  return *gOwnedBackend;
+}
+
+void ReleaseBackend() {
+  if (--gBackendUsers > 0 || !gOwnedBackend) return;
+  gOwnedBackend.reset();  // uninstalls itself
+}
+
+TQtBackend* Backend() { return dynamic_cast<TQtBackend*>(&CurrentBackend()); }
+
+// A form whose widget was deleted while the model was still handling one of
+// its events: it goes when control is back in Qt's event loop.
+class TLateForm final : public QObject {
+ public:
+  explicit TLateForm(std::unique_ptr<TForm> form) : FForm(std::move(form)) {}
+  ~TLateForm() override {
+    FForm.reset();
+    ReleaseBackend();
+  }
+
+ private:
+  std::unique_ptr<TForm> FForm;
+};
+
+// Runs a call into the model the way the backend runs its own: nothing thrown
+// gets out, and the backend knows a call is in progress.
+template <class F>
+void IntoModel(const char* where, F&& body) {
+  if (TQtBackend* backend = Backend())
+    backend->Guarded(where, std::forward<F>(body));
+}
+
+bool Expanded(const kybar::TKyGroup& group) {
+  return group.State() == kybar::gsExpanded || group.State() == kybar::gsExpanding;
+}
+
+}  // namespace
+
+TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
+  TQtBackend& backend = AcquireBackend();
+  try {
+    if (!TextEncodingChosen()) SetTextEncoding(TTextEncoding::Utf8);
+    if (!DesktopColorsChosen()) SetDesktopColors(true);
+    RefreshDesktopColors();
+
+    FForm = CreateUnowned<TForm>();
+    FForm->SetColor(clWindow);
+    backend.EmbedForm(*FForm, this);
+
+    FBar = Create<kybar::TKyBar>(FForm.get());
+    FBar->BeginUpdate();
+    // Items need an item image list to be added at all; one without
+    // pictures lets a program add items before it has icons.
+    FBar->SetItemIcons(Create<TImageListComponent>(FForm.get(), 16, 16));
+    // The plain look's background as a system colour: Luna's white, or the
+    // desktop's window colour.
+    FBar->SetPlainBackColor(clWindow);
+    FBar->SetParent(FForm.get());
+    FBar->SetAlign(alClient);
+    FBar->SetOnMenuItemClick([this](TObject*, int id) { emit itemClicked(id); });
+    FBar->PaintBox()->SetOnMouseUp(
+        [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+          kybar::TKyBar* bar = FBar;
+          // A header under the released pointer that is hot toggles; no
+          // handler of the program runs in between.
+          auto* group = dynamic_cast<kybar::TKyGroup*>(bar->ObjectAt(x, y));
+          if (group != nullptr && group != bar->Hot()) group = nullptr;
+          const bool before = group != nullptr && Expanded(*group);
+          bar->BoxMouseUp(sender, button, shift, x, y);
+          if (group == nullptr || Expanded(*group) == before) return;
+          const auto& groups = bar->Groups();
+          for (int i = 0; i < groups.Count(); ++i)
+            if (groups.Items(i) == group) {
+              emit groupToggled(i, !before);
+              return;
+            }
+        });
+    FBar->SetOnResize([this](TObject*) {
+      const int content = FBar->ContentHeight();
+      if (content != FLastContentHeight) {
+        FLastContentHeight = content;
+        updateGeometry();
+      }
+      if (FBar->Width() != FLastWidth || FBar->Height() != FLastHeight) {
+        FLastWidth = FBar->Width();
+        FLastHeight = FBar->Height();
+        emit barResized(FLastWidth, FLastHeight);
+      }
+    });
+    FBar->EndUpdate();
+    FForm->SetClientSize(std::max(0, width()), std::max(0, height()));
+    FForm->Show();
+  } catch (...) {
+    FForm.reset();
+    ReleaseBackend();
+    throw;
+  }
+  gWidgets.push_back(this);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the form's widget covers it all
+  setFocusPolicy(Qt::NoFocus);
+}
+
+TKyBarWidget::~TKyBarWidget() {
+  gWidgets.erase(std::remove(gWidgets.begin(), gWidgets.end(), this), gWidgets.end());
+  if (!FForm) return;
+  // Nothing the model does from now on reaches this object.
+  FBar->SetOnMenuItemClick(nullptr);
+  FBar->SetOnResize(nullptr);
+  kybar::TKyBar* bar = FBar;
+  FBar->PaintBox()->SetOnMouseUp(
+      [bar](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        bar->BoxMouseUp(sender, button, shift, x, y);
+      });
+  TQtBackend* backend = Backend();
+  if (backend != nullptr && backend->InCallback()) {
+    // The model is inside one of the bar's events (a click whose slot
+    // deletes this widget): its widgets must outlive this one, hidden.
+    if (QWidget* formWidget = backend->WidgetOf(*FForm)) {
+      formWidget->hide();
+      formWidget->setParent(nullptr);
+    }
+    (new TLateForm(std::move(FForm)))->deleteLater();
+    return;  // the late form releases the backend
+  }
+  FForm.reset();
+  ReleaseBackend();
+}
+
+kybar::TKyBar& TKyBarWidget::Bar() {
+  FlushSoon();
+  return *FBar;
+}
+
+// ---- QString conveniences ----
+
+std::string TKyBarWidget::BarText(const QString& text) { return ToKy(text); }
+
+kybar::TKyGroup* TKyBarWidget::addGroup(const QString& caption, bool special) {
+  return Bar().Groups().Add(BarText(caption), special);
+}
+
+void TKyBarWidget::addItem(kybar::TKyGroup* group, const QString& caption, int id, int imageIndex,
+                           const QString& hint) {
+  if (group == nullptr) throw std::invalid_argument("TKyBarWidget::addItem: no group");
+  FlushSoon();
+  group->AddItem(BarText(caption), BarText(hint), id, imageIndex);
+}
+
+void TKyBarWidget::addCheckBox(kybar::TKyGroup* group, const QString& caption, int id,
+                               bool checked, const QString& hint) {
+  if (group == nullptr) throw std::invalid_argument("TKyBarWidget::addCheckBox: no group");
+  FlushSoon();
+  group->AddCheckBox(BarText(caption), BarText(hint), id, checked, true, false);
+}
+
+void TKyBarWidget::addLine(kybar::TKyGroup* group, const QString& text, bool bold) {
+  if (group == nullptr) throw std::invalid_argument("TKyBarWidget::addLine: no group");
+  FlushSoon();
+  TFontStyles style;
+  if (bold) style = {fsBold};
+  group->AddLine(BarText(text), clBtnText, style, true);
+}
+
+// ---- Size ----
+
+QSize TKyBarWidget::sizeHint() const {
+  constexpr int kBarWidth = 218;
+  constexpr int kBarHeight = 300;
+  constexpr int kEmptyContent = 8;  // the top margin alone
+  const int content = FBar->ContentHeight();
+  return QSize(kBarWidth, content > kEmptyContent ? content : kBarHeight);
+}
+
+QSize TKyBarWidget::minimumSizeHint() const {
+  constexpr int kMargins = 24;       // 12 on each side of the groups
+  constexpr int kHeaderButton = 25;  // the arrow button at a header's right
+  constexpr int kHeaderHeight = 25;
+  constexpr int kContentTop = 8;
+  return QSize(kMargins + kHeaderButton + kScrollBarSize, kContentTop + kHeaderHeight);
+}
+
+// ---- Events ----
+
+void TKyBarWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const QSize size = event->size();
+  IntoModel("bar widget resize", [&] {
+    model::FormResized(*FForm, std::max(0, size.width()), std::max(0, size.height()));
+  });
+}
+
+void TKyBarWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  PaletteMayHaveChanged();
+  Flush();
+}
+
+void TKyBarWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange ||
+      type == QEvent::StyleChange)
+    PaletteMayHaveChanged();
+}
+
+void TKyBarWidget::PaletteMayHaveChanged() {
+  if (!RefreshDesktopColors()) return;
+  // A copy: a repaint runs no program code, but stay on the safe side.
+  const std::vector<TKyBarWidget*> widgets = gWidgets;
+  for (TKyBarWidget* widget : widgets) widget->ColorsChanged();
+}
+
+void TKyBarWidget::ColorsChanged() {
+  IntoModel("bar widget colours", [&] {
+    ResendSystemColors(*FForm);
+    FBar->Repaint();
+    model::Flush();
+  });
+}
+
+void TKyBarWidget::Flush() {
+  FFlushPending = false;
+  IntoModel("bar widget paint", [] { model::Flush(); });
+}
+
+void TKyBarWidget::FlushSoon() {
+  if (FFlushPending) return;
+  FFlushPending = true;
+  QTimer::singleShot(0, this, [this] { Flush(); });
+}
+
+}  // namespace kyqt

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop's colours: the system colours (clBtnFace, clWindow, clHighlight
+// ...) taken from the application's QPalette instead of the Luna values.
+//
+// Off by default, so a program of the model's own forms keeps the exact
+// classic look; TKyBarWidget switches it on unless the program chose. With it
+// on, every canvas resolves system colours through the palette's active
+// group, as the desktop library maps them on its own desktop:
+//
+//   clWindow  Base         clBtnFace    Button      clHighlight   Highlight
+//   clWindowText Text      clBtnText    ButtonText  clHighlightText HighlightedText
+//   clActiveCaption Highlight            clBtnShadow Dark            cl3DDkShadow Shadow
+//   clCaptionText HighlightedText        clBtnHighlight Light        cl3DLight Midlight
+//   clHotLight Link        clGrayText   Text (disabled)   clInfoBk ToolTipBase ...
+//
+// (SystemPaletteFrom has the whole table.) A palette or theme change is not
+// seen here by itself: TKyBarWidget hears it (QEvent::PaletteChange /
+// ApplicationPaletteChange), calls RefreshDesktopColors and repaints its bar.
+// A program that shows model forms of its own calls the same two functions
+// from its own change handler.
+
+#include "../../platform/graphics/system_palette.h"
+
+class QPalette;
+
+namespace kyplat {
+class TControl;
+}
+
+namespace kyqt {
+
+// The system colours that a Qt palette stands for (its active group).
+kyplat::TSystemPalette SystemPaletteFrom(const QPalette& palette);
+
+// On: installs the application palette's colours (QApplication::palette(),
+// which needs a QApplication) and follows them on RefreshDesktopColors. Off:
+// the Luna values again. Either way the choice counts as made.
+void SetDesktopColors(bool on);
+bool DesktopColors();
+// True once SetDesktopColors was called.
+bool DesktopColorsChosen();
+
+// With desktop colours on: takes the application palette's colours again.
+// Returns true when the system palette changed (then repaint).
+bool RefreshDesktopColors();
+
+// After the system palette changed: the control and its children hand their
+// colours and fonts to their peers again (a peer resolves system colours when
+// it gets them) and are painted anew. A control that renders an off-screen
+// picture of its own (the bar) must still be repainted by its owner.
+void ResendSystemColors(kyplat::TControl& root);
+
+}  // namespace kyqt

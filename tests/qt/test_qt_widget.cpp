@@ -1,0 +1,366 @@
+// TKyBarWidget in ordinary Qt programs: layouts and splitters, its signals,
+// deleting it from its own slot, several at once, the host's quit rule and
+// the desktop's colours. Qt's offscreen platform; the fixed test face, so
+// widths are exact. No backend is installed here: the widgets do it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStyle>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "backends/qt/kybar_widget.h"
+#include "backends/qt/qt_backend.h"
+#include "backends/qt/qt_palette.h"
+#include "kybar/kybar.h"
+#include "platform/graphics/system_palette.h"
+#include "platform/text/font_engine.h"
+
+namespace kyqt {
+namespace {
+
+using namespace kyplat;
+
+int gArgc = 1;
+char gArg0[] = "test_qt_widget";
+char* gArgv[] = {gArg0, nullptr};
+
+class TWidgetEnvironment final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    FApp = std::make_unique<QApplication>(gArgc, gArgv);
+    FDefaultPalette = QApplication::palette();
+    InstallFontEngine(CreateFixedTestEngine());
+  }
+  void TearDown() override {
+    InstallFontEngine(nullptr);
+    FApp.reset();
+  }
+  static QPalette FDefaultPalette;
+
+ private:
+  std::unique_ptr<QApplication> FApp;
+};
+QPalette TWidgetEnvironment::FDefaultPalette;
+
+[[maybe_unused]] ::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TWidgetEnvironment);
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+TQtBackend& Backend() { return dynamic_cast<TQtBackend&>(CurrentBackend()); }
+
+QWidget& PaintBoxWidget(TKyBarWidget& pane) {
+  QWidget* widget = Backend().WidgetOf(*pane.Bar().PaintBox());
+  if (widget == nullptr) throw std::logic_error("the paint box has no widget");
+  return *widget;
+}
+
+// Moves onto the item (it becomes hot) and clicks it.
+void ClickItem(TKyBarWidget& pane, const kybar::TKyMenuItem& item) {
+  QWidget& box = PaintBoxWidget(pane);
+  const TRect r = item.ItemRect();
+  const QPoint at(r.Left + 3, (r.Top + r.Bottom) / 2);
+  QTest::mouseMove(&box, at);
+  QTest::mouseClick(&box, Qt::LeftButton, {}, at);
+}
+
+const kybar::TKyMenuItem& ItemAt(TKyBarWidget& pane, int group, int index) {
+  return dynamic_cast<const kybar::TKyMenuItem&>(
+      *pane.Bar().Groups().Items(group)->Items()[static_cast<std::size_t>(index)]);
+}
+
+// Two groups: items 1 and 2 in the first, a long wrapping line in the second.
+void Fill(TKyBarWidget& pane) {
+  kybar::TKyBar& bar = pane.Bar();
+  bar.BeginUpdate();
+  kybar::TKyGroup* tasks = pane.addGroup("Tasks", true);
+  pane.addItem(tasks, "Open", 1);
+  pane.addItem(tasks, "Print", 2);
+  kybar::TKyGroup* details = pane.addGroup("Details");
+  pane.addLine(details, "one two three four five six seven eight nine ten eleven twelve");
+  bar.EndUpdate();
+}
+
+void Show(QWidget& window) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+}
+
+TEST(KyBarWidget, InstallsTheBackendAndChangesNothingOfTheHost) {
+  const bool quitRule = QApplication::quitOnLastWindowClosed();
+  const QPalette palette = QApplication::palette();
+  const QString style = QApplication::style()->name();
+  {
+    TKyBarWidget pane;
+    EXPECT_NE(dynamic_cast<TQtBackend*>(&CurrentBackend()), nullptr);
+    EXPECT_EQ(QApplication::quitOnLastWindowClosed(), quitRule);
+    EXPECT_EQ(QApplication::palette(), palette);
+    EXPECT_EQ(QApplication::style()->name(), style);
+    EXPECT_TRUE(DesktopColors());
+    // Nothing in the host's own widgets is taken away.
+    QTextEdit edit;
+    Show(edit);
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton);
+    QTest::keyClicks(&edit, "typed");
+    EXPECT_EQ(edit.toPlainText(), "typed");
+  }
+  // The last widget takes its backend with it.
+  EXPECT_EQ(dynamic_cast<TQtBackend*>(&CurrentBackend()), nullptr);
+}
+
+TEST(KyBarWidget, FollowsItsLayoutAndRewrapsWithTheWidth) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* pane = new TKyBarWidget;
+  layout->addWidget(pane);
+  layout->addWidget(new QTextEdit, 1);
+  Fill(*pane);
+  window.resize(500, 400);
+  Show(window);
+
+  kybar::TKyBar& bar = pane->Bar();
+  // The pane takes its size hint's width: the bar's own 218.
+  EXPECT_EQ(pane->sizeHint().width(), 218);
+  EXPECT_EQ(pane->width(), 218);
+  EXPECT_EQ(bar.Width(), pane->width());
+  EXPECT_EQ(bar.Height(), pane->height());
+  EXPECT_EQ(pane->sizeHint().height(), bar.ContentHeight());
+  EXPECT_EQ(pane->minimumSizeHint(), QSize(24 + 25 + 17, 8 + 25));
+  const kybar::TKyGroup& details = *bar.Groups().Items(1);
+  EXPECT_EQ(details.Width(), 218 - 24);
+  const int wide = details.FullHeight();
+
+  // Narrower: the groups take the new client width less the margins and the
+  // line wraps onto more rows.
+  pane->setFixedWidth(120);
+  ASSERT_TRUE(WaitUntil([&] { return bar.Width() == 120; }));
+  EXPECT_EQ(details.Width(), 120 - 24);
+  EXPECT_GT(details.FullHeight(), wide);
+  EXPECT_TRUE(WaitUntil([&] { return pane->sizeHint().height() == bar.ContentHeight(); }));
+}
+
+TEST(KyBarWidget, SplitterSizesReachTheBar) {
+  QSplitter splitter;
+  auto* pane = new TKyBarWidget(&splitter);
+  splitter.addWidget(new QTextEdit);
+  Fill(*pane);
+  splitter.resize(600, 300);
+  Show(splitter);
+  splitter.setSizes({150, 450});
+  kybar::TKyBar& bar = pane->Bar();
+  // The handle takes its share: the pane gets what the splitter says.
+  ASSERT_TRUE(WaitUntil([&] { return bar.Width() == splitter.sizes()[0]; }));
+  EXPECT_GE(bar.Width(), 140);
+  EXPECT_LE(bar.Width(), 150);
+  EXPECT_EQ(bar.Groups().Items(0)->Width(), bar.Width() - 24);
+  EXPECT_EQ(bar.Height(), 300);
+  // The splitter stops at the minimum size hint.
+  splitter.setSizes({10, 590});
+  ASSERT_TRUE(WaitUntil([&] { return bar.Width() == pane->minimumSizeHint().width(); }));
+}
+
+TEST(KyBarWidget, ItemClickSignalCarriesTheId) {
+  QMainWindow window;
+  auto* pane = new TKyBarWidget;
+  window.setCentralWidget(pane);
+  Fill(*pane);
+  window.resize(240, 300);
+  Show(window);
+  QSignalSpy clicks(pane, &TKyBarWidget::itemClicked);
+  ClickItem(*pane, ItemAt(*pane, 0, 1));
+  ClickItem(*pane, ItemAt(*pane, 0, 0));
+  ASSERT_EQ(clicks.count(), 2);
+  EXPECT_EQ(clicks[0][0].toInt(), 2);
+  EXPECT_EQ(clicks[1][0].toInt(), 1);
+}
+
+TEST(KyBarWidget, HeaderClickReportsTheToggledGroup) {
+  QMainWindow window;
+  auto* pane = new TKyBarWidget;
+  window.setCentralWidget(pane);
+  Fill(*pane);
+  pane->Bar().SetAnimate(false);
+  window.resize(240, 300);
+  Show(window);
+  QSignalSpy toggles(pane, &TKyBarWidget::groupToggled);
+  QWidget& box = PaintBoxWidget(*pane);
+  const TRect header = pane->Bar().Groups().Items(1)->HeaderRect();
+  const QPoint at(header.Left + 20, (header.Top + header.Bottom) / 2);
+  for (int i = 0; i < 2; ++i) {
+    QTest::mouseMove(&box, at);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, at);
+  }
+  ASSERT_EQ(toggles.count(), 2);
+  EXPECT_EQ(toggles[0][0].toInt(), 1);
+  EXPECT_FALSE(toggles[0][1].toBool());
+  EXPECT_TRUE(toggles[1][1].toBool());
+}
+
+TEST(KyBarWidget, DeletingTheWidgetInItsOwnClickSlotIsSafe) {
+  QMainWindow window;
+  QPointer<TKyBarWidget> pane = new TKyBarWidget;
+  window.setCentralWidget(pane);
+  Fill(*pane);
+  window.resize(240, 300);
+  Show(window);
+  int clicks = 0;
+  QObject::connect(pane, &TKyBarWidget::itemClicked, [&](int) {
+    ++clicks;
+    delete pane.data();
+  });
+  ClickItem(*pane, ItemAt(*pane, 0, 0));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(pane.isNull());
+  // The bar goes once Qt is back in its loop; then the backend with it.
+  EXPECT_TRUE(WaitUntil([] { return dynamic_cast<TQtBackend*>(&CurrentBackend()) == nullptr; }));
+  // The window goes on working.
+  auto* edit = new QTextEdit;
+  window.setCentralWidget(edit);
+  QTest::keyClicks(edit, "ok");
+  EXPECT_EQ(edit->toPlainText(), "ok");
+}
+
+TEST(KyBarWidget, DeleteLaterFromTheSlotAndThenAnEventLoopTurn) {
+  QMainWindow window;
+  QPointer<TKyBarWidget> pane = new TKyBarWidget;
+  window.setCentralWidget(pane);
+  Fill(*pane);
+  Show(window);
+  QObject::connect(pane, &TKyBarWidget::itemClicked, pane, &QObject::deleteLater);
+  ClickItem(*pane, ItemAt(*pane, 0, 1));
+  EXPECT_TRUE(WaitUntil([&] { return pane.isNull(); }));
+}
+
+TEST(KyBarWidget, TwoWidgetsInTwoWindows) {
+  QMainWindow first, second;
+  auto* a = new TKyBarWidget;
+  auto* b = new TKyBarWidget;
+  first.setCentralWidget(a);
+  second.setCentralWidget(b);
+  Fill(*a);
+  Fill(*b);
+  b->Bar().Groups().Items(0)->SetCaption("Second");
+  first.resize(240, 300);
+  second.resize(300, 200);
+  second.move(300, 0);
+  Show(first);
+  Show(second);
+  EXPECT_EQ(a->Bar().Width(), 240);
+  EXPECT_EQ(b->Bar().Width(), 300);
+  QSignalSpy fromA(a, &TKyBarWidget::itemClicked);
+  QSignalSpy fromB(b, &TKyBarWidget::itemClicked);
+  ClickItem(*b, ItemAt(*b, 0, 1));
+  ClickItem(*a, ItemAt(*a, 0, 0));
+  ASSERT_EQ(fromA.count(), 1);
+  ASSERT_EQ(fromB.count(), 1);
+  EXPECT_EQ(fromA[0][0].toInt(), 1);
+  EXPECT_EQ(fromB[0][0].toInt(), 2);
+  // One goes, the other keeps working.
+  delete a;
+  ClickItem(*b, ItemAt(*b, 0, 0));
+  EXPECT_EQ(fromB.count(), 2);
+}
+
+TEST(KyBarWidget, ClosingTheLastHostWindowEndsTheEventLoop) {
+  auto window = std::make_unique<QMainWindow>();
+  auto* pane = new TKyBarWidget;
+  window->setCentralWidget(pane);
+  Fill(*pane);
+  Show(*window);
+  // An item's slot closes the window.
+  bool clicked = false;
+  QObject::connect(pane, &TKyBarWidget::itemClicked, window.get(), [&] {
+    clicked = true;
+    window->close();
+  });
+  QTimer::singleShot(0, [&] { ClickItem(*pane, ItemAt(*pane, 0, 0)); });
+  bool timedOut = false;
+  QTimer::singleShot(5000, [&] {
+    timedOut = true;
+    QCoreApplication::exit(1);
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(timedOut);
+}
+
+QColor PixelOf(TKyBarWidget& pane, QPoint p) {
+  return PaintBoxWidget(pane).grab().toImage().pixelColor(p);
+}
+
+TEST(KyBarWidget, PaletteChangeRepaintsInTheNewColours) {
+  QMainWindow window;
+  auto* pane = new TKyBarWidget;
+  window.setCentralWidget(pane);
+  Fill(*pane);
+  window.resize(240, 300);
+  Show(window);
+  const kybar::TKyGroup& details = *pane->Bar().Groups().Items(1);
+  const TRect header = details.HeaderRect();
+  const TRect body = details.BodyRect();
+  const QPoint backAt(4, 4);  // left of the groups: the bar's background
+  const QPoint headerAt(header.Left + 2, header.Top + 2);
+  const QPoint bodyAt(body.Right - 4, body.Bottom - 4);
+
+  const QPalette before = QApplication::palette();
+  EXPECT_EQ(PixelOf(*pane, backAt), before.color(QPalette::Base));
+  EXPECT_EQ(PixelOf(*pane, headerAt), before.color(QPalette::Button));
+
+  QPalette dark = before;
+  dark.setColor(QPalette::Base, QColor(0x20, 0x22, 0x24));
+  dark.setColor(QPalette::Button, QColor(0x40, 0x44, 0x48));
+  dark.setColor(QPalette::ButtonText, QColor(0xE0, 0xE0, 0xE0));
+  dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+  QApplication::setPalette(dark);
+  EXPECT_TRUE(WaitUntil([&] { return PixelOf(*pane, backAt) == QColor(0x20, 0x22, 0x24); }));
+  EXPECT_EQ(PixelOf(*pane, headerAt), QColor(0x40, 0x44, 0x48));
+  EXPECT_EQ(PixelOf(*pane, bodyAt), QColor(0x20, 0x22, 0x24));
+  EXPECT_EQ(ColorToRGB(clBtnText), RGB(0xE0, 0xE0, 0xE0));
+
+  // Back to the Luna values when the program turns the mode off.
+  SetDesktopColors(false);
+  EXPECT_EQ(ColorToRGB(clBtnFace), TSystemPalette::Luna().Color(TSysColor::BtnFace));
+  QApplication::setPalette(TWidgetEnvironment::FDefaultPalette);
+}
+
+TEST(KyBarWidget, AProgramThatChoseTheLunaColoursKeepsThem) {
+  SetDesktopColors(false);
+  QPalette dark = QApplication::palette();
+  dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+  QApplication::setPalette(dark);
+  QMainWindow window;
+  auto* pane = new TKyBarWidget;
+  window.setCentralWidget(pane);
+  Fill(*pane);
+  Show(window);
+  EXPECT_FALSE(DesktopColors());
+  EXPECT_EQ(PixelOf(*pane, QPoint(4, 4)), QColor(Qt::white));  // Luna's clWindow
+  QApplication::setPalette(TWidgetEnvironment::FDefaultPalette);
+}
+
+}  // namespace
+}  // namespace kyqt
