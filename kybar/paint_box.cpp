@@ -65,10 +65,13 @@ void TFlickerFreePaintBox::Resize() {
 
 long TFlickerFreePaintBox::HandleEraseBackground() { return 1; }
 
+void TFlickerFreePaintBox::FillBuffer() {
+  FBuffer->Canvas().FillRect(kyplat::Rect(0, 0, FBuffer->Width(), FBuffer->Height()));
+}
+
 void TFlickerFreePaintBox::Repaint() {
   // There is no form designer, so the design-mode branch never applies.
-  kyplat::TCanvas& canvas = FBuffer->Canvas();
-  canvas.FillRect(kyplat::Rect(0, 0, FBuffer->Width(), FBuffer->Height()));
+  if (!(FOnPaintBuffer && FHandlerFills)) FillBuffer();
   if (FOnPaintBuffer) {
     const TPaintBufferEvent handler = FOnPaintBuffer;  // survives a handler that replaces it
     const kyplat::TLifeGuard alive(this);

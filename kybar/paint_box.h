@@ -58,7 +58,19 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   void StopEffect();
 
   const TPaintBufferEvent& OnPaintBuffer() const { return FOnPaintBuffer; }
-  void SetOnPaintBuffer(TPaintBufferEvent handler) { FOnPaintBuffer = std::move(handler); }
+  // A new handler is taken as one that draws over the buffer's fill.
+  void SetOnPaintBuffer(TPaintBufferEvent handler) {
+    FOnPaintBuffer = std::move(handler);
+    FHandlerFills = false;
+  }
+  // The handler fills the whole buffer (as far as the buffer's clip reaches)
+  // with the buffer's brush style before it draws, so Repaint leaves out its
+  // own fill, which would only be painted over. A handler that sets this and
+  // then draws nothing does the fill Repaint left out itself (FillBuffer).
+  void SetHandlerFillsBuffer(bool value) { FHandlerFills = value; }
+  bool HandlerFillsBuffer() const { return FHandlerFills; }
+  // Repaint's fill: the whole buffer with its canvas's current brush.
+  void FillBuffer();
 
   // The buffer; others draw into it and then call Paint. Replaced on resize.
   kyplat::TBitmap* Buffer() const { return FBuffer.get(); }
@@ -79,6 +91,7 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   std::unique_ptr<kyplat::TBitmap> NewBuffer() const;
 
   TPaintBufferEvent FOnPaintBuffer;
+  bool FHandlerFills = false;
   std::unique_ptr<kyplat::TBitmap> FBuffer;
   bool FPainting = false;
   bool FDirty = true;
