@@ -408,7 +408,9 @@ class TCollector : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
-      Times[run.benchmark_name()] = run.GetAdjustedRealTime() *
+      std::string name = run.benchmark_name();
+      if (const auto cut = name.find("/iterations:"); cut != std::string::npos) name.resize(cut);
+      Times[name] = run.GetAdjustedRealTime() *
                                     (run.time_unit == benchmark::kMillisecond   ? 1000.0
                                      : run.time_unit == benchmark::kNanosecond ? 0.001
                                                                                : 1.0);

@@ -115,7 +115,7 @@ void TBitmap::SetSize(int width, int height) {
   const auto newStride = static_cast<std::size_t>(layout.Stride);
   const auto oldStride = static_cast<std::size_t>(FStride);
   const int bpp = BytesPerPixel();
-  const int keptRows = std::min(height, FHeight);
+  int keptRows = std::min(height, FHeight);
   const auto keptBytes = static_cast<std::size_t>(std::min(width, FWidth) * bpp);
   const auto rowBytes = static_cast<std::size_t>(width * bpp);
 
@@ -130,11 +130,14 @@ void TBitmap::SetSize(int width, int height) {
       for (std::size_t done = 3; done < rowBytes; done *= 2)
         std::memcpy(fillRow.data() + done, fillRow.data(), std::min(done, rowBytes - done));
     }
-  } else {
+  } else if (rowBytes > 0) {
     std::memset(fillRow.data(), NearestPaletteIndex(FPalette, fill), rowBytes);
   }
 
-  if (newStride <= oldStride) {
+  if (newStride == 0 || height == 0) {
+    // No pixels at all (an empty bitmap has no storage to move or fill).
+    FPixels.resize(layout.Bytes);
+  } else if (newStride <= oldStride) {
     for (int y = 1; y < keptRows; ++y)
       std::memmove(FPixels.data() + static_cast<std::size_t>(y) * newStride,
                    FPixels.data() + static_cast<std::size_t>(y) * oldStride, keptBytes);
@@ -146,11 +149,14 @@ void TBitmap::SetSize(int width, int height) {
                    FPixels.data() + static_cast<std::size_t>(y) * oldStride, keptBytes);
   }
   std::uint8_t* pixels = FPixels.data();
+  // Nothing to write (and no storage) when the rows have no bytes.
+  const int filledRows = layout.Bytes == 0 ? 0 : height;
+  if (layout.Bytes == 0) keptRows = 0;
   for (int y = 0; y < keptRows; ++y) {
     std::uint8_t* row = pixels + static_cast<std::size_t>(y) * newStride;
     std::memcpy(row + keptBytes, fillRow.data() + keptBytes, newStride - keptBytes);
   }
-  for (int y = keptRows; y < height; ++y)
+  for (int y = keptRows; y < filledRows; ++y)
     std::memcpy(pixels + static_cast<std::size_t>(y) * newStride, fillRow.data(), newStride);
   FWidth = width;
   FHeight = height;
