@@ -47,6 +47,8 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   // with its brush in Color. While Paint draws it does nothing. It does not
   // raise OnResize.
   void Resize() override;
+  // While Paint draws, a size change leaves the buffer as it is.
+  void SizeChanged() override;
 
   // The background-erase message: answered with 1 ("erased"), nothing drawn.
   long HandleEraseBackground();
@@ -72,8 +74,15 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   // Repaint's fill: the whole buffer with its canvas's current brush.
   void FillBuffer();
 
-  // The buffer; others draw into it and then call Paint. Replaced on resize.
-  kyplat::TBitmap* Buffer() const { return FBuffer.get(); }
+  // The buffer; others draw into it and then call Paint. It is the control's
+  // surface itself (what Paint shows is the buffer, not a copy of it).
+  kyplat::TBitmap* Buffer() const {
+    return const_cast<TFlickerFreePaintBox*>(this)->SurfaceBitmap();
+  }
+  // What was drawn into the buffer since the last Paint lies in this part:
+  // the next Paint shows only the parts so named. Without such a call Paint
+  // shows the whole buffer.
+  void BufferChanged(const kyplat::TRect& part);
   bool Painting() const { return FPainting; }
   bool Dirty() const { return FDirty; }
   long double ScaleX() const { return FScaleX; }
@@ -88,11 +97,18 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
 
  private:
   void PaintEffectFrame();
-  std::unique_ptr<kyplat::TBitmap> NewBuffer() const;
+  // The buffer as a new one: the control's size, 24 bits, a fresh canvas
+  // whose brush has the colour Color.
+  void RenewBuffer();
 
   TPaintBufferEvent FOnPaintBuffer;
   bool FHandlerFills = false;
-  std::unique_ptr<kyplat::TBitmap> FBuffer;
+  // The effect frame shown instead of the buffer while the effect is on.
+  std::unique_ptr<kyplat::TBitmap> FFrame;
+  // Parts named by BufferChanged since the last Paint; FChangedAll when
+  // something drew without naming its part.
+  kyplat::TRect FChanged{};
+  bool FChangedAll = true;
   bool FPainting = false;
   bool FDirty = true;
   long double FScaleX = 0;
