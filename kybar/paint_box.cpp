@@ -77,10 +77,12 @@ void TFlickerFreePaintBox::Resize() {
 }
 
 void TFlickerFreePaintBox::BufferChanged(const kyplat::TRect& part) {
-  if (FChangedAll || part.IsEmpty()) return;
-  if (FChanged.IsEmpty()) {
+  if (!FChangedNamed) {
+    FChangedNamed = true;
     FChanged = part;
-  } else {
+  } else if (FChanged.IsEmpty()) {
+    FChanged = part;
+  } else if (!part.IsEmpty()) {
     FChanged = {std::min(FChanged.Left, part.Left), std::min(FChanged.Top, part.Top),
                 std::max(FChanged.Right, part.Right), std::max(FChanged.Bottom, part.Bottom)};
   }
@@ -103,7 +105,7 @@ void TFlickerFreePaintBox::Repaint() {
     if (!alive) return;
   }
   FDirty = false;
-  FChangedAll = true;
+  FChangedNamed = false;  // rendered: the whole buffer is new
   Paint();
 }
 
@@ -122,8 +124,8 @@ void TFlickerFreePaintBox::Paint() {
   FFrame.reset();
   const TBitmap& buffer = *Buffer();
   const kyplat::TRect whole = kyplat::Rect(0, 0, buffer.Width(), buffer.Height());
-  MarkSurfaceChanged(FChangedAll ? whole : kyplat::Intersect(FChanged, whole));
-  FChangedAll = true;
+  MarkSurfaceChanged(FChangedNamed ? kyplat::Intersect(FChanged, whole) : whole);
+  FChangedNamed = false;
   FChanged = {};
 }
 

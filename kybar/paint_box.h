@@ -105,10 +105,10 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   bool FHandlerFills = false;
   // The effect frame shown instead of the buffer while the effect is on.
   std::unique_ptr<kyplat::TBitmap> FFrame;
-  // Parts named by BufferChanged since the last Paint; FChangedAll when
-  // something drew without naming its part.
+  // The parts named by BufferChanged since the last Paint (none named: the
+  // whole buffer counts as changed).
   kyplat::TRect FChanged{};
-  bool FChangedAll = true;
+  bool FChangedNamed = false;
   bool FPainting = false;
   bool FDirty = true;
   long double FScaleX = 0;
