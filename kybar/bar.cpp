@@ -53,6 +53,8 @@ TKyBar::TKyBar(kyplat::TComponent* owner) : TScrollingWinControl(owner) {
   });
   FPaintBox->SetOnPaintBuffer(
       [this](kyplat::TObject* sender, TBitmap* bitmap) { RenderBuffer(sender, bitmap); });
+  // The render pass starts with a fill of its own.
+  FPaintBox->SetHandlerFillsBuffer(true);
 
   FGroupIcons = nullptr;
   FItemIcons = nullptr;
@@ -130,8 +132,15 @@ int TKyBar::MaxContentHeight(int width) {
                                                 kyplat::kMaxBitmapBytes / stride));
 }
 
-void TKyBar::RenderBuffer(kyplat::TObject* /*Sender*/, TBitmap* Bitmap) {
-  if (FUpdating || Bitmap == nullptr) return;
+void TKyBar::RenderBuffer(kyplat::TObject* Sender, TBitmap* Bitmap) {
+  // The paint box left its fill to this pass (it fills the same clip with the
+  // same brush style, only in the background colour).
+  const bool fillLeft = FPaintBox != nullptr && Sender == FPaintBox &&
+                        Bitmap == FPaintBox->Buffer() && FPaintBox->HandlerFillsBuffer();
+  if (FUpdating || Bitmap == nullptr) {
+    if (fillLeft) FPaintBox->FillBuffer();
+    return;
+  }
   kyplat::TCanvas& canvas = Bitmap->Canvas();
   canvas.Brush().SetColor(FBackColor);
   canvas.FillRect(canvas.ClipRect());

@@ -1,5 +1,6 @@
 #include "kybar/paint_box.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -41,41 +42,70 @@ int ScaledExtent(int size, long double scale) {
 
 TFlickerFreePaintBox::TFlickerFreePaintBox(kyplat::TComponent* owner) : TCustomControl(owner) {
   SetTabStop(false);
-  FBuffer = NewBuffer();
+  RenewBuffer();
   FDirty = true;
   FPainting = false;
 }
 
-TFlickerFreePaintBox::~TFlickerFreePaintBox() { FBuffer.reset(); }
+TFlickerFreePaintBox::~TFlickerFreePaintBox() {
+  ShowInstead(nullptr);
+  FFrame.reset();
+}
 
-std::unique_ptr<TBitmap> TFlickerFreePaintBox::NewBuffer() const {
-  auto buffer = std::make_unique<TBitmap>(Width(), Height(), TPixelFormat::pf24bit);
-  buffer->Canvas().Brush().SetColor(Color());
-  return buffer;
+void TFlickerFreePaintBox::RenewBuffer() {
+  TBitmap& buffer = *SurfaceBitmap();
+  // A size the bitmap cannot hold raises before anything changed: the old,
+  // still valid buffer stays.
+  buffer.SetSize(Width(), Height());
+  if (buffer.PixelFormat() != TPixelFormat::pf24bit) buffer.SetPixelFormat(TPixelFormat::pf24bit);
+  buffer.Canvas().Reset();
+  buffer.Canvas().Brush().SetColor(Color());
+}
+
+void TFlickerFreePaintBox::SizeChanged() {
+  HoldSurfaceSize(FPainting);
+  TCustomControl::SizeChanged();
+  HoldSurfaceSize(false);
 }
 
 void TFlickerFreePaintBox::Resize() {
   if (FPainting) return;
-  // The new buffer is made before the old one goes, so a size the bitmap
-  // cannot hold leaves the paint box with its old, still valid buffer; marked
-  // dirty first, that buffer is rendered again rather than shown stale.
+  // Marked dirty first: a buffer that keeps its old size (one the bitmap
+  // cannot hold) is rendered again rather than shown stale.
   FDirty = true;
-  FBuffer = NewBuffer();
+  RenewBuffer();
+}
+
+void TFlickerFreePaintBox::BufferChanged(const kyplat::TRect& part) {
+  if (!FChangedNamed) {
+    FChangedNamed = true;
+    FChanged = part;
+  } else if (FChanged.IsEmpty()) {
+    FChanged = part;
+  } else if (!part.IsEmpty()) {
+    FChanged = {std::min(FChanged.Left, part.Left), std::min(FChanged.Top, part.Top),
+                std::max(FChanged.Right, part.Right), std::max(FChanged.Bottom, part.Bottom)};
+  }
 }
 
 long TFlickerFreePaintBox::HandleEraseBackground() { return 1; }
 
+void TFlickerFreePaintBox::FillBuffer() {
+  TBitmap& buffer = *Buffer();
+  buffer.Canvas().FillRect(kyplat::Rect(0, 0, buffer.Width(), buffer.Height()));
+}
+
 void TFlickerFreePaintBox::Repaint() {
   // There is no form designer, so the design-mode branch never applies.
-  kyplat::TCanvas& canvas = FBuffer->Canvas();
-  canvas.FillRect(kyplat::Rect(0, 0, FBuffer->Width(), FBuffer->Height()));
+  if (!(FOnPaintBuffer && FHandlerFills)) FillBuffer();
   if (FOnPaintBuffer) {
     const TPaintBufferEvent handler = FOnPaintBuffer;  // survives a handler that replaces it
     const kyplat::TLifeGuard alive(this);
-    handler(this, FBuffer.get());
+    handler(this, Buffer());
     if (!alive) return;
   }
   FDirty = false;
+  FChangedNamed = false;  // rendered: the whole buffer is new
   Paint();
 }
 
@@ -89,24 +119,50 @@ void TFlickerFreePaintBox::Paint() {
     return;
   }
   const TFlagScope painting(FPainting);
-  Canvas().Draw(0, 0, *FBuffer);
+  // The buffer is the surface: showing it is saying what changed.
+  ShowInstead(nullptr);
+  FFrame.reset();
+  const TBitmap& buffer = *Buffer();
+  const kyplat::TRect whole = kyplat::Rect(0, 0, buffer.Width(), buffer.Height());
+  MarkSurfaceChanged(FChangedNamed ? kyplat::Intersect(FChanged, whole) : whole);
+  FChangedNamed = false;
+  FChanged = {};
 }
 
+// The frame is the buffer copied squeezed into (0, 0, w', h') and then faded
+// there in place: fading each copied pixel is fading the buffer pixel it
+// came from, so this is the faded buffer squeezed, without a faded copy of
+// the whole buffer first.
 void TFlickerFreePaintBox::PaintEffectFrame() {
   const TFlagScope painting(FPainting);
-  const int bw = FBuffer->Width();
-  const int bh = FBuffer->Height();
+  TBitmap& buffer = *Buffer();
+  const int bw = buffer.Width();
+  const int bh = buffer.Height();
   const kyplat::TRect whole = kyplat::Rect(0, 0, bw, bh);
-  const auto frame = std::make_unique<TBitmap>(bw, bh, TPixelFormat::pf24bit);
-  BlendOverColor(*frame, Color(), 0, 0, whole, *FBuffer, FOpacity);
+  // The fade works on 24-bit rows; a full-strength frame is a plain copy.
+  const bool fade = !(FOpacity >= 1);  // not-a-number fades too
+  if (fade && buffer.PixelFormat() != TPixelFormat::pf24bit)
+    buffer.SetPixelFormat(TPixelFormat::pf24bit);
 
+  if (!FFrame) FFrame = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
+  TBitmap& frame = *FFrame;
+  frame.SetSize(Width(), Height());
+  kyplat::TCanvas& canvas = frame.Canvas();
   const int w = ScaledExtent(bw, FScaleX);
   const int h = ScaledExtent(bh, FScaleY);
-  kyplat::TCanvas& canvas = Canvas();
-  canvas.CopyRect(kyplat::Rect(0, 0, w, h), frame->Canvas(), whole);
+  const kyplat::TRect picture = kyplat::Rect(0, 0, w, h);
+  canvas.CopyRect(picture, buffer.Canvas(), whole);
+  if (fade) {
+    const kyplat::TRect copied =
+        kyplat::Intersect(kyplat::Rect(std::min(0, w), std::min(0, h), std::max(0, w), std::max(0, h)),
+                          kyplat::Rect(0, 0, frame.Width(), frame.Height()));
+    if (!copied.IsEmpty()) BlendOverColor(frame, Color(), copied.Left, copied.Top, copied, frame, FOpacity);
+  }
   canvas.Brush().SetColor(Color());
   canvas.FillRect(kyplat::Rect(w, 0, Width(), Height()));
   canvas.FillRect(kyplat::Rect(0, h, Width(), Height()));
+  ShowInstead(&frame);
+  MarkSurfaceChanged(kyplat::Rect(0, 0, frame.Width(), frame.Height()));
 }
 
 void TFlickerFreePaintBox::SetEffect(long double ScaleX, long double ScaleY, long double Opacity) {

@@ -47,6 +47,8 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   // with its brush in Color. While Paint draws it does nothing. It does not
   // raise OnResize.
   void Resize() override;
+  // While Paint draws, a size change leaves the buffer as it is.
+  void SizeChanged() override;
 
   // The background-erase message: answered with 1 ("erased"), nothing drawn.
   long HandleEraseBackground();
@@ -58,10 +60,29 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   void StopEffect();
 
   const TPaintBufferEvent& OnPaintBuffer() const { return FOnPaintBuffer; }
-  void SetOnPaintBuffer(TPaintBufferEvent handler) { FOnPaintBuffer = std::move(handler); }
+  // A new handler is taken as one that draws over the buffer's fill.
+  void SetOnPaintBuffer(TPaintBufferEvent handler) {
+    FOnPaintBuffer = std::move(handler);
+    FHandlerFills = false;
+  }
+  // The handler fills the whole buffer (as far as the buffer's clip reaches)
+  // with the buffer's brush style before it draws, so Repaint leaves out its
+  // own fill, which would only be painted over. A handler that sets this and
+  // then draws nothing does the fill Repaint left out itself (FillBuffer).
+  void SetHandlerFillsBuffer(bool value) { FHandlerFills = value; }
+  bool HandlerFillsBuffer() const { return FHandlerFills; }
+  // Repaint's fill: the whole buffer with its canvas's current brush.
+  void FillBuffer();
 
-  // The buffer; others draw into it and then call Paint. Replaced on resize.
-  kyplat::TBitmap* Buffer() const { return FBuffer.get(); }
+  // The buffer; others draw into it and then call Paint. It is the control's
+  // surface itself (what Paint shows is the buffer, not a copy of it).
+  kyplat::TBitmap* Buffer() const {
+    return const_cast<TFlickerFreePaintBox*>(this)->SurfaceBitmap();
+  }
+  // What was drawn into the buffer since the last Paint lies in this part:
+  // the next Paint shows only the parts so named. Without such a call Paint
+  // shows the whole buffer.
+  void BufferChanged(const kyplat::TRect& part);
   bool Painting() const { return FPainting; }
   bool Dirty() const { return FDirty; }
   long double ScaleX() const { return FScaleX; }
@@ -76,10 +97,18 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
 
  private:
   void PaintEffectFrame();
-  std::unique_ptr<kyplat::TBitmap> NewBuffer() const;
+  // The buffer as a new one: the control's size, 24 bits, a fresh canvas
+  // whose brush has the colour Color.
+  void RenewBuffer();
 
   TPaintBufferEvent FOnPaintBuffer;
-  std::unique_ptr<kyplat::TBitmap> FBuffer;
+  bool FHandlerFills = false;
+  // The effect frame shown instead of the buffer while the effect is on.
+  std::unique_ptr<kyplat::TBitmap> FFrame;
+  // The parts named by BufferChanged since the last Paint (none named: the
+  // whole buffer counts as changed).
+  kyplat::TRect FChanged{};
+  bool FChangedNamed = false;
   bool FPainting = false;
   bool FDirty = true;
   long double FScaleX = 0;

@@ -20,6 +20,8 @@
 // A move paints at most two groups into the buffer and shows it once; only a
 // release renders the whole bar.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -76,8 +78,23 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
   int x = group->HeaderRect().Left;
   // The header band lies kBandTop rows below the top of the header slot that
   // the group is painted from (the rows a 32-pixel icon rises above it).
-  int y = group->HeaderRect().Top - kBandTop;
-  group->Paint(*FPaintBox->Buffer(), x, y);
+  const int top = group->HeaderRect().Top - kBandTop;
+  int y = top;
+  kyplat::TBitmap& buffer = *FPaintBox->Buffer();
+  group->Paint(buffer, x, y);
+  // The group draws inside its header slot and its visible body only: that
+  // is all the next Paint has to show.
+  const std::int64_t bodyEnd = std::int64_t{group->BodyRect().Top} + group->VisibleHeight();
+  const std::int64_t bottom = std::max<std::int64_t>(
+      {std::int64_t{top} + kHeaderHeight, bodyEnd, group->BodyRect().Bottom});
+  // Its columns too: the part of the paint box under the scroll bar is not
+  // touched.
+  const kyplat::TRect& band = group->HeaderRect();
+  FPaintBox->BufferChanged(kyplat::Intersect(
+      kyplat::Rect(std::min(band.Left, band.Right), std::max(top, 0),
+                   std::max(band.Left, band.Right),
+                   static_cast<int>(std::clamp<std::int64_t>(bottom, 0, buffer.Height()))),
+      kyplat::Rect(0, 0, buffer.Width(), buffer.Height())));
 }
 
 void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, int X, int Y) {

@@ -15,8 +15,12 @@
 // Order guarantees the model gives a backend:
 //   - a control's peer is created after its parent's and destroyed before it;
 //   - a custom-drawn control presents the same TBitmap object for the whole
-//     life of its peer; the bitmap stays valid until the peer is destroyed, so a
-//     backend may keep the reference and read the rows when it repaints;
+//     life of its peer, or the picture it shows instead for a while (an
+//     animation frame); the bitmap last presented stays valid until the next
+//     present or until the peer is destroyed, so a backend may keep the
+//     reference and read the rows when it repaints;
+//   - PresentPart names the part of the picture that changed since the last
+//     present; the rest is as the last present showed it;
 //   - the model presents every changed surface before it returns from any of
 //     the model:: entry points, so what the canvas drew is on screen before the
 //     next event is handled.
@@ -128,6 +132,12 @@ class TPeer {
   virtual void SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) = 0;
   // The surface of a custom-drawn control changed (see the guarantees above).
   virtual void Present(const TBitmap& surface) = 0;
+  // Only `changed` (inside the picture, in its coordinates) differs from what
+  // the last present showed. The default presents the whole picture.
+  virtual void PresentPart(const TBitmap& surface, const TRect& changed) {
+    (void)changed;
+    Present(surface);
+  }
   // The window should repaint its background (or native look).
   virtual void Invalidate() = 0;
 
@@ -161,6 +171,11 @@ class TBackend {
   // hide it.
   virtual void ShowHint(TForm& form, TPoint clientPos, const std::string& text) = 0;
   virtual void HideHint() = 0;
+
+  // The model has presented what one event changed: a backend that puts
+  // presents on screen later (coalescing them) does it now, before the next
+  // event is handled. The default does nothing.
+  virtual void PresentsDone() {}
 
   // Runs until QuitMessageLoop.
   virtual void RunMessageLoop() = 0;

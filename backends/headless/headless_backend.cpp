@@ -1,6 +1,7 @@
 #include "backends/headless/headless_backend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/controls/form.h"
 
@@ -42,13 +43,60 @@ const TScrollBarInfo& THeadlessPeer::ScrollBar(TScrollBarKind kind) const {
 }
 
 void THeadlessPeer::Present(const TBitmap& surface) {
-  if (!FPresented) FPresented = std::make_unique<TBitmap>();
-  FPresented->Assign(surface);
+  FSource = &surface;
+  FStaleAll = true;
+  FStale = {};
   ++FPresentCount;
   if (FBackend && FBackend->FKeepHistory) {
     FHistory.push_back(std::make_unique<TBitmap>());
     FHistory.back()->Assign(surface);
   }
+}
+
+void THeadlessPeer::PresentPart(const TBitmap& surface, const TRect& changed) {
+  if (&surface != FSource || !FPresented) {
+    Present(surface);
+    return;
+  }
+  if (!FStaleAll && !changed.IsEmpty()) {
+    FStale = FStale.IsEmpty() ? changed
+                              : TRect{std::min(FStale.Left, changed.Left),
+                                      std::min(FStale.Top, changed.Top),
+                                      std::max(FStale.Right, changed.Right),
+                                      std::max(FStale.Bottom, changed.Bottom)};
+  }
+  ++FPresentCount;
+  if (FBackend && FBackend->FKeepHistory) {
+    FHistory.push_back(std::make_unique<TBitmap>());
+    FHistory.back()->Assign(surface);
+  }
+}
+
+const TBitmap* THeadlessPeer::Presented() const {
+  if (!FSource) return FPresented.get();
+  if (!FPresented) {
+    FPresented = std::make_unique<TBitmap>();
+    FStaleAll = true;
+  }
+  const TBitmap& source = *FSource;
+  TBitmap& copy = *FPresented;
+  if (FStaleAll || copy.Width() != source.Width() || copy.Height() != source.Height() ||
+      copy.PixelFormat() != source.PixelFormat() || copy.Palette() != source.Palette()) {
+    copy.Assign(source);
+  } else {
+    const TRect part = Intersect(FStale, Rect(0, 0, source.Width(), source.Height()));
+    if (!part.IsEmpty()) {
+      const std::size_t bytes =
+          static_cast<std::size_t>(part.Right - part.Left) * static_cast<std::size_t>(source.BytesPerPixel());
+      const std::size_t offset =
+          static_cast<std::size_t>(part.Left) * static_cast<std::size_t>(source.BytesPerPixel());
+      for (int y = part.Top; y < part.Bottom; ++y)
+        std::memcpy(copy.ScanLine(y) + offset, source.ScanLine(y) + offset, bytes);
+    }
+  }
+  FStaleAll = false;
+  FStale = {};
+  return FPresented.get();
 }
 
 void THeadlessPeer::SetTrackBar(int min, int max, int position, int frequency) {

@@ -57,6 +57,7 @@ class THeadlessPeer : public TPeer {
   void SetFont(const TFont& font) override { FFont = font; }
   void SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) override;
   void Present(const TBitmap& surface) override;
+  void PresentPart(const TBitmap& surface, const TRect& changed) override;
   void Invalidate() override { ++FInvalidateCount; }
   void SetChecked(bool checked) override { FChecked = checked; }
   void SetItems(const std::vector<std::string>& items) override { FItems = items; }
@@ -82,7 +83,9 @@ class THeadlessPeer : public TPeer {
   int TrackPosition() const { return FTrackPosition; }
   int TrackFrequency() const { return FTrackFrequency; }
   // The last presented picture (a copy), nullptr before the first present.
-  const TBitmap* Presented() const { return FPresented.get(); }
+  // The copy is brought up to date when it is read: presenting costs nothing
+  // until then.
+  const TBitmap* Presented() const;
   int PresentCount() const { return FPresentCount; }
   // Every picture presented while the backend keeps a history, oldest first.
   const std::vector<std::unique_ptr<TBitmap>>& PresentHistory() const { return FHistory; }
@@ -106,7 +109,12 @@ class THeadlessPeer : public TPeer {
   std::vector<std::string> FItems;
   int FItemIndex = -1;
   int FTrackMin = 0, FTrackMax = 10, FTrackPosition = 0, FTrackFrequency = 1;
-  std::unique_ptr<TBitmap> FPresented;
+  // The picture last presented (valid until the next present, as the model
+  // guarantees) and what of it the copy does not show yet.
+  const TBitmap* FSource = nullptr;
+  mutable bool FStaleAll = false;
+  mutable TRect FStale{};
+  mutable std::unique_ptr<TBitmap> FPresented;
   std::vector<std::unique_ptr<TBitmap>> FHistory;
   int FPresentCount = 0;
   int FInvalidateCount = 0;

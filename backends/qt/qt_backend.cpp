@@ -167,6 +167,14 @@ void TQtBackend::HideHint() { QToolTip::hideText(); }
 
 // ---- Loop, message box ----
 
+void TQtBackend::PresentsDone() {
+  if (!FPresentsPending) return;
+  FPresentsPending = false;
+  // The windows' update requests, delivered now: each window paints the
+  // region its updates gathered, and nothing else.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 void TQtBackend::RunMessageLoop() {
   ++FLoopDepth;
   QApplication::exec();

@@ -16,7 +16,10 @@
 //   - panels, scrolling controls, custom-drawn controls, splitters and images
 //     are plain widgets erased in the control's colour that show the last
 //     picture the control presented (a QImage over the bitmap's 24-bit rows,
-//     no copy); a scrolling control's shown bars are QScrollBar children,
+//     no copy); a present is an update of the part that changed, painted
+//     when the model is done with the event (PresentsDone), so a hover
+//     paints the rows of its groups and nothing beside them (the scroll bars
+//     included); a scrolling control's shown bars are QScrollBar children,
 //     kScrollBarSize thick, along its right and bottom edges;
 //   - buttons, check boxes, drop-down lists, labels and track bars are
 //     QPushButton, QCheckBox, QComboBox, QLabel and QSlider; what the user does
@@ -75,6 +78,8 @@ class TQtBackend final : public kyplat::TBackend {
   void SetPointerCursor(kyplat::TForm& form, kyplat::TCursorShape shape) override;
   void ShowHint(kyplat::TForm& form, kyplat::TPoint clientPos, const std::string& text) override;
   void HideHint() override;
+  // Paints the parts that presents marked, now.
+  void PresentsDone() override;
   void RunMessageLoop() override;
   void QuitMessageLoop() override;
   void ProcessMessages() override;
@@ -119,6 +124,7 @@ class TQtBackend final : public kyplat::TBackend {
   kyplat::TTimerId FNextTimerId = 1;
   std::unique_ptr<TQtInputFilter> FInputFilter;
   int FCallbackDepth = 0;
+  bool FPresentsPending = false;  // updates that presents asked for, not yet painted
   int FLoopDepth = 0;
   std::unique_ptr<QApplication> FOwnedApplication;  // set by InstallQtBackend
 

@@ -361,15 +361,25 @@ void TQtPeer::Invalidate() {
   if (QWidget* widget = FWidget.data()) widget->update();
 }
 
+// Presents are updates: Qt gathers the changed parts into one region per
+// window, and the backend has them painted when the model is done with the
+// event (PresentsDone), before the next event is handled.
 void TQtPeer::Present(const TBitmap& surface) {
   if (!FPeerWidget) return;  // native widgets draw their own look
   FSurface = &surface;
-  // Synchronous, so that the picture is on screen before the next event;
-  // repaint() does nothing for a hidden widget.
-  if (FPeerWidget->isVisible())
-    FPeerWidget->repaint();
-  else
-    FPeerWidget->update();
+  FPeerWidget->update();
+  if (FBackend) FBackend->FPresentsPending = true;
+}
+
+void TQtPeer::PresentPart(const TBitmap& surface, const TRect& changed) {
+  if (!FPeerWidget) return;
+  if (&surface != FSurface) {
+    Present(surface);
+    return;
+  }
+  FPeerWidget->update(QRect(changed.Left, changed.Top, changed.Right - changed.Left,
+                            changed.Bottom - changed.Top));
+  if (FBackend) FBackend->FPresentsPending = true;
 }
 
 void TQtPeer::PaintSurface(QPainter& painter, const QRect& area) const {

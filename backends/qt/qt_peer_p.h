@@ -67,6 +67,7 @@ class TQtPeer final : public kyplat::TPeer {
   void SetFont(const kyplat::TFont& font) override;
   void SetScrollBar(kyplat::TScrollBarKind kind, const kyplat::TScrollBarInfo& info) override;
   void Present(const kyplat::TBitmap& surface) override;
+  void PresentPart(const kyplat::TBitmap& surface, const kyplat::TRect& changed) override;
   void Invalidate() override;
   void SetChecked(bool checked) override;
   void SetItems(const std::vector<std::string>& items) override;

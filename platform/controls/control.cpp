@@ -112,7 +112,7 @@ void TControl::ConstraintsChanged() {
 
 void TControl::SizeChanged() {
   if (FSurface) {
-    FSurface->SetSize(FWidth, FHeight);
+    if (!FSurfaceSizeHeld) FSurface->SetSize(FWidth, FHeight);
     MarkSurfaceChanged();
     Invalidate();
   }
@@ -403,15 +403,53 @@ TCanvas& TControl::SurfaceCanvas() {
 }
 
 void TControl::MarkSurfaceChanged() {
+  FSurfaceAllChanged = true;
   if (!FSurfaceChanged) {
     FSurfaceChanged = true;
     detail::QueuePresent(this);
   }
 }
 
+namespace {
+// The smallest rectangle holding both (neither empty).
+TRect Hull(const TRect& a, const TRect& b) {
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+}  // namespace
+
+void TControl::MarkSurfaceChanged(const TRect& part) {
+  if (part.IsEmpty()) return;
+  if (!FSurfaceChanged) {
+    FSurfaceChanged = true;
+    FSurfaceAllChanged = false;
+    FSurfaceDirty = part;
+    detail::QueuePresent(this);
+  } else if (!FSurfaceAllChanged) {
+    FSurfaceDirty = FSurfaceDirty.IsEmpty() ? part : Hull(FSurfaceDirty, part);
+  }
+}
+
+void TControl::ShowInstead(const TBitmap* picture) {
+  if (!FSurface || picture == FShownInstead) return;
+  FShownInstead = picture;
+  MarkSurfaceChanged();
+  // At once: the picture shown until now may go as soon as this returns.
+  TControlAccess::Present(*this);
+}
+
 void TControlAccess::Present(TControl& c) {
+  const bool all = c.FSurfaceAllChanged;
   c.FSurfaceChanged = false;
-  if (c.FPeer && c.FSurface) c.FPeer->Present(*c.FSurface);
+  c.FSurfaceAllChanged = false;
+  const TBitmap* picture = c.FShownInstead ? c.FShownInstead : c.FSurface.get();
+  if (!c.FPeer || !picture) return;
+  const TRect part = Intersect(c.FSurfaceDirty, Rect(0, 0, picture->Width(), picture->Height()));
+  c.FSurfaceDirty = {};
+  if (all)
+    c.FPeer->Present(*picture);
+  else if (!part.IsEmpty())
+    c.FPeer->PresentPart(*picture, part);
 }
 
 // ---- Events ----
@@ -536,7 +574,10 @@ void TControl::PushPeerState() {
   FPeer->SetCaption(FCaption);
   FPeer->SetEnabled(FEnabled);
   if (FParent) FPeer->SetZOrder(FParent->IndexOfControl(this));
-  if (FSurface) TControlAccess::Present(*this);
+  if (FSurface) {
+    FSurfaceAllChanged = true;
+    TControlAccess::Present(*this);
+  }
   FPeer->SetVisible(FVisible);
 }
 

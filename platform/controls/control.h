@@ -249,6 +249,21 @@ class TControl : public TComponent {
   void EnableSurface();
   // The surface's canvas; marks the surface changed (to be presented).
   TCanvas& SurfaceCanvas();
+  // The surface itself, for a control that draws into its rows or canvas
+  // directly and says what it changed with MarkSurfaceChanged.
+  TBitmap* SurfaceBitmap() { return FSurface.get(); }
+  // The part of the shown picture that changed: the next present hands the
+  // backend the union of these parts (the whole picture after anything drew
+  // through SurfaceCanvas).
+  void MarkSurfaceChanged(const TRect& part);
+  // Shows another picture instead of the surface (nullptr: the surface
+  // again). The backend gets it at once; it must live until the control shows
+  // something else.
+  void ShowInstead(const TBitmap* picture);
+  const TBitmap* ShownInstead() const { return FShownInstead; }
+  // While held, a size change leaves the surface's size alone (a control
+  // whose surface is being drawn).
+  void HoldSurfaceSize(bool hold) { FSurfaceSizeHeld = hold; }
 
   // Peer life (TWinControl extends these to its children).
   virtual void CreatePeerTree();
@@ -320,6 +335,10 @@ class TControl : public TComponent {
   std::unique_ptr<TBitmap> FSurface;
   bool FInvalid = false;         // waiting for the paint message
   bool FSurfaceChanged = false;  // drawn since the last present
+  bool FSurfaceAllChanged = false;  // ... anywhere, or only in FSurfaceDirty
+  TRect FSurfaceDirty{};
+  const TBitmap* FShownInstead = nullptr;
+  bool FSurfaceSizeHeld = false;
 };
 
 }  // namespace kyplat

@@ -266,6 +266,7 @@ void Flush() {
     queue.swap(s.PresentQueue);
     for (TControl* c : queue)
       if (TControlAccess::SurfaceChanged(*c)) TControlAccess::Present(*c);
+    CurrentBackend().PresentsDone();
     UpdateCursor();
     UpdateHint();
   } catch (const std::exception& e) {

@@ -103,33 +103,61 @@ TBitmap::~TBitmap() = default;
 void TBitmap::SetWidth(int width) { SetSize(width, FHeight); }
 void TBitmap::SetHeight(int height) { SetSize(FWidth, height); }
 
+// The storage is resized in place: rows that stay are moved to their new
+// stride (front to back when rows get shorter, back to front when they get
+// longer), and only the bytes that the new size adds are written, each once,
+// from one row of the fill colour. Padding bytes are 0.
 void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == FWidth && height == FHeight) return;
   const TLayout layout = ComputeLayout(width, height, FFormat);
-
-  std::vector<std::uint8_t> pixels(layout.Bytes);
-  // New pixels take the brush colour (resolved), whatever the brush style.
-  const TColor fill = ColorToRGB(FCanvas ? FCanvas->Brush().Color() : clWhite);
+  const auto newStride = static_cast<std::size_t>(layout.Stride);
+  const auto oldStride = static_cast<std::size_t>(FStride);
   const int bpp = BytesPerPixel();
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.Stride);
-    if (FFormat == TPixelFormat::pf24bit) {
-      for (int x = 0; x < width; ++x) {
-        row[3 * x] = GetBValue(fill);
-        row[3 * x + 1] = GetGValue(fill);
-        row[3 * x + 2] = GetRValue(fill);
-      }
-    } else {
-      std::memset(row, NearestPaletteIndex(FPalette, fill), static_cast<std::size_t>(width));
+  int keptRows = std::min(height, FHeight);
+  const auto keptBytes = static_cast<std::size_t>(std::min(width, FWidth) * bpp);
+  const auto rowBytes = static_cast<std::size_t>(width * bpp);
+
+  // One row of the fill colour (resolved, whatever the brush style; in 8 bits
+  // the nearest palette entry), padding included.
+  const TColor fill = ColorToRGB(FCanvas ? FCanvas->Brush().Color() : clWhite);
+  std::vector<std::uint8_t> fillRow(newStride, 0);
+  if (FFormat == TPixelFormat::pf24bit) {
+    const std::uint8_t pattern[3] = {GetBValue(fill), GetGValue(fill), GetRValue(fill)};
+    if (rowBytes > 0) {
+      std::memcpy(fillRow.data(), pattern, std::min<std::size_t>(3, rowBytes));
+      for (std::size_t done = 3; done < rowBytes; done *= 2)
+        std::memcpy(fillRow.data() + done, fillRow.data(), std::min(done, rowBytes - done));
     }
-    if (y < FHeight) {
-      const int keep = std::min(width, FWidth) * bpp;
-      if (keep > 0) std::memcpy(row, ScanLine(y), static_cast<std::size_t>(keep));
-    }
+  } else if (rowBytes > 0) {
+    std::memset(fillRow.data(), NearestPaletteIndex(FPalette, fill), rowBytes);
   }
-  FPixels = std::move(pixels);
+
+  if (newStride == 0 || height == 0) {
+    // No pixels at all (an empty bitmap has no storage to move or fill).
+    FPixels.resize(layout.Bytes);
+  } else if (newStride <= oldStride) {
+    for (int y = 1; y < keptRows; ++y)
+      std::memmove(FPixels.data() + static_cast<std::size_t>(y) * newStride,
+                   FPixels.data() + static_cast<std::size_t>(y) * oldStride, keptBytes);
+    FPixels.resize(layout.Bytes);
+  } else {
+    FPixels.resize(layout.Bytes);
+    for (int y = keptRows - 1; y >= 1; --y)
+      std::memmove(FPixels.data() + static_cast<std::size_t>(y) * newStride,
+                   FPixels.data() + static_cast<std::size_t>(y) * oldStride, keptBytes);
+  }
+  std::uint8_t* pixels = FPixels.data();
+  // Nothing to write (and no storage) when the rows have no bytes.
+  const int filledRows = layout.Bytes == 0 ? 0 : height;
+  if (layout.Bytes == 0) keptRows = 0;
+  for (int y = 0; y < keptRows; ++y) {
+    std::uint8_t* row = pixels + static_cast<std::size_t>(y) * newStride;
+    std::memcpy(row + keptBytes, fillRow.data() + keptBytes, newStride - keptBytes);
+  }
+  for (int y = keptRows; y < filledRows; ++y)
+    std::memcpy(pixels + static_cast<std::size_t>(y) * newStride, fillRow.data(), newStride);
   FWidth = width;
   FHeight = height;
   FStride = layout.Stride;
@@ -147,7 +175,7 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format) {
 void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (format == FFormat) return;
   const TLayout layout = ComputeLayout(FWidth, FHeight, format);
-  std::vector<std::uint8_t> pixels(layout.Bytes);
+  decltype(FPixels) pixels(layout.Bytes, 0);
   const std::size_t stride = static_cast<std::size_t>(layout.Stride);
   if (format == TPixelFormat::pf8bit) {
     const TPalette& halftone = HalftonePalette();
@@ -182,15 +210,9 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 
 void TBitmap::SetPalette(const TPalette& palette) { FPalette = palette; }
 
-std::uint8_t* TBitmap::ScanLine(int row) {
-  return const_cast<std::uint8_t*>(std::as_const(*this).ScanLine(row));
-}
-
-const std::uint8_t* TBitmap::ScanLine(int row) const {
-  if (row < 0 || row >= FHeight)
-    throw std::out_of_range("scan line " + std::to_string(row) + " outside 0 .. " +
-                            std::to_string(FHeight - 1));
-  return FPixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(FStride);
+void TBitmap::RowOutOfRange(int row) const {
+  throw std::out_of_range("scan line " + std::to_string(row) + " outside 0 .. " +
+                          std::to_string(FHeight - 1));
 }
 
 TCanvas& TBitmap::Canvas() {

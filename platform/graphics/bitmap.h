@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "color.h"
@@ -92,9 +93,17 @@ class TBitmap {
   void SetPalette(const TPalette& palette);
 
   // Direct row access. Row must lie in 0 .. Height() - 1; another row raises
-  // std::out_of_range.
-  std::uint8_t* ScanLine(int row);
-  const std::uint8_t* ScanLine(int row) const;
+  // std::out_of_range. Inline: loops take a row once and walk its pixels.
+  std::uint8_t* ScanLine(int row) {
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(FHeight)) [[unlikely]]
+      RowOutOfRange(row);
+    return FPixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(FStride);
+  }
+  const std::uint8_t* ScanLine(int row) const {
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(FHeight)) [[unlikely]]
+      RowOutOfRange(row);
+    return FPixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(FStride);
+  }
   // Bytes from one row to the next: width * bytes per pixel, padded to 4.
   int Stride() const { return FStride; }
   int BytesPerPixel() const { return FFormat == TPixelFormat::pf24bit ? 3 : 1; }
@@ -121,13 +130,35 @@ class TBitmap {
   // Takes the other bitmap's size, format, palette and pixels without copying
   // them (a loaded picture); the other is left empty. The canvas stays ours.
   void TakePicture(TBitmap& source);
+  [[noreturn]] void RowOutOfRange(int row) const;
+
+  // Pixel storage that a resize grows without clearing first: every byte a
+  // size change adds is written once, with the fill colour.
+  template <class T>
+  struct TUninitialized : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = TUninitialized<U>;
+    };
+    TUninitialized() = default;
+    template <class U>
+    TUninitialized(const TUninitialized<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
 
   int FWidth = 0;
   int FHeight = 0;
   int FStride = 0;
   TPixelFormat FFormat = TPixelFormat::pf24bit;
   TPalette FPalette{};
-  std::vector<std::uint8_t> FPixels;
+  std::vector<std::uint8_t, TUninitialized<std::uint8_t>> FPixels;
   mutable std::unique_ptr<TCanvas> FCanvas;  // created on first use
 };
 

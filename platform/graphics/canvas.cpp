@@ -202,17 +202,6 @@ void TCanvas::LineTo(int x, int y) {
 // [SECTION] Pictures
 // ---------------------------------------------------------------------------
 
-namespace {
-
-bool MaskOpaque(const TBitmap& mask, i64 x, i64 y) {
-  if (x < 0 || y < 0 || x >= mask.Width() || y >= mask.Height()) return false;
-  const int xi = static_cast<int>(x), yi = static_cast<int>(y);
-  if (mask.PixelFormat() == TPixelFormat::pf8bit) return mask.ScanLine(yi)[xi] == 0;
-  return pixel::Read(mask, xi, yi) == 0;
-}
-
-}  // namespace
-
 void pixel::StretchCopy(TBitmap& dest, const TRect& clip, i64 dl, i64 dt, i64 dr, i64 db,
                  const TBitmap& src, i64 sl, i64 st, i64 sr, i64 sb, const TBitmap* mask) {
   if (dl == dr || dt == db || sl == sr || st == sb || src.Empty()) return;
@@ -269,10 +258,30 @@ void pixel::StretchCopy(TBitmap& dest, const TRect& clip, i64 dl, i64 dt, i64 dr
       }
       continue;
     }
+    // The rows are taken once; 24-bit pixels are moved as bytes, others go
+    // through the palette helpers.
+    const bool rows24 = source->PixelFormat() == TPixelFormat::pf24bit &&
+                        dest.PixelFormat() == TPixelFormat::pf24bit;
+    const std::uint8_t* in = source->ScanLine(sy);
+    std::uint8_t* out = dest.ScanLine(y);
+    const bool maskRow = mask && sy < mask->Height();
+    const std::uint8_t* line = maskRow ? mask->ScanLine(sy) : nullptr;
+    const bool mask8 = maskRow && mask->PixelFormat() == TPixelFormat::pf8bit;
     for (int c = region.Left; c < region.Right; ++c) {
       const int sx = columns[static_cast<std::size_t>(c - region.Left)];
-      if (sx < 0 || (mask && !MaskOpaque(*mask, sx, sy))) continue;
-      pixel::Write(dest, c, y, pixel::Read(*source, sx, sy));
+      if (sx < 0) continue;
+      if (mask) {
+        if (!maskRow || sx >= mask->Width()) continue;
+        const bool opaque =
+            mask8 ? line[sx] == 0
+                  : (line[3 * sx] == 0 && line[3 * sx + 1] == 0 && line[3 * sx + 2] == 0);
+        if (!opaque) continue;
+      }
+      if (rows24) {
+        std::memcpy(out + 3 * static_cast<std::size_t>(c), in + 3 * static_cast<std::size_t>(sx), 3);
+      } else {
+        pixel::Write(dest, c, y, pixel::Read(*source, sx, sy));
+      }
     }
   }
 }
@@ -314,14 +323,34 @@ void BlendMask(TBitmap& target, const TRect& clip, i64 x, i64 y, const TTextMask
   // A mask shorter than it claims is read only as far as it goes.
   const i64 rows = std::min<i64>(mask.Height, static_cast<i64>(mask.Coverage.size()) / mask.Width);
   const TRect region = ClipTo(x, y, x + mask.Width, y + rows, clip);
+  const bool rows24 = target.PixelFormat() == TPixelFormat::pf24bit;
+  const std::uint8_t fb = GetBValue(rgb), fg = GetGValue(rgb), fr = GetRValue(rgb);
   for (int py = region.Top; py < region.Bottom; ++py) {
     const std::uint8_t* cov =
         mask.Coverage.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(mask.Width);
+    if (!rows24) {
+      for (int px = region.Left; px < region.Right; ++px) {
+        const std::uint8_t w = cov[px - x];
+        if (w == 0) continue;
+        const TColor out = w == 255 ? rgb : pixel::BlendRGB(rgb, pixel::Read(target, px, py), w);
+        pixel::Write(target, px, py, out);
+      }
+      continue;
+    }
+    std::uint8_t* row = target.ScanLine(py);
     for (int px = region.Left; px < region.Right; ++px) {
       const std::uint8_t w = cov[px - x];
       if (w == 0) continue;
-      const TColor out = w == 255 ? rgb : pixel::BlendRGB(rgb, pixel::Read(target, px, py), w);
-      pixel::Write(target, px, py, out);
+      std::uint8_t* p = row + 3 * static_cast<std::size_t>(px);
+      if (w == 255) {
+        p[0] = fb;
+        p[1] = fg;
+        p[2] = fr;
+      } else {
+        p[0] = pixel::BlendChannel(fb, p[0], w);
+        p[1] = pixel::BlendChannel(fg, p[1], w);
+        p[2] = pixel::BlendChannel(fr, p[2], w);
+      }
     }
   }
 }

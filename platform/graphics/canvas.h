@@ -99,6 +99,16 @@ class TCanvas {
 
   // The clip region (one rectangle) or none. ClipRect is the clip region
   // intersected with the bitmap, or the whole bitmap without a region.
+  // Pen, brush, font, clip region, pen position and stretch mode as a new
+  // canvas has them (a bitmap that is used afresh).
+  void Reset() {
+    FPen = TPen();
+    FBrush = TBrush();
+    FFont = TFont();
+    FClip.reset();
+    FPenPos = {};
+    FStretchMode = TStretchMode::BlackOnWhite;
+  }
   void SetClipRegion(std::optional<TRect> region) { FClip = region; }
   std::optional<TRect> ClipRegion() const { return FClip; }
   TRect ClipRect() const;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "raster_test.h"
@@ -67,6 +70,52 @@ TEST(Bitmap, SizeChangeKeepsTopLeftAndFillsWithResolvedBrush) {
   EXPECT_TRUE(bmp->Empty());
   bmp->SetSize(-1, -1);
   EXPECT_EQ(bmp->Width(), 0);
+}
+
+TEST(Bitmap, ChainedSizeChangesMoveTheKeptRowsAndFillEveryNewByteOnce) {
+  // The rows move inside the same storage: shorter rows towards the front,
+  // longer ones towards the back. After each step the pixels that every size
+  // so far kept hold their own colour, all others the brush of their step,
+  // and the padding of every row is 0.
+  struct TStep {
+    int Width, Height;
+    TColor Brush;
+  };
+  const TStep steps[] = {{7, 5, clRed},  {3, 5, clLime},   {9, 6, clBlue}, {9, 2, clYellow},
+                         {13, 4, clAqua}, {0, 3, clFuchsia}, {5, 3, clMaroon}, {6, 8, clNavy}};
+  for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf8bit}) {
+    TBitmap bmp(5, 4, format);
+    // Pixel (x, y) of the start picture: an index or colour of its own.
+    auto own = [](int x, int y) { return static_cast<std::uint8_t>(16 + 5 * y + x); };
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5 * bmp.BytesPerPixel(); ++x)
+        bmp.ScanLine(y)[x] = own(x, y);
+    // expected[y][byte]: what each byte of the picture must be; -1 outside.
+    std::vector<std::vector<int>> expected(4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5 * bmp.BytesPerPixel(); ++x) expected[static_cast<std::size_t>(y)].push_back(own(x, y));
+    for (const TStep& step : steps) {
+      bmp.Canvas().Brush().SetColor(step.Brush);
+      bmp.SetSize(step.Width, step.Height);
+      std::vector<int> fill;
+      if (format == TPixelFormat::pf24bit)
+        fill = {GetBValue(step.Brush), GetGValue(step.Brush), GetRValue(step.Brush)};
+      else
+        fill = {NearestPaletteIndex(bmp.Palette(), step.Brush)};
+      const int rowBytes = step.Width * bmp.BytesPerPixel();
+      expected.resize(static_cast<std::size_t>(step.Height));
+      for (auto& row : expected) {
+        row.resize(std::min(row.size(), static_cast<std::size_t>(rowBytes)));
+        while (static_cast<int>(row.size()) < rowBytes) row.push_back(fill[row.size() % fill.size()]);
+      }
+      ASSERT_EQ(bmp.Width(), step.Width);
+      ASSERT_EQ(bmp.Height(), step.Height);
+      for (int y = 0; y < step.Height; ++y)
+        for (int i = 0; i < bmp.Stride(); ++i)
+          ASSERT_EQ(bmp.ScanLine(y)[i], i < rowBytes ? expected[static_cast<std::size_t>(y)][static_cast<std::size_t>(i)] : 0)
+              << step.Width << " x " << step.Height << " byte " << i << " of row " << y;
+    }
+  }
 }
 
 TEST(Bitmap, SizesBeyondTheLimitsAreRefusedAndChangeNothing) {
