@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The one entry point: ./do setup | build | run | test | snapshot
+# The one entry point: ./do setup | build | run | test | snapshot [DIR]
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -67,8 +67,30 @@ install_check() {
   JOBS=$JOBS bash tests/install/check.sh build/normal build/clang build/install-check
 }
 
+# The README's Qt program (examples/qt_window) built against the static
+# install that install_check left, then run on Qt's offscreen platform.
+install_check_qt_window() {
+  local prefix=$ROOT/build/install-check/static out=build/install-check/qt_window
+  cmake -S examples/qt_window -B "$out" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$out" >/dev/null
+  QT_QPA_PLATFORM=offscreen "$out/qt_window" 300
+  echo "install check: examples/qt_window built against $prefix and run"
+}
+
 run_tests() { # dir
   (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300)
+}
+
+# Pictures of the demonstration window (the snapshot tool on Qt's offscreen
+# platform) into DIR, snapshots/ by default.
+snapshot() { # [dir]
+  local dir=${1:-snapshots}
+  build
+  if [ ! -x build/normal/tools/snapshot/snapshot ]; then
+    echo "The snapshot tool is not built (it needs the Qt backend): build/normal/tools/snapshot/snapshot" >&2
+    return 1
+  fi
+  QT_QPA_PLATFORM=offscreen build/normal/tools/snapshot/snapshot "$dir"
 }
 
 case "${1:-}" in
@@ -81,8 +103,7 @@ case "${1:-}" in
         exec build/normal/demo/Project1
       elif [ -x build/normal/tools/snapshot/snapshot ]; then
         echo "No display: writing snapshot pictures to snapshots/ instead."
-        mkdir -p snapshots
-        QT_QPA_PLATFORM=offscreen build/normal/tools/snapshot/snapshot snapshots
+        snapshot snapshots
       else
         echo "No display: starting the demonstration under Xvfb."
         exec xvfb-run -a -s "-screen 0 1024x768x24" build/normal/demo/Project1
@@ -103,10 +124,12 @@ case "${1:-}" in
       run_tests build/asan || status=1
     echo "== tests: clang build (Release, shared libraries)"; run_tests build/clang || status=1
     echo "== install check"; install_check || status=1
+    install_check_qt_window || status=1
     exit $status
     ;;
+  snapshot) snapshot "${2:-snapshots}" ;;
   *)
-    echo "usage: ./do setup|build|run|test" >&2
+    echo "usage: ./do setup|build|run|test|snapshot [DIR]" >&2
     exit 2
     ;;
 esac

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include "backends/headless/headless_backend.h"
-#include "demo/content.h"
 #include "demo/unit1.h"
 #include "kybar/kybar.h"
 #include "platform/controls/application.h"
@@ -25,12 +24,7 @@ class TWindow {
     kyplat::Application.CreateForm(&demo::Form1);
     FBackend.SetTargetForm(demo::Form1);
     demo::Form1->Show();
-    kybar::TKyBar& bar = Bar();
-    if (bar.Groups().Count() == 0) {
-      bar.BeginUpdate();
-      demo::AddSampleContent(*demo::Form1);
-      bar.EndUpdate();
-    }
+    FBackend.Advance(1000);  // the start-up unfold is over
     kyplat::model::Flush();
   }
   ~TWindow() {

@@ -8,7 +8,8 @@ namespace demo {
 class TForm1;
 
 // Adds the four groups to the window's bar, which is in its update and
-// already has its image lists.
+// already has its image lists: FormCreate's step between the click handler
+// and EndUpdate.
 void AddSampleContent(TForm1& form);
 
 }  // namespace demo

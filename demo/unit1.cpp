@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "demo/content.h"
 #include "platform/controls/application.h"
 #include "platform/resources.h"
 
@@ -165,7 +166,12 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   Bar->SetParent(this);
   Bar->SetAlign(TAlign::alLeft);
   Bar->SetOnMenuItemClick([this](TObject* sender, int id) { ItemClick(sender, id); });
+  AddSampleContent(*this);
   Bar->EndUpdate();
+  // The first frame at once; the timer's frames unfold the bar while the
+  // window is first shown.
+  Bar->ShowAnimated();
+  // Selecting in code raises no change event: the blue skin is already on.
   ComboBox1->SetItemIndex(0);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Unit1: the demonstration's main window. TForm1 holds the controls of its
 // stored form, built from the data in unit1.cpp, and the bar that FormCreate
-// adds at the window's left edge.
+// adds at the window's left edge, fills with the sample content (content.cpp)
+// and unfolds.
 
 #include "kybar/kybar.h"
 #include "platform/controls/button.h"

@@ -1,12 +1,12 @@
 #pragma once
 // The demonstration window on the headless backend with the fixed test face,
-// opened as Project1 opens it; EnsureSampleContent fills the bar when the
-// window opened without its sample content.
+// opened as Project1 opens it: the sample content in the bar, its unfold
+// animation started on the virtual clock. FinishUnfold runs the clock past
+// the animation for tests that need the settled picture.
 
 #include <gtest/gtest.h>
 
 #include "backends/headless/headless_backend.h"
-#include "demo/content.h"
 #include "demo/unit1.h"
 #include "kybar/startup.h"
 #include "platform/controls/application.h"
@@ -34,12 +34,11 @@ class DemoTest : public ::testing::Test {
     kyplat::InstallFontEngine(nullptr);
   }
 
-  void EnsureSampleContent() {
-    kybar::TKyBar& bar = *FForm->Bar;
-    if (bar.Groups().Count() > 0) return;
-    bar.BeginUpdate();
-    demo::AddSampleContent(*FForm);
-    bar.EndUpdate();
+  // Nine frames 30 ms apart from the window's creation; the tenth tick, at
+  // 270 ms, ends the animation.
+  static constexpr int kUnfoldMs = 270;
+  void FinishUnfold() {
+    FBackend.Advance(kUnfoldMs);
     kyplat::model::Flush();
   }
 

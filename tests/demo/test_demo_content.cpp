@@ -23,7 +23,7 @@ class DemoContent : public demo::testing::DemoTest {
  protected:
   void SetUp() override {
     DemoTest::SetUp();
-    EnsureSampleContent();
+    FinishUnfold();
     FBar = FForm->Bar;
   }
 
@@ -221,9 +221,12 @@ TEST_F(DemoContent, WithoutAnimationsShowAnimateDoesNothingAndGroupsSnap) {
   ClickPanel(*FForm->CheckBox1);
   ASSERT_FALSE(FForm->CheckBox1->Checked());
   EXPECT_FALSE(FBar->Animate());
+  // The unfold of the start-up has ended at step 10; no new one starts.
+  ASSERT_EQ(FBar->ShowStep(), 10);
   ClickPanel(*FForm->Button1);
-  EXPECT_EQ(FBar->ShowStep(), 0);
+  EXPECT_EQ(FBar->ShowStep(), 10);
   EXPECT_FALSE(FBar->ShowTimer()->Enabled());
+  EXPECT_FALSE(FBar->PaintBox()->Effect());
 
   TKyGroup* files = Group(1);
   const TRect header = files->HeaderRect();

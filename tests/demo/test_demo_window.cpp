@@ -92,16 +92,50 @@ TEST_F(DemoWindow, TheWindowOwnsEveryStoredComponentAndTheBarLast) {
   EXPECT_EQ(FForm->Bar->GroupIcons(), FForm->Icons32);
 }
 
-TEST_F(DemoWindow, BarShowsTheBlueSkinBackground) {
+// After the unfold the bar shows its content in the blue skin: the 12-pixel
+// left margin in the background colour from top to bottom, the bodies in the
+// body colour. With the test face (6 pixels a byte) and the scroll bar shown,
+// groups are 201 - 24 = 177 wide and captions wrap at 177 + 12 - 34 - 24 =
+// 131: the check boxes and menu items take 20 rows each, but "Set as desktop
+// background" and "Publish this file on the web" two lines, 1 + 2 x 14 + 4 =
+// 33; the progress bar 28. So the first group's body runs from row 40 to
+// 48 + 3 x 20 + 3 x 20 + 33 + 8 = 209, the second's from 249 to
+// 257 + 5 x 20 + 33 + 28 + 8 = 426, and column 20, left of the items at
+// x + 12 = 24 and right of the frame at 12, is body fill in rows 45 and 300.
+TEST_F(DemoWindow, BarShowsItsContentInTheBlueSkin) {
+  FinishUnfold();
   const TColor blue = FromHex(0x7AA0E6);
+  const TColor body = FromHex(0xEDF2FF);
   EXPECT_EQ(FForm->Bar->BackColor(), blue);
   EXPECT_EQ(FForm->Bar->Color(), blue);
-  // Inside the paint box (its buffer's fill) and below it (the bar's erased
-  // background) the screen shows the skin's background colour.
-  EXPECT_EQ(ScreenPixel(2, 2), blue);
-  EXPECT_EQ(ScreenPixel(100, 300), blue);
-  EXPECT_EQ(ScreenPixel(217, 434), blue);
+  for (const int y : {0, 2, 217, 434}) {
+    for (const int x : {0, 11}) EXPECT_EQ(ScreenPixel(x, y), blue) << x << "," << y;
+  }
+  EXPECT_EQ(ScreenPixel(20, 45), body);
+  EXPECT_EQ(ScreenPixel(20, 300), body);
   EXPECT_NE(ScreenPixel(219, 100), blue);  // the splitter
+  // The content is taller than the window: the scroll bar is shown.
+  EXPECT_TRUE(FForm->Bar->VertScrollBar().IsScrollBarVisible());
+  EXPECT_EQ(FForm->Bar->Groups().Items(0)->BodyRect(), Rect(12, 40, 189, 209));
+  EXPECT_EQ(FForm->Bar->Groups().Items(1)->BodyRect(), Rect(12, 249, 189, 426));
+}
+
+// The window opens with the unfold's first frame: the whole picture squeezed
+// into its top tenth at 1 % opacity, the background colour below; nine
+// frames later the content shows in full.
+TEST_F(DemoWindow, TheBarUnfoldsWhileTheWindowIsFirstShown) {
+  kybar::TKyBar* bar = FForm->Bar;
+  EXPECT_EQ(bar->ShowStep(), 1);
+  EXPECT_TRUE(bar->ShowTimer()->Enabled());
+  const TColor blue = FromHex(0x7AA0E6);
+  EXPECT_EQ(ScreenPixel(20, 300), blue);
+  FBackend.Advance(kUnfoldMs - 1);
+  EXPECT_EQ(bar->ShowStep(), 9);
+  EXPECT_TRUE(bar->ShowTimer()->Enabled());
+  FBackend.Advance(1);
+  EXPECT_EQ(bar->ShowStep(), 10);
+  EXPECT_FALSE(bar->ShowTimer()->Enabled());
+  EXPECT_EQ(ScreenPixel(20, 300), FromHex(0xEDF2FF));
 }
 
 TEST_F(DemoWindow, SplitterResizesTheBarLiveAndSnaps) {
@@ -231,7 +265,6 @@ TEST_F(DemoWindow, StoredFormSettings) {
 // Each control's event reaches its handler when a user works the control.
 TEST_F(DemoWindow, ControlEventsReachTheirHandlers) {
   kybar::TKyBar* bar = FForm->Bar;
-  EnsureSampleContent();
   ASSERT_GE(bar->Groups().Count(), 2);
   kybar::TKyGroup* first = bar->Groups().Items(0);
   FBackend.Advance(1000);  // any unfold from the start is over

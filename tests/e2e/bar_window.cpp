@@ -1,7 +1,7 @@
-// bar_window: the demonstration window with its sample content on the Qt
-// backend, for the end-to-end test of the bar in a real X window. It is
-// Project1 with the content added when the window opened without it, and it
-// prints what the model sees, one line each, flushed at once:
+// bar_window: the demonstration window on the Qt backend, for the end-to-end
+// test of the bar in a real X window. It is Project1 (the same window, its
+// sample content and start-up unfold) that also prints what the model sees,
+// one line each, flushed at once:
 //
 //   item CAPTION L T R B     a menu item's rectangle (client coordinates),
 //   header CAPTION L T R B   a group header's band,  both once at the start
@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "backends/qt/qt_backend.h"
-#include "demo/content.h"
 #include "demo/unit1.h"
 #include "kybar/kybar.h"
 #include "platform/controls/application.h"
@@ -90,11 +89,6 @@ int main(int argc, char** argv) {
   kyplat::Application.Initialize();
   kyplat::Application.CreateForm(&Form1);
   kybar::TKyBar& bar = *Form1->Bar;
-  if (bar.Groups().Count() == 0) {
-    bar.BeginUpdate();
-    demo::AddSampleContent(*Form1);
-    bar.EndUpdate();
-  }
   bar.SetOnMenuItemClick([](kyplat::TObject* sender, int id) {
     Say("click " + std::to_string(id));
     Form1->ItemClick(sender, id);

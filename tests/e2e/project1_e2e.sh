@@ -24,6 +24,7 @@ WORK=$3
 
 # Colours and sizes of the window as the stored form and the blue skin give them.
 readonly BAR=7AA0E6      # the blue skin's background (first swatch)
+readonly BODY=EDF2FF     # the blue skin's body colour (second swatch)
 readonly FACE=ECE9D8     # clBtnFace: the form and the splitter
 readonly CLIENT_W=587 CLIENT_H=435
 readonly FORM_LEFT=326 FORM_TOP=180
@@ -112,13 +113,19 @@ margin_is_bar() {
   [ "$n" = $((12 * CLIENT_H)) ] || fail "$1: only $n of the left margin's $((12 * CLIENT_H)) pixels show the bar's #$BAR (see $SHOT)"
 }
 margin_is_bar start
-if [ "$(count_colour $BAR 218 $CLIENT_H 0 0)" = $((218 * CLIENT_H)) ]; then
-  bar_look="empty, all #$BAR"
-else
-  bar_look="with content"
-fi
+# The sample content after the unfold: the first group's body (from row 40,
+# its first item from row 48 at x 24) in the blue skin's body colour; its
+# 32 x 32 icon at (12, 8), whose picture rises above the header band (from
+# row 17) into rows that would otherwise show only the background; the
+# content taller than the window, so the scroll bar takes the bar's right 17
+# columns.
+[ "$(px 20 45)" = $BODY ] || fail "start: (20, 45) is not the first group's body #$BODY (see $SHOT)"
+n=$(count_colour $BAR 32 9 12 8)
+[ "$n" -lt $((32 * 9)) ] || fail "start: no icon above the first group's band, only the bar's #$BAR (see $SHOT)"
+n=$(count_colour $BAR 17 $CLIENT_H 201 0)
+[ "$n" = 0 ] || fail "start: $n pixels of the scroll bar's columns show the bar's #$BAR (see $SHOT)"
 [ "$(count_colour $BAR 366 $CLIENT_H 221 0)" = 0 ] || fail "start: the panel shows the bar's colour (see $SHOT)"
-log "opened: ${WIDTH}x${HEIGHT} at $X,$Y, bar 218 wide ($bar_look), splitter at 218..220"
+log "opened: ${WIDTH}x${HEIGHT} at $X,$Y, bar 218 wide with its content and scroll bar, splitter at 218..220"
 
 # ---- Splitter: live resizing ------------------------------------------------
 

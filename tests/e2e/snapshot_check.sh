@@ -7,7 +7,7 @@ set -uo pipefail
 
 SNAPSHOT=$1
 WORK=$2
-readonly BAR=7AA0E6 FACE=ECE9D8
+readonly BAR=7AA0E6 FACE=ECE9D8 BODY=EDF2FF
 
 rm -rf "$WORK"
 mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
@@ -36,14 +36,27 @@ for name in window content hover unfold narrow skin-default-blue skin-olive-gree
   [ "$size" = 587x435 ] || fail "$name.png is $size, the window's client area is 587x435"
 done
 
-# window.png: the bar 218 wide in the blue skin's background, then the
-# splitter (3 pixels of the form's face colour).
-for p in "0 0" "100 300" "217 434"; do
+# window.png: the window as it is first shown, the unfold's first frame: the
+# bar 218 wide, its picture squeezed into the top tenth at 1 % opacity, so
+# nearly all of it is the blue skin's background; then the splitter (3 pixels
+# of the form's face colour).
+for p in "0 0" "100 300" "11 434" "190 300"; do
   set -- $p
   [ "$(px window.png "$1" "$2")" = $BAR ] || fail "window.png ($1, $2) is not the bar's #$BAR"
 done
 for x in 218 219 220; do
   [ "$(px window.png $x 300)" = $FACE ] || fail "window.png ($x, 300) is not the splitter's #$FACE"
+done
+[ "$(px window.png 20 45)" != $BODY ] || fail "window.png (20, 45) shows the body's #$BODY: no unfold at the start"
+# content.png: after the unfold, the sample content: the 12-pixel left
+# margin in the background colour, the first group's body (from row 40, its
+# first item from row 48 at x 24) in the body colour, the splitter.
+for y in 2 217 432; do
+  [ "$(px content.png 5 $y)" = $BAR ] || fail "content.png (5, $y) is not the bar's #$BAR"
+done
+[ "$(px content.png 20 45)" = $BODY ] || fail "content.png (20, 45) is not the first group's body #$BODY"
+for x in 218 219 220; do
+  [ "$(px content.png $x 300)" = $FACE ] || fail "content.png ($x, 300) is not the splitter's #$FACE"
 done
 # narrow.png: the bar 120 wide (its 12-pixel left margin in the background
 # colour; the content's scroll bar along its right edge), the splitter right

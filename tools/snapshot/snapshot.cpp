@@ -6,9 +6,9 @@
 // and writes PNG pictures of the whole client area (the form's widget, native
 // controls included) into DIR:
 //
-//   window.png          as it opens, after the unfold animation has ended
-//   content.png         with the sample content (added here if the window
-//                       opened without it)
+//   window.png          as it is first shown: the unfold animation's first
+//                       frame, which FormCreate starts
+//   content.png         after the unfold: the sample content in full
 //   hover.png           the pointer over the first group's header
 //   unfold.png          the unfold animation's fifth frame of nine
 //   narrow.png          the bar 120 pixels wide
@@ -34,7 +34,6 @@
 #include <string>
 
 #include "backends/qt/qt_backend.h"
-#include "demo/content.h"
 #include "demo/unit1.h"
 #include "kybar/startup.h"
 #include "platform/backend.h"
@@ -149,23 +148,22 @@ int main(int argc, char** argv) {
   kybar::InitializeKyBar();
   kyplat::Application.Initialize();
   kyplat::Application.CreateForm(&Form1);
-  Form1->Show();
-  Settle();
-
   kybar::TKyBar& bar = *Form1->Bar;
   TSnapshots snapshots(*backend, dir);
 
-  // As it opens: the start-up animation (if any) played to its end.
-  FinishUnfold(bar);
+  // As it is first shown: FormCreate drew the unfold's first frame and
+  // started its timer, which is held while Qt settles the window, so that no
+  // tick of the real clock moves the picture on.
+  const bool unfolding = bar.ShowTimer()->Enabled();
+  bar.ShowTimer()->SetEnabled(false);
+  Form1->Show();
   Settle();
   snapshots.Take("window.png");
 
-  if (bar.Groups().Count() == 0) {
-    bar.BeginUpdate();
-    demo::AddSampleContent(*Form1);
-    bar.EndUpdate();
-    Settle();
-  }
+  // The animation played to its end: the window with its content.
+  bar.ShowTimer()->SetEnabled(unfolding);
+  FinishUnfold(bar);
+  Settle();
   snapshots.Take("content.png");
 
   // The pointer over the first group's header, then gone again.
