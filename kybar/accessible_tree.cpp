@@ -63,21 +63,25 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
 
   TKyAccessibleNode(TKyAccessibleTree& tree, TKind kind, TKyAccessibleNode* parent,
                     TKyGroup* group, TKyCustomItem* item)
-      : FTree(tree), FKind(kind), FParent(parent), FGroup(group), FItem(item) {}
+      : FTree(tree), FKind(kind), FParent(parent), FGroup(group), FItem(item) {
+    FRole = LiveRole();
+    FToldName = LiveName();
+  }
 
   kyplat::TControl& Control() const override { return FTree.FBar; }
   kyplat::TAccessibleNode* Parent() const override { return FParent; }
   int ChildCount() const override {
-    return static_cast<int>(FTree.LiveChildren(*this).size());
+    return FDying ? 0 : static_cast<int>(FTree.LiveChildren(*this).size());
   }
   kyplat::TAccessibleNode* Child(int index) const override {
+    if (FDying) return nullptr;
     const auto live = FTree.LiveChildren(*this);
     if (index < 0 || static_cast<std::size_t>(index) >= live.size()) return nullptr;
     return live[static_cast<std::size_t>(index)];
   }
 
-  TAccessibleRole Role() const override;
-  std::string Name() const override;
+  TAccessibleRole Role() const override { return FRole; }
+  std::string Name() const override { return FDying ? FToldName : LiveName(); }
   std::string Description() const override;
   TAccessibleState State() const override;
   TRect Bounds() const override;
@@ -93,6 +97,10 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   std::vector<TKyAccessibleNode*> FChildren;
   TAccessibleState FToldState;
   int FToldValue = 0;
+  std::string FToldName;
+  // The node is being dropped, its object maybe half destroyed: it answers
+  // from what it was last told and reads nothing of the object.
+  bool FDying = false;
 
  private:
   // The paint box's rectangle in the bar's client coordinates; empty stays
@@ -102,8 +110,12 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   // header) or an item.
   kyplat::TObject* Target() const;
 
+  TAccessibleRole LiveRole() const;
+  std::string LiveName() const;
+
   TKyAccessibleTree& FTree;
   TKind FKind;
+  TAccessibleRole FRole = TAccessibleRole::Unknown;  // a kind never changes
   TKyAccessibleNode* FParent;
   TKyGroup* FGroup;
   TKyCustomItem* FItem;
@@ -114,7 +126,7 @@ kyplat::TObject* TKyAccessibleNode::Target() const {
   return FGroup;
 }
 
-TAccessibleRole TKyAccessibleNode::Role() const {
+TAccessibleRole TKyAccessibleNode::LiveRole() const {
   switch (FKind) {
     case TKind::Bar: return TAccessibleRole::Pane;
     case TKind::Group: return TAccessibleRole::Grouping;
@@ -129,7 +141,7 @@ TAccessibleRole TKyAccessibleNode::Role() const {
   return TAccessibleRole::Unknown;
 }
 
-std::string TKyAccessibleNode::Name() const {
+std::string TKyAccessibleNode::LiveName() const {
   switch (FKind) {
     case TKind::Bar: return FTree.FBar.Name();
     case TKind::Group:
@@ -142,12 +154,14 @@ std::string TKyAccessibleNode::Name() const {
 }
 
 std::string TKyAccessibleNode::Description() const {
+  if (FDying) return {};
   if (const auto* m = dynamic_cast<const TKyMenuItem*>(FItem)) return m->Hint();
   return {};
 }
 
 TAccessibleState TKyAccessibleNode::State() const {
   TAccessibleState s;
+  if (FDying) return FToldState;
   const TKyBar& bar = FTree.FBar;
   switch (FKind) {
     case TKind::Bar: return s;
@@ -187,6 +201,7 @@ TRect TKyAccessibleNode::OnScreen(const TRect& r) const {
 }
 
 TRect TKyAccessibleNode::Bounds() const {
+  if (FDying) return {};
   switch (FKind) {
     case TKind::Bar: return kyplat::Rect(0, 0, FTree.FBar.ClientWidth(), FTree.FBar.ClientHeight());
     case TKind::Header: return OnScreen(FGroup->HeaderRect());
@@ -207,6 +222,7 @@ TRect TKyAccessibleNode::Bounds() const {
 }
 
 std::vector<TAccessibleAction> TKyAccessibleNode::Actions() const {
+  if (FDying) return {};
   switch (FKind) {
     case TKind::Bar: return {};
     case TKind::Group:
@@ -237,6 +253,7 @@ bool TKyAccessibleNode::DoAction(TAccessibleAction action) {
 }
 
 bool TKyAccessibleNode::Value(int& minimum, int& maximum, int& value) const {
+  if (FDying) return false;
   const auto* p = dynamic_cast<const TKyProgressBar*>(FItem);
   if (p == nullptr) return false;
   minimum = p->Min();
@@ -371,6 +388,7 @@ void TKyAccessibleTree::Drop(TKyAccessibleNode* node) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
   }
   if (FFocus == node) FFocus = nullptr;
+  node->FDying = true;
   Raise(TAccessibleChange::Destroyed, node);
   switch (node->Kind()) {
     case TKyAccessibleNode::TKind::Bar: FRoot.reset(); break;
@@ -393,6 +411,10 @@ void TKyAccessibleTree::Forget(const kyplat::TObject* object) {
 }
 
 void TKyAccessibleTree::SyncNode(TKyAccessibleNode& node) {
+  if (std::string name = node.Name(); name != node.FToldName) {
+    node.FToldName = std::move(name);
+    Raise(TAccessibleChange::Name, &node);
+  }
   const TAccessibleState now = Announced(node.State());
   if (now != node.FToldState) {
     const TAccessibleState changed = kyplat::ChangedStates(node.FToldState, now);
