@@ -10,7 +10,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
   fonts-wqy-microhei fonts-freefont-ttf
   libpng-dev libstb-dev libgtest-dev libbenchmark-dev
-  qt6-base-dev xvfb xauth xdotool imagemagick
+  qt6-base-dev qt6-base-private-dev xvfb xauth xdotool imagemagick
+  at-spi2-core python3-pyatspi dbus dbus-x11
 )
 
 as_root() {

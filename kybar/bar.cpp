@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "kybar/accessible_tree.h"
 #include "kybar/group.h"
 #include "kybar/metrics.h"
 #include "kybar/startup.h"
@@ -73,6 +74,9 @@ TKyBar::~TKyBar() {
   // Freeing the paint box can hide the scroll bar, which sends a size
   // notification; the user's handler must not see the bar half torn down.
   SetOnResize(nullptr);
+  // Assistive technology lets go of the whole tree before any of it goes.
+  FDestroying = true;
+  FAccessible.reset();
   if (FPaintBox != nullptr) {
     TFlickerFreePaintBox* box = FPaintBox;
     FPaintBox = nullptr;  // size notifications during the teardown stop early
@@ -123,6 +127,7 @@ void TKyBar::UpdateLayout() {
   }
   FContentHeight = content;
   Resize();
+  SyncAccessible();
 }
 
 int TKyBar::MaxContentHeight(int width) {
@@ -149,6 +154,7 @@ void TKyBar::RenderBuffer(kyplat::TObject* Sender, TBitmap* Bitmap) {
   for (int i = 0; i < FGroups->Count(); ++i) {
     FGroups->Items(i)->Paint(*Bitmap, x, y);
   }
+  SyncAccessible();
 }
 
 void TKyBar::Repaint() {

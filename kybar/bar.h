@@ -33,6 +33,7 @@
 #include "bar_object.h"
 #include "paint_box.h"
 #include "types.h"
+#include "../platform/controls/accessible.h"
 #include "../platform/controls/scrollingwincontrol.h"
 #include "../platform/controls/timer.h"
 #include "../platform/graphics/bitmap.h"
@@ -40,7 +41,9 @@
 
 namespace kybar {
 
-class TKyBar : public kyplat::TScrollingWinControl {
+class TKyAccessibleTree;
+
+class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessibleProvider {
  public:
   // 218 x 300, animations on, layout dirty, no image lists, no hot object, no
   // skin (the default scheme), both scroll bars hidden, an empty group list and
@@ -112,6 +115,18 @@ class TKyBar : public kyplat::TScrollingWinControl {
   // and its text cleared, the paint box's default cursor. A press on it then
   // ends in no click. Anything else is left alone.
   void ForgetObject(const kyplat::TObject* object);
+  // What a release over the hot object does, without the pointer: a menu
+  // item raises OnMenuItemClick with its number, an enabled check box
+  // toggles and then raises it (a disabled one does nothing), a group
+  // toggles; then the bar is rendered again. The handler may free the bar.
+  void ActivateObject(kyplat::TObject* object);
+
+  // ---- Assistive technology (accessible_tree.h) ----
+  // The bar's accessible tree, made at the first call; nullptr once the bar
+  // is being destroyed.
+  kyplat::TAccessibleNode* AccessibleRoot() override;
+  // The tree, nullptr until somebody asked for it.
+  TKyAccessibleTree* AccessibleTree() const { return FAccessible.get(); }
 
   // ---- Properties ----
   bool Animate() const { return FAnimate; }
@@ -171,7 +186,11 @@ class TKyBar : public kyplat::TScrollingWinControl {
   // The group or item that the hot object is leaving is being destroyed.
   void ForgetHot(const kyplat::TObject* object) {
     if (FHot == object) FHot = nullptr;
+    ForgetAccessible(object);
   }
+  void ForgetAccessible(const kyplat::TObject* object);
+  // Tells assistive technology what changed (the end of the passes).
+  void SyncAccessible();
 
   int FShowStep = 0;
   bool FUpdating = false;
@@ -197,6 +216,8 @@ class TKyBar : public kyplat::TScrollingWinControl {
   int FLastWidth = 0;
   int FContentHeight = 0;
   kyplat::TColor FPlainBackColor = kyplat::clWhite;
+  std::unique_ptr<TKyAccessibleTree> FAccessible;
+  bool FDestroying = false;
 };
 
 }  // namespace kybar

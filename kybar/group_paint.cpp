@@ -197,7 +197,10 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
     if (IsAnimating(FState)) y = AddSat(y, std::int64_t{v} - FFullHeight);
     y = AddSat(y, kBodyPadding);
     for (const auto& item : FItems) {
-      if (item->Visible()) item->Paint(bitmap, x, y, FWidth);
+      if (!item->Visible()) continue;
+      const int itemTop = y;
+      item->Paint(bitmap, x, y, FWidth);
+      item->FPaintedRect = kyplat::Rect(x, itemTop, right, y);
     }
     y = AddSat(y, kBodyPadding);
     if (IsAnimating(FState)) {

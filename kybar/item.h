@@ -22,6 +22,7 @@
 #include "bar_object.h"
 #include "types.h"
 #include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/geometry.h"
 
 namespace kybar {
 
@@ -44,6 +45,9 @@ class TKyCustomItem : public TKyBarObject {
   // the layout is recomputed; nothing is repainted here.
   void SetVisible(bool value) { FVisible = value; }
   TKyGroup* Group() const { return FGroup; }
+  // The row the group's last paint gave the item: the group's width, from
+  // the item's top to where the next item starts; empty before.
+  const kyplat::TRect& PaintedRect() const { return FPaintedRect; }
 
   // Assistive technology: hidden, or in a group that is closed, the item is
   // invisible (item_protocol.cpp).
@@ -57,8 +61,11 @@ class TKyCustomItem : public TKyBarObject {
   TKyBar* Bar() const;
 
  private:
+  friend class TKyGroup;
+
   bool FVisible = true;
   TKyGroup* FGroup;
+  kyplat::TRect FPaintedRect{};
 };
 
 }  // namespace kybar

@@ -37,6 +37,7 @@
 
 namespace kyplat {
 
+struct TAccessibleEvent;
 class TBitmap;
 class TControl;
 class TFont;
@@ -193,6 +194,10 @@ class TBackend {
                         const std::vector<std::string>& /*items*/) {
     return -1;
   }
+  // Assistive technology: a node of a control's accessible tree changed
+  // (controls/accessible.h). Handled at once; a Destroyed node must not be
+  // touched afterwards. The default ignores it.
+  virtual void AccessibleEvent(const TAccessibleEvent& /*event*/) {}
 };
 
 inline constexpr int IDOK = 1;

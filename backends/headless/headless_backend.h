@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "../../platform/backend.h"
+#include "../../platform/controls/accessible.h"
 #include "../../platform/graphics/bitmap.h"
 #include "../../platform/graphics/canvas.h"
 
@@ -149,6 +150,9 @@ class THeadlessBackend : public TBackend {
   void ProcessMessages() override;
   int MessageBox(const std::string& text, const std::string& caption) override;
   int PopupMenu(TForm& form, TPoint clientPos, const std::vector<std::string>& items) override;
+  void AccessibleEvent(const TAccessibleEvent& event) override {
+    if (FAccessibleHook) FAccessibleHook(event);
+  }
 
   // ---- Clock ----
   void Advance(std::int64_t ms);
@@ -205,6 +209,13 @@ class THeadlessBackend : public TBackend {
   }
   const std::vector<TPopupMenuRecord>& PopupMenus() const { return FPopupMenus; }
 
+  // ---- Assistive technology ----
+  // Sees every accessible event the model raises, as it is raised (the node
+  // of a Destroyed event is still there to read).
+  void SetAccessibleEventHook(std::function<void(const TAccessibleEvent&)> hook) {
+    FAccessibleHook = std::move(hook);
+  }
+
   // ---- Message loop ----
   // Called over and over by RunMessageLoop until the loop is quit; without a
   // driver RunMessageLoop returns at once.
@@ -235,6 +246,7 @@ class THeadlessBackend : public TBackend {
   TPoint FHintPos;
   int FHintShowCount = 0;
   std::function<void(const TMessageBoxRecord&)> FMessageBoxHook;
+  std::function<void(const TAccessibleEvent&)> FAccessibleHook;
   std::vector<TMessageBoxRecord> FMessageBoxes;
   int FMessageBoxDepth = 0;
   std::function<int(const TPopupMenuRecord&)> FPopupMenuHook;

@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "backends/qt/qt_accessible_p.h"
 #include "backends/qt/qt_convert_p.h"
 #include "backends/qt/qt_input_p.h"
 #include "backends/qt/qt_peer_p.h"
@@ -43,6 +44,7 @@ TQtBackend::TQtBackend()
   // (Qt::WA_QuitOnClose off on each); the rule itself, an application-wide
   // setting, stays as the host program has it.
   qApp->installEventFilter(FInputFilter.get());
+  FAccessibility = std::make_unique<TQtAccessibility>(*this);
 }
 
 TQtBackend::~TQtBackend() {
@@ -57,6 +59,7 @@ TQtBackend::~TQtBackend() {
   for (TQtPeer* peer : peers) peer->BackendGone();
   FPeerOfControl.clear();
   FPeerOfWidget.clear();
+  FAccessibility.reset();
   FTimers.clear();
   FTimerOwner.reset();  // deletes the QTimers
   FInputFilter.reset();
@@ -86,6 +89,11 @@ std::unique_ptr<TPeer> TQtBackend::CreatePeer(TControl& control, TPeerKind kind,
 void TQtBackend::Register(TQtPeer* peer, QWidget* widget) {
   FPeerOfWidget[widget] = peer;
   FPeerOfControl[&peer->Control()] = peer;
+  if (FAccessibility) FAccessibility->WidgetRegistered(widget, peer->Control());
+}
+
+void TQtBackend::AccessibleEvent(const kyplat::TAccessibleEvent& event) {
+  if (FAccessibility) FAccessibility->Handle(event);
 }
 
 void TQtBackend::Unregister(TQtPeer* peer) {

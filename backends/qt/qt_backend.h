@@ -60,6 +60,7 @@ namespace kyqt {
 
 class TQtPeer;
 class TQtInputFilter;
+class TQtAccessibility;
 
 class TQtBackend final : public kyplat::TBackend {
  public:
@@ -86,6 +87,8 @@ class TQtBackend final : public kyplat::TBackend {
   int MessageBox(const std::string& text, const std::string& caption) override;
   int PopupMenu(kyplat::TForm& form, kyplat::TPoint clientPos,
                 const std::vector<std::string>& items) override;
+  // Assistive technology (qt_accessible_p.h).
+  void AccessibleEvent(const kyplat::TAccessibleEvent& event) override;
 
   // Shows the form inside a host widget instead of as a window of its own:
   // its widget becomes a child of host at (0, 0), as large as the form's
@@ -109,6 +112,7 @@ class TQtBackend final : public kyplat::TBackend {
  private:
   friend class TQtPeer;
   friend class TQtInputFilter;
+  friend class TQtAccessibility;
 
   void Register(TQtPeer* peer, QWidget* widget);
   void Unregister(TQtPeer* peer);
@@ -123,6 +127,7 @@ class TQtBackend final : public kyplat::TBackend {
   std::map<kyplat::TTimerId, QTimer*> FTimers;
   kyplat::TTimerId FNextTimerId = 1;
   std::unique_ptr<TQtInputFilter> FInputFilter;
+  std::unique_ptr<TQtAccessibility> FAccessibility;
   int FCallbackDepth = 0;
   bool FPresentsPending = false;  // updates that presents asked for, not yet painted
   int FLoopDepth = 0;

@@ -3,6 +3,7 @@
 // custom-drawn controls, scrolling controls, timers, forms, the application,
 // the screen's cursor table, the message box and popup menus.
 
+#include "accessible.h"
 #include "application.h"
 #include "component.h"
 #include "control.h"

@@ -1,0 +1,453 @@
+// The model's accessible trees as Qt accessibility (qt_accessible_p.h).
+
+#include "backends/qt/qt_accessible_p.h"
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "backends/qt/qt_backend.h"
+#include "backends/qt/qt_convert_p.h"
+#include "backends/qt/qt_peer_p.h"
+#include "platform/controls/control.h"
+
+namespace kyqt {
+
+using kyplat::TAccessibleAction;
+using kyplat::TAccessibleChange;
+using kyplat::TAccessibleNode;
+using kyplat::TAccessibleRole;
+using kyplat::TAccessibleState;
+
+TQtAccessibility* TQtAccessibility::FInstance = nullptr;
+
+namespace {
+
+const QString& ExpandAction() {
+  static const QString name = QStringLiteral("Expand");
+  return name;
+}
+const QString& CollapseAction() {
+  static const QString name = QStringLiteral("Collapse");
+  return name;
+}
+
+QString ActionName(TAccessibleAction action) {
+  switch (action) {
+    case TAccessibleAction::Press: return QAccessibleActionInterface::pressAction();
+    case TAccessibleAction::Toggle: return QAccessibleActionInterface::toggleAction();
+    case TAccessibleAction::Expand: return ExpandAction();
+    case TAccessibleAction::Collapse: return CollapseAction();
+  }
+  return {};
+}
+
+QAccessible::Role ToQtRole(TAccessibleRole role) {
+  switch (role) {
+    case TAccessibleRole::Pane: return QAccessible::Pane;
+    case TAccessibleRole::Grouping: return QAccessible::Grouping;
+    case TAccessibleRole::Heading: return QAccessible::Heading;
+    case TAccessibleRole::Link: return QAccessible::Link;
+    case TAccessibleRole::Button: return QAccessible::Button;
+    case TAccessibleRole::CheckBox: return QAccessible::CheckBox;
+    case TAccessibleRole::StaticText: return QAccessible::StaticText;
+    case TAccessibleRole::Graphic: return QAccessible::Graphic;
+    case TAccessibleRole::ProgressBar: return QAccessible::ProgressBar;
+    case TAccessibleRole::Unknown: break;
+  }
+  return QAccessible::Client;
+}
+
+QAccessible::State ToQtState(const TAccessibleState& s) {
+  QAccessible::State q;
+  q.focusable = s.Focusable;
+  q.focused = s.Focused;
+  q.hotTracked = s.HotTracked;
+  q.disabled = s.Disabled;
+  q.checkable = s.Checkable;
+  q.checked = s.Checked;
+  q.expandable = s.Expandable;
+  q.expanded = s.Expanded;
+  q.collapsed = s.Collapsed;
+  q.offscreen = s.Offscreen;
+  return q;
+}
+
+// The screen rectangle of a rectangle in the widget's coordinates.
+QRect ToScreen(const QWidget* widget, const kyplat::TRect& r) {
+  if (widget == nullptr || r.IsEmpty()) return {};
+  return {widget->mapToGlobal(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height())};
+}
+
+// The widget's shown scroll bars, which the root lists after the tree.
+QList<QScrollBar*> ShownScrollBars(const QWidget* widget) {
+  QList<QScrollBar*> bars;
+  if (widget == nullptr) return bars;
+  for (QScrollBar* bar : widget->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+    if (bar->isVisible()) bars.push_back(bar);
+  return bars;
+}
+
+// The node child of a node (or root) under a screen point.
+QAccessibleInterface* NodeChildAt(TAccessibleNode* node, const QWidget* widget, int x, int y) {
+  TQtAccessibility* a = TQtAccessibility::Instance();
+  if (node == nullptr || widget == nullptr || a == nullptr) return nullptr;
+  const QPoint p = widget->mapFromGlobal(QPoint(x, y));
+  const int n = node->ChildCount();
+  for (int i = 0; i < n; ++i) {
+    TAccessibleNode* child = node->Child(i);
+    if (child != nullptr && child->Bounds().Contains(kyplat::Point(p.x(), p.y())))
+      return a->InterfaceOf(child);
+  }
+  return nullptr;
+}
+
+// The node under a node (itself excluded) that has the focus.
+TAccessibleNode* FocusedUnder(TAccessibleNode* node) {
+  if (node == nullptr) return nullptr;
+  const int n = node->ChildCount();
+  for (int i = 0; i < n; ++i) {
+    TAccessibleNode* child = node->Child(i);
+    if (child == nullptr) continue;
+    if (child->State().Focused) return child;
+    if (TAccessibleNode* inner = FocusedUnder(child)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// A node below the root
+// ---------------------------------------------------------------------------
+
+class TQtAccessibleNode final : public QAccessibleInterface,
+                                public QAccessibleActionInterface,
+                                public QAccessibleValueInterface {
+ public:
+  explicit TQtAccessibleNode(TAccessibleNode* node) : FNode(node) {}
+  // The node is gone; the interface only waits to be deleted.
+  void Detach() { FNode = nullptr; }
+  TAccessibleNode* Node() const { return FNode; }
+
+  bool isValid() const override { return FNode != nullptr && Widget() != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    const QWidget* widget = Widget();
+    return widget != nullptr ? widget->window()->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    return NodeChildAt(FNode, Widget(), x, y);
+  }
+  QAccessibleInterface* parent() const override {
+    TQtAccessibility* a = TQtAccessibility::Instance();
+    if (FNode == nullptr || a == nullptr) return nullptr;
+    return a->InterfaceOf(FNode->Parent());
+  }
+  QAccessibleInterface* child(int index) const override {
+    TQtAccessibility* a = TQtAccessibility::Instance();
+    if (FNode == nullptr || a == nullptr) return nullptr;
+    return a->InterfaceOf(FNode->Child(index));
+  }
+  int childCount() const override { return FNode != nullptr ? FNode->ChildCount() : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto* ours = dynamic_cast<const TQtAccessibleNode*>(child);
+    if (FNode == nullptr || ours == nullptr || ours->FNode == nullptr) return -1;
+    if (ours->FNode->Parent() != FNode) return -1;
+    return ours->FNode->IndexInParent();
+  }
+  QString text(QAccessible::Text t) const override {
+    if (FNode == nullptr) return {};
+    switch (t) {
+      case QAccessible::Name: return ToQString(FNode->Name());
+      case QAccessible::Description: return ToQString(FNode->Description());
+      case QAccessible::Value: {
+        int lo = 0;
+        int hi = 0;
+        int value = 0;
+        return FNode->Value(lo, hi, value) ? QString::number(value) : QString();
+      }
+      default: return {};
+    }
+  }
+  void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+  QRect rect() const override {
+    return FNode != nullptr ? ToScreen(Widget(), FNode->Bounds()) : QRect();
+  }
+  QAccessible::Role role() const override {
+    return FNode != nullptr ? ToQtRole(FNode->Role()) : QAccessible::NoRole;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (FNode == nullptr) {
+      s.invalid = true;
+      return s;
+    }
+    s = ToQtState(FNode->State());
+    if (FNode->Role() == TAccessibleRole::Link) s.linked = true;
+    const QWidget* widget = Widget();
+    if (widget == nullptr || !widget->isVisible()) s.invisible = true;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (FNode == nullptr) return nullptr;
+    if (type == QAccessible::ActionInterface && !FNode->Actions().empty())
+      return static_cast<QAccessibleActionInterface*>(this);
+    int lo = 0;
+    int hi = 0;
+    int value = 0;
+    if (type == QAccessible::ValueInterface && FNode->Value(lo, hi, value))
+      return static_cast<QAccessibleValueInterface*>(this);
+    return nullptr;
+  }
+
+  // ---- QAccessibleActionInterface ----
+  QStringList actionNames() const override {
+    QStringList names;
+    if (FNode == nullptr) return names;
+    for (TAccessibleAction action : FNode->Actions()) names.push_back(ActionName(action));
+    return names;
+  }
+  void doAction(const QString& name) override;
+  QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
+
+  // ---- QAccessibleValueInterface ----
+  QVariant currentValue() const override { return Read(2); }
+  void setCurrentValue(const QVariant& /*value*/) override {}  // a progress bar only shows
+  QVariant maximumValue() const override { return Read(1); }
+  QVariant minimumValue() const override { return Read(0); }
+  QVariant minimumStepSize() const override { return 1; }
+
+ private:
+  QWidget* Widget() const {
+    TQtAccessibility* a = TQtAccessibility::Instance();
+    return FNode != nullptr && a != nullptr ? a->WidgetOf(*FNode) : nullptr;
+  }
+  QVariant Read(int which) const {
+    int v[3] = {0, 0, 0};
+    if (FNode == nullptr || !FNode->Value(v[0], v[1], v[2])) return {};
+    return v[which];
+  }
+
+  TAccessibleNode* FNode;
+};
+
+void TQtAccessibleNode::doAction(const QString& name) {
+  if (FNode == nullptr) return;
+  const std::vector<TAccessibleAction> actions = FNode->Actions();
+  for (TAccessibleAction action : actions) {
+    if (ActionName(action) != name) continue;
+    // From the event loop, as a button's animated click: the caller has its
+    // answer before the click's handler runs (and maybe opens a modal box).
+    // The node may be gone by then.
+    const QAccessible::Id id = QAccessible::uniqueId(this);
+    QTimer::singleShot(0, qApp, [id, action] {
+      TQtAccessibility* a = TQtAccessibility::Instance();
+      auto* self = dynamic_cast<TQtAccessibleNode*>(QAccessible::accessibleInterface(id));
+      if (a == nullptr || self == nullptr || self->FNode == nullptr) return;
+      TAccessibleNode* node = self->FNode;
+      a->Backend().Guarded("accessible action", [&] {
+        node->DoAction(action);
+        kyplat::model::Flush();
+      });
+    });
+    return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The root: the control's own widget
+// ---------------------------------------------------------------------------
+
+class TQtAccessibleControl final : public QAccessibleWidget {
+ public:
+  explicit TQtAccessibleControl(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Pane) {}
+
+  int childCount() const override {
+    TAccessibleNode* root = Root();
+    if (root == nullptr) return QAccessibleWidget::childCount();
+    return root->ChildCount() + static_cast<int>(ShownScrollBars(widget()).size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    TAccessibleNode* root = Root();
+    TQtAccessibility* a = TQtAccessibility::Instance();
+    if (root == nullptr || a == nullptr) return QAccessibleWidget::child(index);
+    const int nodes = root->ChildCount();
+    if (index >= 0 && index < nodes) return a->InterfaceOf(root->Child(index));
+    const auto bars = ShownScrollBars(widget());
+    if (index >= nodes && index - nodes < bars.size())
+      return QAccessible::queryAccessibleInterface(bars[index - nodes]);
+    return nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    TAccessibleNode* root = Root();
+    if (root == nullptr || child == nullptr) return QAccessibleWidget::indexOfChild(child);
+    if (const auto* ours = dynamic_cast<const TQtAccessibleNode*>(child)) {
+      if (ours->Node() == nullptr || ours->Node()->Parent() != root) return -1;
+      return ours->Node()->IndexInParent();
+    }
+    const auto bars = ShownScrollBars(widget());
+    for (int i = 0; i < bars.size(); ++i)
+      if (child->object() == bars[i]) return root->ChildCount() + i;
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    TAccessibleNode* root = Root();
+    if (root == nullptr) return QAccessibleWidget::childAt(x, y);
+    for (QScrollBar* bar : ShownScrollBars(widget()))
+      if (QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(x, y))
+        return QAccessible::queryAccessibleInterface(bar);
+    return NodeChildAt(root, widget(), x, y);
+  }
+  QAccessibleInterface* focusChild() const override {
+    TQtAccessibility* a = TQtAccessibility::Instance();
+    if (TAccessibleNode* focused = FocusedUnder(Root()); focused != nullptr && a != nullptr)
+      return a->InterfaceOf(focused);
+    return QAccessibleWidget::focusChild();
+  }
+  QString text(QAccessible::Text t) const override {
+    if (TAccessibleNode* root = Root(); root != nullptr) {
+      const std::string own = t == QAccessible::Name          ? root->Name()
+                              : t == QAccessible::Description ? root->Description()
+                                                              : std::string();
+      if (!own.empty()) return ToQString(own);
+    }
+    return QAccessibleWidget::text(t);
+  }
+
+ private:
+  TAccessibleNode* Root() const {
+    TQtAccessibility* a = TQtAccessibility::Instance();
+    return a != nullptr ? a->RootOf(widget()) : nullptr;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The registry of interfaces
+// ---------------------------------------------------------------------------
+
+TQtAccessibility::TQtAccessibility(TQtBackend& backend) : FBackend(backend) {
+  FInstance = this;
+  QAccessible::installFactory(&TQtAccessibility::Factory);
+}
+
+TQtAccessibility::~TQtAccessibility() {
+  QAccessible::removeFactory(&TQtAccessibility::Factory);
+  for (const auto& [node, id] : FIds) {
+    if (auto* iface = dynamic_cast<TQtAccessibleNode*>(QAccessible::accessibleInterface(id))) {
+      iface->Detach();
+      QAccessible::deleteAccessibleInterface(id);
+    }
+  }
+  FIds.clear();
+  if (FInstance == this) FInstance = nullptr;
+}
+
+QAccessibleInterface* TQtAccessibility::Factory(const QString& /*className*/, QObject* object) {
+  TQtAccessibility* a = FInstance;
+  if (a == nullptr || object == nullptr || !object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  if (a->RootOf(widget) == nullptr) return nullptr;
+  return new TQtAccessibleControl(widget);
+}
+
+kyplat::TAccessibleNode* TQtAccessibility::RootOf(const QWidget* widget) const {
+  auto it = FBackend.FPeerOfWidget.find(widget);
+  if (it == FBackend.FPeerOfWidget.end() || it->second->Widget() != widget) return nullptr;
+  // A control being built or torn down is not (or no longer) the provider.
+  auto* provider = dynamic_cast<kyplat::TAccessibleProvider*>(&it->second->Control());
+  return provider != nullptr ? provider->AccessibleRoot() : nullptr;
+}
+
+QWidget* TQtAccessibility::WidgetOf(const TAccessibleNode& node) const {
+  return FBackend.WidgetOf(node.Control());
+}
+
+void TQtAccessibility::WidgetRegistered(QWidget* widget, kyplat::TControl& control) {
+  if (!QAccessible::isActive()) return;
+  if (dynamic_cast<kyplat::TAccessibleProvider*>(&control) == nullptr) return;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+  if (iface != nullptr && dynamic_cast<TQtAccessibleControl*>(iface) == nullptr)
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+QAccessibleInterface* TQtAccessibility::InterfaceOf(TAccessibleNode* node) {
+  if (node == nullptr) return nullptr;
+  if (node->Parent() == nullptr) {
+    QWidget* widget = WidgetOf(*node);
+    return widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+  }
+  auto it = FIds.find(node);
+  if (it != FIds.end()) {
+    if (QAccessibleInterface* iface = QAccessible::accessibleInterface(it->second)) return iface;
+    FIds.erase(it);
+  }
+  auto* iface = new TQtAccessibleNode(node);
+  FIds[node] = QAccessible::registerAccessibleInterface(iface);
+  return iface;
+}
+
+void TQtAccessibility::Handle(const kyplat::TAccessibleEvent& event) {
+  TAccessibleNode* node = event.Node;
+  if (node == nullptr) return;
+  if (event.What == TAccessibleChange::Destroyed) {
+    auto it = FIds.find(node);
+    if (it == FIds.end()) return;  // a root, or a node nobody asked for
+    const QAccessible::Id id = it->second;
+    FIds.erase(it);
+    auto* iface = dynamic_cast<TQtAccessibleNode*>(QAccessible::accessibleInterface(id));
+    if (iface == nullptr) return;
+    if (QAccessible::isActive()) {
+      QAccessibleEvent gone(iface, QAccessible::ObjectDestroyed);
+      QAccessible::updateAccessibility(&gone);
+    }
+    iface->Detach();
+    QAccessible::deleteAccessibleInterface(id);
+    return;
+  }
+  if (!QAccessible::isActive()) return;
+  // Only what somebody has seen changes for them; a new child is news.
+  const bool seen = node->Parent() == nullptr || FIds.count(node) != 0;
+  if (!seen && event.What != TAccessibleChange::ChildAdded &&
+      event.What != TAccessibleChange::Focus)
+    return;
+  QAccessibleInterface* iface = InterfaceOf(node);
+  if (iface == nullptr) return;
+  switch (event.What) {
+    case TAccessibleChange::Focus: {
+      QAccessibleEvent e(iface, QAccessible::Focus);
+      QAccessible::updateAccessibility(&e);
+      break;
+    }
+    case TAccessibleChange::State: {
+      QAccessibleStateChangeEvent e(iface, ToQtState(event.Changed));
+      QAccessible::updateAccessibility(&e);
+      break;
+    }
+    case TAccessibleChange::Value: {
+      int lo = 0;
+      int hi = 0;
+      int value = 0;
+      node->Value(lo, hi, value);
+      QAccessibleValueChangeEvent e(iface, value);
+      QAccessible::updateAccessibility(&e);
+      break;
+    }
+    case TAccessibleChange::Name: {
+      QAccessibleEvent e(iface, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&e);
+      break;
+    }
+    case TAccessibleChange::ChildAdded: {
+      QAccessibleEvent e(iface, QAccessible::ObjectCreated);
+      QAccessible::updateAccessibility(&e);
+      break;
+    }
+    case TAccessibleChange::Destroyed: break;
+  }
+}
+
+}  // namespace kyqt

@@ -1,0 +1,72 @@
+#pragma once
+// Assistive technology on the Qt backend: the accessible trees of the model's
+// controls (platform/controls/accessible.h) as QAccessibleInterface, so that
+// AT-SPI sees them on Linux. Internal to the Qt backend.
+//
+//   a control that is a TAccessibleProvider   TQtAccessibleControl, a
+//                                             QAccessibleWidget of its widget
+//                                             (made by the factory this
+//                                             installs); its children are the
+//                                             tree's, then the shown scroll
+//                                             bars (Qt's own)
+//   every other node                          TQtAccessibleNode, registered
+//                                             with QAccessible; Action and
+//                                             Value interfaces where the node
+//                                             has actions or a value
+//
+// Roles, states and texts are the node's; rectangles its bounds mapped from
+// the control's widget to the screen. An action runs from the event loop a
+// moment later, as Qt's own buttons do (the caller, an AT-SPI request, gets
+// its answer first; the click's handler may open a modal box). The model's
+// changes come as TAccessibleEvent and leave as QAccessibleEvent,
+// QAccessibleStateChangeEvent and QAccessibleValueChangeEvent; a Destroyed
+// node's interface goes at once. Every other control keeps Qt's own
+// interfaces (the native standard controls among them).
+
+#include <QAccessible>
+#include <unordered_map>
+
+#include "../../platform/controls/accessible.h"
+
+class QWidget;
+
+namespace kyqt {
+
+class TQtBackend;
+class TQtAccessibleNode;
+
+class TQtAccessibility {
+ public:
+  // Installs the factory; one at a time.
+  explicit TQtAccessibility(TQtBackend& backend);
+  // Removes the factory and every node interface it made.
+  ~TQtAccessibility();
+  TQtAccessibility(const TQtAccessibility&) = delete;
+  TQtAccessibility& operator=(const TQtAccessibility&) = delete;
+
+  static TQtAccessibility* Instance() { return FInstance; }
+  TQtBackend& Backend() const { return FBackend; }
+
+  // A peer's widget is known now: an interface Qt made for it while it was
+  // being built (before the factory could tell) gives way to ours.
+  void WidgetRegistered(QWidget* widget, kyplat::TControl& control);
+  void Handle(const kyplat::TAccessibleEvent& event);
+
+  // The interface of a node, made on first use: the control's widget's for
+  // a root, nullptr when there is none.
+  QAccessibleInterface* InterfaceOf(kyplat::TAccessibleNode* node);
+  // The widget of the control whose tree the node is in.
+  QWidget* WidgetOf(const kyplat::TAccessibleNode& node) const;
+  // The tree's root for a control's widget; nullptr when the widget is no
+  // provider's (or no longer).
+  kyplat::TAccessibleNode* RootOf(const QWidget* widget) const;
+
+ private:
+  static QAccessibleInterface* Factory(const QString& className, QObject* object);
+
+  static TQtAccessibility* FInstance;
+  TQtBackend& FBackend;
+  std::unordered_map<const kyplat::TAccessibleNode*, QAccessible::Id> FIds;
+};
+
+}  // namespace kyqt

@@ -1,0 +1,519 @@
+// The bar's accessible tree (accessible_tree.h).
+
+#include "kybar/accessible_tree.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "kybar/bar.h"
+#include "kybar/check_box.h"
+#include "kybar/group.h"
+#include "kybar/int_math.h"
+#include "kybar/line_item.h"
+#include "kybar/menu_item.h"
+#include "kybar/picture_item.h"
+#include "kybar/progress_item.h"
+#include "platform/controls/component.h"
+
+namespace kybar {
+
+using kyplat::TAccessibleAction;
+using kyplat::TAccessibleChange;
+using kyplat::TAccessibleRole;
+using kyplat::TAccessibleState;
+using kyplat::TRect;
+
+namespace {
+
+// A passive item's row keeps the body's 12 pixels of margin on each side, as
+// its text, picture and frame do.
+constexpr int kPassiveMargin = 12;
+
+bool IsOpen(const TKyGroup& group) {
+  return group.State() == gsExpanded || group.State() == gsExpanding;
+}
+
+// The states only read when asked: they change under the pointer and with
+// the scroll position, which run no pass, so they are never announced.
+TAccessibleState Announced(TAccessibleState s) {
+  s.HotTracked = false;
+  s.Offscreen = false;
+  return s;
+}
+
+void Raise(TAccessibleChange what, kyplat::TAccessibleNode* node,
+           const TAccessibleState& changed = {}) {
+  kyplat::TAccessibleEvent event;
+  event.What = what;
+  event.Node = node;
+  event.Changed = changed;
+  kyplat::RaiseAccessibleEvent(event);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Nodes
+// ---------------------------------------------------------------------------
+
+class TKyAccessibleNode final : public kyplat::TAccessibleNode {
+ public:
+  enum class TKind : std::uint8_t { Bar, Group, Header, Item };
+
+  TKyAccessibleNode(TKyAccessibleTree& tree, TKind kind, TKyAccessibleNode* parent,
+                    TKyGroup* group, TKyCustomItem* item)
+      : FTree(tree), FKind(kind), FParent(parent), FGroup(group), FItem(item) {
+    FRole = LiveRole();
+    FToldName = LiveName();
+  }
+
+  kyplat::TControl& Control() const override { return FTree.FBar; }
+  kyplat::TAccessibleNode* Parent() const override { return FParent; }
+  int ChildCount() const override {
+    return FDying ? 0 : static_cast<int>(FTree.LiveChildren(*this).size());
+  }
+  kyplat::TAccessibleNode* Child(int index) const override {
+    if (FDying) return nullptr;
+    const auto live = FTree.LiveChildren(*this);
+    if (index < 0 || static_cast<std::size_t>(index) >= live.size()) return nullptr;
+    return live[static_cast<std::size_t>(index)];
+  }
+
+  TAccessibleRole Role() const override { return FRole; }
+  std::string Name() const override { return FDying ? FToldName : LiveName(); }
+  std::string Description() const override;
+  TAccessibleState State() const override;
+  TRect Bounds() const override;
+  std::vector<TAccessibleAction> Actions() const override;
+  bool DoAction(TAccessibleAction action) override;
+  bool Value(int& minimum, int& maximum, int& value) const override;
+
+  TKind Kind() const { return FKind; }
+  TKyGroup* Group() const { return FGroup; }
+  TKyCustomItem* Item() const { return FItem; }
+
+  // What assistive technology was last told.
+  std::vector<TKyAccessibleNode*> FChildren;
+  TAccessibleState FToldState;
+  int FToldValue = 0;
+  std::string FToldName;
+  // The node is being dropped, its object maybe half destroyed: it answers
+  // from what it was last told and reads nothing of the object.
+  bool FDying = false;
+
+ private:
+  // The paint box's rectangle in the bar's client coordinates; empty stays
+  // empty.
+  TRect OnScreen(const TRect& r) const;
+  // The thing the node stands for, as the pointer knows it: a group (for its
+  // header) or an item.
+  kyplat::TObject* Target() const;
+
+  TAccessibleRole LiveRole() const;
+  std::string LiveName() const;
+
+  TKyAccessibleTree& FTree;
+  TKind FKind;
+  TAccessibleRole FRole = TAccessibleRole::Unknown;  // a kind never changes
+  TKyAccessibleNode* FParent;
+  TKyGroup* FGroup;
+  TKyCustomItem* FItem;
+};
+
+kyplat::TObject* TKyAccessibleNode::Target() const {
+  if (FItem != nullptr) return FItem;
+  return FGroup;
+}
+
+TAccessibleRole TKyAccessibleNode::LiveRole() const {
+  switch (FKind) {
+    case TKind::Bar: return TAccessibleRole::Pane;
+    case TKind::Group: return TAccessibleRole::Grouping;
+    case TKind::Header: return TAccessibleRole::Heading;
+    case TKind::Item: break;
+  }
+  if (dynamic_cast<const TKyCheckBox*>(FItem) != nullptr) return TAccessibleRole::CheckBox;
+  if (dynamic_cast<const TKyMenuItem*>(FItem) != nullptr) return TAccessibleRole::Link;
+  if (dynamic_cast<const TKyLine*>(FItem) != nullptr) return TAccessibleRole::StaticText;
+  if (dynamic_cast<const TKyBmp*>(FItem) != nullptr) return TAccessibleRole::Graphic;
+  if (dynamic_cast<const TKyProgressBar*>(FItem) != nullptr) return TAccessibleRole::ProgressBar;
+  return TAccessibleRole::Unknown;
+}
+
+std::string TKyAccessibleNode::LiveName() const {
+  switch (FKind) {
+    case TKind::Bar: return FTree.FBar.Name();
+    case TKind::Group:
+    case TKind::Header: return FGroup->Caption();
+    case TKind::Item: break;
+  }
+  if (const auto* m = dynamic_cast<const TKyMenuItem*>(FItem)) return m->Caption();
+  if (const auto* l = dynamic_cast<const TKyLine*>(FItem)) return l->Text();
+  return {};
+}
+
+std::string TKyAccessibleNode::Description() const {
+  if (FDying) return {};
+  if (const auto* m = dynamic_cast<const TKyMenuItem*>(FItem)) return m->Hint();
+  return {};
+}
+
+TAccessibleState TKyAccessibleNode::State() const {
+  TAccessibleState s;
+  if (FDying) return FToldState;
+  const TKyBar& bar = FTree.FBar;
+  switch (FKind) {
+    case TKind::Bar: return s;
+    case TKind::Header:
+      s.Focusable = true;
+      s.HotTracked = bar.Hot() == FGroup;
+      [[fallthrough]];
+    case TKind::Group:
+      s.Expandable = true;
+      s.Expanded = IsOpen(*FGroup);
+      s.Collapsed = !s.Expanded;
+      break;
+    case TKind::Item:
+      if (const auto* m = dynamic_cast<const TKyMenuItem*>(FItem)) {
+        s.Focusable = true;
+        s.HotTracked = bar.Hot() == m;
+      }
+      if (const auto* c = dynamic_cast<const TKyCheckBox*>(FItem)) {
+        s.Checkable = true;
+        s.Checked = c->Checked();
+        s.Disabled = !c->Enabled();
+        s.Focusable = c->Enabled();
+      }
+      break;
+  }
+  const TRect r = Bounds();
+  const TRect client = kyplat::Rect(0, 0, bar.ClientWidth(), bar.ClientHeight());
+  s.Offscreen = kyplat::Intersect(r, client).IsEmpty();
+  return s;
+}
+
+TRect TKyAccessibleNode::OnScreen(const TRect& r) const {
+  const TFlickerFreePaintBox* box = FTree.FBar.PaintBox();
+  if (r.IsEmpty() || box == nullptr) return {};
+  return kyplat::Rect(AddSat(r.Left, box->Left()), AddSat(r.Top, box->Top()),
+                      AddSat(r.Right, box->Left()), AddSat(r.Bottom, box->Top()));
+}
+
+TRect TKyAccessibleNode::Bounds() const {
+  if (FDying) return {};
+  switch (FKind) {
+    case TKind::Bar: return kyplat::Rect(0, 0, FTree.FBar.ClientWidth(), FTree.FBar.ClientHeight());
+    case TKind::Header: return OnScreen(FGroup->HeaderRect());
+    case TKind::Group: {
+      const TRect& h = FGroup->HeaderRect();
+      const TRect& b = FGroup->BodyRect();
+      if (h.IsEmpty()) return {};
+      return OnScreen(kyplat::Rect(h.Left, h.Top, h.Right, std::max(h.Bottom, b.Bottom)));
+    }
+    case TKind::Item: break;
+  }
+  if (const auto* m = dynamic_cast<const TKyMenuItem*>(FItem)) return OnScreen(m->ItemRect());
+  // A passive item's row, as far as the body shows it.
+  const TRect& row = FItem->PaintedRect();
+  const TRect inner = kyplat::Rect(AddSat(row.Left, kPassiveMargin), row.Top,
+                                   AddSat(row.Right, -kPassiveMargin), row.Bottom);
+  return OnScreen(kyplat::Intersect(inner, FGroup->BodyRect()));
+}
+
+std::vector<TAccessibleAction> TKyAccessibleNode::Actions() const {
+  if (FDying) return {};
+  switch (FKind) {
+    case TKind::Bar: return {};
+    case TKind::Group:
+    case TKind::Header:
+      return {TAccessibleAction::Press, TAccessibleAction::Expand, TAccessibleAction::Collapse};
+    case TKind::Item: break;
+  }
+  if (dynamic_cast<const TKyCheckBox*>(FItem) != nullptr) return {TAccessibleAction::Toggle};
+  if (dynamic_cast<const TKyMenuItem*>(FItem) != nullptr) return {TAccessibleAction::Press};
+  return {};
+}
+
+bool TKyAccessibleNode::DoAction(TAccessibleAction action) {
+  const auto actions = Actions();
+  if (std::find(actions.begin(), actions.end(), action) == actions.end()) return false;
+  TKyBar& bar = FTree.FBar;
+  kyplat::TObject* target = Target();
+  // Expand and Collapse are a click on the header when the group is the
+  // other way, and nothing otherwise.
+  if (FGroup != nullptr && FItem == nullptr) {
+    if (action == TAccessibleAction::Expand && IsOpen(*FGroup)) return true;
+    if (action == TAccessibleAction::Collapse && !IsOpen(*FGroup)) return true;
+  }
+  // From here on the node may go: the handler can change the content or
+  // free the bar.
+  bar.ActivateObject(target);
+  return true;
+}
+
+bool TKyAccessibleNode::Value(int& minimum, int& maximum, int& value) const {
+  if (FDying) return false;
+  const auto* p = dynamic_cast<const TKyProgressBar*>(FItem);
+  if (p == nullptr) return false;
+  minimum = p->Min();
+  maximum = p->Max();
+  value = p->Position();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The tree
+// ---------------------------------------------------------------------------
+
+TKyAccessibleTree::TKyAccessibleTree(TKyBar& bar) : FBar(bar) {}
+
+TKyAccessibleTree::~TKyAccessibleTree() {
+  if (FRoot == nullptr) return;
+  Drop(FRoot.get());
+}
+
+kyplat::TAccessibleNode& TKyAccessibleTree::Root() {
+  if (FRoot == nullptr) {
+    FRoot = std::make_unique<TKyAccessibleNode>(*this, TKyAccessibleNode::TKind::Bar, nullptr,
+                                                nullptr, nullptr);
+    // Everything there is now is known without an event.
+    std::vector<TKyAccessibleNode*> todo{FRoot.get()};
+    while (!todo.empty()) {
+      TKyAccessibleNode* node = todo.back();
+      todo.pop_back();
+      node->FChildren = LiveChildren(*node);
+      node->FToldState = Announced(node->State());
+      int lo = 0;
+      int hi = 0;
+      node->Value(lo, hi, node->FToldValue);
+      todo.insert(todo.end(), node->FChildren.begin(), node->FChildren.end());
+    }
+  }
+  return *FRoot;
+}
+
+TKyAccessibleNode* TKyAccessibleTree::GroupNode(TKyGroup* group) {
+  auto& slot = FNodes[group];
+  if (slot == nullptr) {
+    slot = std::make_unique<TKyAccessibleNode>(*this, TKyAccessibleNode::TKind::Group,
+                                               FRoot.get(), group, nullptr);
+  }
+  return slot.get();
+}
+
+TKyAccessibleNode* TKyAccessibleTree::HeaderNode(TKyGroup* group) {
+  auto& slot = FHeaders[group];
+  if (slot == nullptr) {
+    slot = std::make_unique<TKyAccessibleNode>(*this, TKyAccessibleNode::TKind::Header,
+                                               GroupNode(group), group, nullptr);
+  }
+  return slot.get();
+}
+
+TKyAccessibleNode* TKyAccessibleTree::ItemNode(TKyCustomItem* item, TKyGroup* group) {
+  auto& slot = FNodes[item];
+  if (slot == nullptr) {
+    slot = std::make_unique<TKyAccessibleNode>(*this, TKyAccessibleNode::TKind::Item,
+                                               GroupNode(group), group, item);
+  }
+  return slot.get();
+}
+
+std::vector<TKyAccessibleNode*> TKyAccessibleTree::LiveChildren(const TKyAccessibleNode& node) {
+  std::vector<TKyAccessibleNode*> live;
+  switch (node.Kind()) {
+    case TKyAccessibleNode::TKind::Bar:
+      for (int i = 0; i < FBar.Groups().Count(); ++i) {
+        TKyGroup* group = FBar.Groups().Items(i);
+        if (group != FForgetting) live.push_back(GroupNode(group));
+      }
+      break;
+    case TKyAccessibleNode::TKind::Group: {
+      TKyGroup* group = node.Group();
+      if (group == FForgetting) break;
+      live.push_back(HeaderNode(group));
+      if (!IsOpen(*group)) break;
+      for (const auto& item : group->Items())
+        if (item->Visible() && item.get() != FForgetting)
+          live.push_back(ItemNode(item.get(), group));
+      break;
+    }
+    case TKyAccessibleNode::TKind::Header:
+    case TKyAccessibleNode::TKind::Item: break;
+  }
+  return live;
+}
+
+kyplat::TAccessibleNode* TKyAccessibleTree::NodeOf(const kyplat::TObject* object) {
+  if (object == nullptr) return nullptr;
+  Root();
+  // Only what a walk from the root reaches now.
+  for (TKyAccessibleNode* group : LiveChildren(*FRoot)) {
+    if (group->Group() == object) return group;
+    for (TKyAccessibleNode* child : LiveChildren(*group))
+      if (child->Item() == object) return child;
+  }
+  return nullptr;
+}
+
+kyplat::TAccessibleNode* TKyAccessibleTree::HeaderNodeOf(const TKyGroup* group) {
+  auto* node = dynamic_cast<TKyAccessibleNode*>(NodeOf(group));
+  return node != nullptr ? HeaderNode(node->Group()) : nullptr;
+}
+
+void TKyAccessibleTree::Drop(TKyAccessibleNode* node) {
+  // Those under it first; for a group also the nodes of items that are not
+  // listed now (hidden, or made by an ask since the last Sync).
+  std::vector<TKyAccessibleNode*> under;
+  if (node->Kind() == TKyAccessibleNode::TKind::Bar) {
+    for (auto& [object, n] : FNodes)
+      if (n->Kind() == TKyAccessibleNode::TKind::Group) under.push_back(n.get());
+  } else if (node->Kind() == TKyAccessibleNode::TKind::Group) {
+    if (auto it = FHeaders.find(node->Group()); it != FHeaders.end()) under.push_back(it->second.get());
+    for (auto& [object, n] : FNodes)
+      if (n->Kind() == TKyAccessibleNode::TKind::Item && n->Group() == node->Group())
+        under.push_back(n.get());
+  }
+  // In the order the tree lists them, the rest after.
+  std::stable_sort(under.begin(), under.end(), [&](TKyAccessibleNode* a, TKyAccessibleNode* b) {
+    const auto ia = std::find(node->FChildren.begin(), node->FChildren.end(), a);
+    const auto ib = std::find(node->FChildren.begin(), node->FChildren.end(), b);
+    return ia < ib;
+  });
+  for (TKyAccessibleNode* n : under) Drop(n);
+
+  if (auto* parent = dynamic_cast<TKyAccessibleNode*>(node->Parent())) {
+    auto& siblings = parent->FChildren;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+  }
+  if (FFocus == node) FFocus = nullptr;
+  node->FDying = true;
+  Raise(TAccessibleChange::Destroyed, node);
+  switch (node->Kind()) {
+    case TKyAccessibleNode::TKind::Bar: FRoot.reset(); break;
+    case TKyAccessibleNode::TKind::Header: FHeaders.erase(node->Group()); break;
+    case TKyAccessibleNode::TKind::Group: FNodes.erase(node->Group()); break;
+    case TKyAccessibleNode::TKind::Item: FNodes.erase(node->Item()); break;
+  }
+}
+
+void TKyAccessibleTree::Forget(const kyplat::TObject* object) {
+  if (FRoot == nullptr || object == nullptr) return;
+  auto it = FNodes.find(object);
+  if (it == FNodes.end()) return;
+  // The object is half gone: whoever asks the tree while it drops the nodes
+  // (a backend handling the events) no longer finds it.
+  const kyplat::TObject* outer = FForgetting;
+  FForgetting = object;
+  Drop(it->second.get());
+  FForgetting = outer;
+}
+
+void TKyAccessibleTree::SyncNode(TKyAccessibleNode& node) {
+  if (std::string name = node.Name(); name != node.FToldName) {
+    node.FToldName = std::move(name);
+    Raise(TAccessibleChange::Name, &node);
+  }
+  const TAccessibleState now = Announced(node.State());
+  if (now != node.FToldState) {
+    const TAccessibleState changed = kyplat::ChangedStates(node.FToldState, now);
+    node.FToldState = now;
+    Raise(TAccessibleChange::State, &node, changed);
+  }
+  int lo = 0;
+  int hi = 0;
+  int value = 0;
+  if (node.Value(lo, hi, value) && value != node.FToldValue) {
+    node.FToldValue = value;
+    Raise(TAccessibleChange::Value, &node);
+  }
+}
+
+void TKyAccessibleTree::Sync() {
+  if (FRoot == nullptr || FSyncing || FBar.Updating()) return;
+  FSyncing = true;
+  // Children first, top-down: what went, then what came.
+  std::vector<TKyAccessibleNode*> parents{FRoot.get()};
+  for (std::size_t i = 0; i < parents.size(); ++i) {
+    TKyAccessibleNode* parent = parents[i];
+    const std::vector<TKyAccessibleNode*> live = LiveChildren(*parent);
+    const std::vector<TKyAccessibleNode*> told = parent->FChildren;
+    for (TKyAccessibleNode* child : told)
+      if (std::find(live.begin(), live.end(), child) == live.end()) Drop(child);
+    parent->FChildren = live;
+    for (TKyAccessibleNode* child : live) {
+      if (std::find(told.begin(), told.end(), child) != told.end()) {
+        if (child->Kind() == TKyAccessibleNode::TKind::Group) parents.push_back(child);
+        continue;
+      }
+      child->FChildren = LiveChildren(*child);
+      child->FToldState = Announced(child->State());
+      int lo = 0;
+      int hi = 0;
+      child->Value(lo, hi, child->FToldValue);
+      Raise(TAccessibleChange::ChildAdded, child);
+      // A new group's header and items come with it.
+      for (TKyAccessibleNode* grandchild : child->FChildren) {
+        grandchild->FToldState = Announced(grandchild->State());
+        grandchild->Value(lo, hi, grandchild->FToldValue);
+      }
+    }
+  }
+  // Then states and values, in the tree's order.
+  std::vector<TKyAccessibleNode*> walk{FRoot.get()};
+  while (!walk.empty()) {
+    TKyAccessibleNode* node = walk.back();
+    walk.pop_back();
+    SyncNode(*node);
+    walk.insert(walk.end(), node->FChildren.rbegin(), node->FChildren.rend());
+  }
+  FSyncing = false;
+}
+
+// ---------------------------------------------------------------------------
+// The bar's side
+// ---------------------------------------------------------------------------
+
+kyplat::TAccessibleNode* TKyBar::AccessibleRoot() {
+  if (FDestroying) return nullptr;
+  if (FAccessible == nullptr) FAccessible = std::make_unique<TKyAccessibleTree>(*this);
+  return &FAccessible->Root();
+}
+
+void TKyBar::ForgetAccessible(const kyplat::TObject* object) {
+  if (FAccessible != nullptr) FAccessible->Forget(object);
+}
+
+void TKyBar::SyncAccessible() {
+  if (FAccessible != nullptr) FAccessible->Sync();
+}
+
+void TKyBar::ActivateObject(kyplat::TObject* object) {
+  const kyplat::TLifeGuard barAlive(this);
+  int id = 0;
+  bool report = false;
+  if (auto* check = dynamic_cast<TKyCheckBox*>(object)) {
+    if (check->Enabled()) {
+      // The handler sees the new state. The number is taken first: the
+      // toggle's repaint can lay out and raise OnResize, whose handler may
+      // remove the check box.
+      id = check->Id();
+      check->SetChecked(!check->Checked());
+      report = true;
+    }
+  } else if (auto* item = dynamic_cast<TKyMenuItem*>(object)) {
+    id = item->Id();
+    report = true;
+  } else if (auto* group = dynamic_cast<TKyGroup*>(object)) {
+    group->Toggle();
+  }
+  if (report && barAlive && FOnMenuItemClick) {
+    // A copy: the handler may replace the event or free the bar.
+    const TMenuItemClickEvent handler = FOnMenuItemClick;
+    handler(this, id);
+  }
+  if (barAlive) Repaint();
+}
+
+}  // namespace kybar

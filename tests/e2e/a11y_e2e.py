@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""What an assistive tool sees of a running program over AT-SPI.
+
+Run inside the program's session bus (a11y_e2e.sh sets it up), one question
+per call; every call gives up after --timeout seconds (default 10) with a
+message on stderr and status 1.
+
+  a11y_e2e.py find APP NAME        the object named NAME: "ROLE|DESCRIPTION|
+                                   STATES|X Y W H|ACTIONS|VALUE"
+  a11y_e2e.py act APP NAME ACTION  invokes the action of the object NAME
+  a11y_e2e.py states APP NAME      the object's states, sorted, one line
+  a11y_e2e.py tree APP             the whole tree, one object a line
+  a11y_e2e.py box APP TEXT         waits for a dialog or alert that shows TEXT;
+                                   prints its title
+  a11y_e2e.py press-in-box APP TEXT BUTTON
+                                   invokes the button BUTTON of that box
+
+APP is the application's name as AT-SPI lists it (Qt takes the program's
+file name).
+"""
+
+import argparse
+import sys
+import time
+
+import pyatspi
+
+DEADLINE = 0.0
+
+
+def fail(message):
+    print("a11y_e2e.py: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def time_left():
+    return DEADLINE - time.monotonic()
+
+
+def until(what, probe, pause=0.1):
+    """Calls probe until it gives something other than None, or fails."""
+    last_error = None
+    while True:
+        try:
+            found = probe()
+            if found is not None:
+                return found
+        except Exception as error:  # the bus or the program not ready yet
+            last_error = error
+        if time_left() <= 0:
+            fail("%s not found in time%s" % (what, "" if last_error is None else " (%s)" % last_error))
+        time.sleep(pause)
+
+
+def application(name):
+    def probe():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        return None
+
+    return until("the application %r" % name, probe)
+
+
+def walk(node, depth=0, limit=40):
+    """Every object under node, depth first, with its depth."""
+    yield node, depth
+    if depth >= limit:
+        return
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1, limit)
+
+
+def find(app_name, name):
+    app = application(app_name)
+
+    def probe():
+        for node, _ in walk(app):
+            if node.name == name:
+                return node
+        return None
+
+    return until("an object named %r" % name, probe)
+
+
+def states(node):
+    state_set = node.getState()
+    return sorted(pyatspi.stateToString(s) for s in state_set.getStates())
+
+
+def actions(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def describe(node):
+    try:
+        x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        extents = "%d %d %d %d" % (x, y, w, h)
+    except NotImplementedError:
+        extents = ""
+    try:
+        value = "%g" % node.queryValue().currentValue
+    except NotImplementedError:
+        value = ""
+    return "|".join([node.getRoleName(), node.description or "", " ".join(states(node)), extents,
+                     ",".join(actions(node)), value])
+
+
+def act(node, wanted):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == wanted:
+            action.doAction(i)
+            return
+    fail("the object %r has no action %r (it has %s)" % (node.name, wanted, actions(node)))
+
+
+def box(app_name, text):
+    """The dialog or alert that shows text somewhere inside it."""
+    app = application(app_name)
+
+    def probe():
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is None or window.getRoleName() not in ("dialog", "alert", "frame"):
+                continue
+            for node, _ in walk(window):
+                if node.name == text or text in (node.name or ""):
+                    if window.getRoleName() != "frame" or node is not window:
+                        return window
+        return None
+
+    return until("a box showing %r" % text, probe)
+
+
+def main():
+    global DEADLINE
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--timeout", type=float, default=10.0)
+    parser.add_argument("command")
+    parser.add_argument("args", nargs="*")
+    options = parser.parse_args()
+    DEADLINE = time.monotonic() + options.timeout
+    command, args = options.command, options.args
+    if command == "find" and len(args) == 2:
+        print(describe(find(*args)))
+    elif command == "act" and len(args) == 3:
+        act(find(args[0], args[1]), args[2])
+        print("done")
+    elif command == "states" and len(args) == 2:
+        print(" ".join(states(find(*args))))
+    elif command == "tree" and len(args) == 1:
+        for node, depth in walk(application(args[0])):
+            print("%s%s %r" % ("  " * depth, node.getRoleName(), node.name))
+    elif command == "box" and len(args) == 2:
+        print(box(*args).name)
+    elif command == "press-in-box" and len(args) == 3:
+        window = box(args[0], args[1])
+        for node, _ in walk(window):
+            if node.name == args[2] and "push button" in node.getRoleName():
+                act(node, actions(node)[0] if actions(node) else "Press")
+                print("done")
+                return
+        fail("the box has no button %r" % args[2])
+    else:
+        parser.error("unknown command or wrong arguments")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,305 @@
+// The bar's accessible tree on the headless backend: roles, names, states,
+// actions and rectangles from the documented arithmetic, the actions doing
+// what a click does, the events that changes raise, and content that goes
+// while the tree is known.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "items_test.h"
+#include "kybar/accessible_tree.h"
+
+namespace kybar::testing {
+namespace {
+
+using kyplat::Rect;
+using kyplat::TAccessibleAction;
+using kyplat::TAccessibleChange;
+using kyplat::TAccessibleNode;
+using kyplat::TAccessibleRole;
+
+// The content, with the fixed face (6 pixels a byte, text height 13), 16 x 16
+// item icons and groups 200 wide at x = 12, no scroll bar (273 rows of
+// content in a bar of 300):
+//
+// group 0 "Group" painted from y 8: header band (12, 17, 212, 40), items from
+// 48, each painting 20 rows:
+//   menu item "Alpha", hint "Alpha hint", id 1   (24, 48, 76, 64)
+//   check box "Check", enabled, id 3             (24, 68, 76, 84)
+//   check box "Off", disabled, id 4              (24, 88, 64, 104)
+// The body is painted down to 108 + 8 = 116 (the check boxes measure 18 rows
+// but paint 20), so group 1 is painted from 124:
+// group 1 "More": header band (12, 133, 212, 156), items from 164:
+//   menu item "Echo", no hint, id 5              (24, 164, 70, 180)
+//   text line "Plain": 14 rows + 7 before the picture; its row within the
+//   body's 12-pixel margins                      (24, 184, 200, 205)
+//   a 153 x 20 picture, advancing 28             (24, 205, 200, 233)
+//   a progress bar 0 to 100 at 50, advancing 28  (24, 233, 200, 261)
+// and its body ends at 261 + 8 = 269.
+class AccessibleTest : public ItemsTest {
+ protected:
+  AccessibleTest() {
+    bar->BeginUpdate();
+    g0 = group;
+    g0->AddItem("Alpha", "Alpha hint", 1, 0);
+    g0->AddCheckBox("Check", "Check hint", 3, false, true, true);
+    g0->AddCheckBox("Off", "Off hint", 4, false, false, true);
+    g1 = bar->Groups().Add("More", false);
+    g1->AddItem("Echo", "", 5, 0);
+    g1->AddLine("Plain", kyplat::clBtnText, {}, false);
+    photo = Filled(153, 20, kyplat::FromHex(0x808080));
+    g1->AddPicture(photo.get());
+    g1->AddProgressBar(0, 100, 50, 20, kyplat::cl3DDkShadow, kyplat::clBtnShadow);
+    bar->EndUpdate();
+    bar->Repaint();
+    bar->SetOnMenuItemClick([this](kyplat::TObject*, int id) {
+      clicks.push_back(id);
+      checkedAtClick = Check()->Checked();
+    });
+    backend.SetAccessibleEventHook([this](const kyplat::TAccessibleEvent& e) { Record(e); });
+  }
+  ~AccessibleTest() override { backend.SetAccessibleEventHook(nullptr); }
+
+  TAccessibleNode& Root() { return *bar->AccessibleRoot(); }
+  TAccessibleNode* Node(int g, int c) { return Root().Child(g)->Child(c); }
+  TKyCheckBox* Check() const { return dynamic_cast<TKyCheckBox*>(g0->Items()[1].get()); }
+
+  // "What Name", with the changed states for a state change.
+  void Record(const kyplat::TAccessibleEvent& e) {
+    static const char* const kWhat[] = {"Focus", "State", "Value", "Name", "Added", "Destroyed"};
+    std::string line = std::string(kWhat[static_cast<int>(e.What)]) + " " + Label(*e.Node);
+    if (e.What == TAccessibleChange::State) {
+      if (e.Changed.Checked) line += " checked";
+      if (e.Changed.Expanded) line += " expanded";
+      if (e.Changed.Collapsed) line += " collapsed";
+      if (e.Changed.Disabled) line += " disabled";
+      if (e.Changed.Focused) line += " focused";
+    }
+    events.push_back(line);
+  }
+  // The node's role and name, "Link Alpha".
+  static std::string Label(const TAccessibleNode& node) {
+    static const char* const kRole[] = {"Pane",       "Grouping", "Heading",     "Link",
+                                        "Button",     "CheckBox", "StaticText",  "Graphic",
+                                        "ProgressBar", "Unknown"};
+    return std::string(kRole[static_cast<int>(node.Role())]) + " " + node.Name();
+  }
+
+  TKyGroup* g0 = nullptr;
+  TKyGroup* g1 = nullptr;
+  std::unique_ptr<TBitmap> photo;
+  std::vector<int> clicks;
+  bool checkedAtClick = false;
+  std::vector<std::string> events;
+};
+
+using TActions = std::vector<TAccessibleAction>;
+const TActions kHeaderActions = {TAccessibleAction::Press, TAccessibleAction::Expand,
+                                 TAccessibleAction::Collapse};
+
+TEST_F(AccessibleTest, TheTreeNamesEveryObjectWhereTheBarDrewIt) {
+  TAccessibleNode& root = Root();
+  EXPECT_EQ(root.Role(), TAccessibleRole::Pane);
+  EXPECT_EQ(root.Parent(), nullptr);
+  EXPECT_EQ(&root.Control(), bar);
+  EXPECT_EQ(root.Bounds(), Rect(0, 0, 224, 300));
+  ASSERT_EQ(root.ChildCount(), 2);
+
+  struct TRow {
+    int Group, Child;
+    std::string Label;
+    std::string Description;
+    kyplat::TRect Bounds;
+    TActions Actions;
+  };
+  const TRow rows[] = {
+      {0, 0, "Heading Group", "", Rect(12, 17, 212, 40), kHeaderActions},
+      {0, 1, "Link Alpha", "Alpha hint", Rect(24, 48, 76, 64), {TAccessibleAction::Press}},
+      {0, 2, "CheckBox Check", "Check hint", Rect(24, 68, 76, 84), {TAccessibleAction::Toggle}},
+      {0, 3, "CheckBox Off", "Off hint", Rect(24, 88, 64, 104), {TAccessibleAction::Toggle}},
+      {1, 0, "Heading More", "", Rect(12, 133, 212, 156), kHeaderActions},
+      {1, 1, "Link Echo", "", Rect(24, 164, 70, 180), {TAccessibleAction::Press}},
+      {1, 2, "StaticText Plain", "", Rect(24, 184, 200, 205), {}},
+      {1, 3, "Graphic ", "", Rect(24, 205, 200, 233), {}},
+      {1, 4, "ProgressBar ", "", Rect(24, 233, 200, 261), {}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Label);
+    TAccessibleNode* node = Node(row.Group, row.Child);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(Label(*node), row.Label);
+    EXPECT_EQ(node->Description(), row.Description);
+    EXPECT_EQ(node->Bounds(), row.Bounds);
+    EXPECT_EQ(node->Actions(), row.Actions);
+    EXPECT_EQ(node->Parent(), root.Child(row.Group));
+    EXPECT_EQ(node->IndexInParent(), row.Child);
+    EXPECT_EQ(node->ChildCount(), 0);
+    EXPECT_FALSE(node->State().Offscreen);
+  }
+  EXPECT_EQ(Label(*root.Child(0)), "Grouping Group");
+  EXPECT_EQ(root.Child(0)->Bounds(), Rect(12, 17, 212, 116));
+  EXPECT_EQ(root.Child(1)->Bounds(), Rect(12, 133, 212, 269));
+  EXPECT_EQ(root.Child(0)->Actions(), kHeaderActions);
+  EXPECT_EQ(root.Child(1)->ChildCount(), 5);
+  EXPECT_EQ(root.Child(2), nullptr);
+  EXPECT_EQ(root.Child(-1), nullptr);
+
+  const auto heading = Node(0, 0)->State();
+  EXPECT_TRUE(heading.Expandable && heading.Expanded && heading.Focusable);
+  EXPECT_FALSE(heading.Collapsed);
+  const auto check = Node(0, 2)->State();
+  EXPECT_TRUE(check.Checkable && check.Focusable);
+  EXPECT_FALSE(check.Checked || check.Disabled);
+  const auto off = Node(0, 3)->State();
+  EXPECT_TRUE(off.Checkable && off.Disabled);
+  EXPECT_FALSE(off.Focusable);
+  int lo = -1, hi = -1, value = -1;
+  ASSERT_TRUE(Node(1, 4)->Value(lo, hi, value));
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 100);
+  EXPECT_EQ(value, 50);
+  EXPECT_FALSE(Node(1, 1)->Value(lo, hi, value));
+  // The same node every time.
+  EXPECT_EQ(Node(0, 1), Node(0, 1));
+  EXPECT_EQ(bar->AccessibleTree()->NodeOf(g0->Items()[0].get()), Node(0, 1));
+  EXPECT_EQ(bar->AccessibleTree()->HeaderNodeOf(g1), Node(1, 0));
+}
+
+TEST_F(AccessibleTest, TheHotObjectReadsAsHotAndScrolledRectanglesMove) {
+  backend.MouseMove(40, 56);  // over Alpha
+  ASSERT_EQ(bar->Hot(), g0->Items()[0].get());
+  EXPECT_TRUE(Node(0, 1)->State().HotTracked);
+  EXPECT_FALSE(Node(0, 2)->State().HotTracked);
+
+  // A bar too short for its content scrolls by moving the paint box.
+  bar->SetHeight(150);
+  ASSERT_TRUE(bar->VertScrollBar().Visible());
+  const kyplat::TRect heading = Node(1, 0)->Bounds();
+  const kyplat::TRect first = Node(0, 0)->Bounds();
+  bar->VertScrollBar().SetPosition(50);
+  ASSERT_EQ(bar->VertScrollBar().Position(), 50);
+  const kyplat::TRect moved = Node(1, 0)->Bounds();
+  EXPECT_EQ(moved, Rect(heading.Left, heading.Top - 50, heading.Right, heading.Bottom - 50));
+  EXPECT_EQ(Node(0, 0)->Bounds().Top, first.Top - 50);
+  // The first header (rows 17 to 40) is above the top now, the last item
+  // below the bottom.
+  EXPECT_TRUE(Node(0, 0)->State().Offscreen);
+  EXPECT_FALSE(Node(1, 0)->State().Offscreen);
+  EXPECT_TRUE(Node(1, 4)->State().Offscreen);
+}
+
+TEST_F(AccessibleTest, ActionsDoWhatAClickDoes) {
+  EXPECT_TRUE(Node(0, 1)->DoAction(TAccessibleAction::Press));
+  EXPECT_EQ(clicks, std::vector<int>{1});
+  EXPECT_FALSE(Node(0, 1)->DoAction(TAccessibleAction::Toggle));  // not a check box's
+  EXPECT_EQ(clicks.size(), 1u);
+
+  EXPECT_TRUE(Node(0, 2)->DoAction(TAccessibleAction::Toggle));
+  EXPECT_EQ(clicks, (std::vector<int>{1, 3}));
+  EXPECT_TRUE(checkedAtClick);
+  EXPECT_TRUE(Node(0, 2)->State().Checked);
+
+  EXPECT_TRUE(Node(0, 3)->DoAction(TAccessibleAction::Toggle));  // disabled: nothing
+  EXPECT_EQ(clicks.size(), 2u);
+  EXPECT_FALSE(dynamic_cast<TKyCheckBox&>(*g0->Items()[2]).Checked());
+  EXPECT_FALSE(Node(1, 2)->DoAction(TAccessibleAction::Press));  // a text line has none
+
+  // Headers, at once without animations.
+  bar->SetAnimate(false);
+  EXPECT_TRUE(Node(1, 0)->DoAction(TAccessibleAction::Expand));  // open: nothing
+  EXPECT_EQ(g1->State(), gsExpanded);
+  EXPECT_TRUE(Node(1, 0)->DoAction(TAccessibleAction::Collapse));
+  EXPECT_EQ(g1->State(), gsCollapsed);
+  EXPECT_EQ(Root().Child(1)->ChildCount(), 1);  // the heading alone
+  EXPECT_TRUE(Root().Child(1)->State().Collapsed);
+  EXPECT_TRUE(Node(1, 0)->DoAction(TAccessibleAction::Collapse));  // closed: nothing
+  EXPECT_EQ(g1->State(), gsCollapsed);
+  EXPECT_TRUE(Node(1, 0)->DoAction(TAccessibleAction::Press));
+  EXPECT_EQ(g1->State(), gsExpanded);
+  // With animations, on the group's timer.
+  bar->SetAnimate(true);
+  EXPECT_TRUE(Root().Child(0)->DoAction(TAccessibleAction::Press));
+  EXPECT_EQ(g0->State(), gsCollapsing);
+  EXPECT_EQ(Root().Child(0)->ChildCount(), 1);
+  backend.Advance(2000);
+  EXPECT_EQ(g0->State(), gsCollapsed);
+  EXPECT_EQ(clicks.size(), 2u);  // headers report nothing
+}
+
+TEST_F(AccessibleTest, ChangesRaiseTheirEvents) {
+  Root();  // a screen reader has looked
+  Node(0, 2)->DoAction(TAccessibleAction::Toggle);
+  EXPECT_EQ(events, std::vector<std::string>{"State CheckBox Check checked"});
+
+  events.clear();
+  bar->SetAnimate(false);
+  g1->Toggle();
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "Destroyed Link Echo", "Destroyed StaticText Plain", "Destroyed Graphic ",
+                        "Destroyed ProgressBar ", "State Grouping More expanded collapsed",
+                        "State Heading More expanded collapsed"}));
+  events.clear();
+  g1->Toggle();
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "Added Link Echo", "Added StaticText Plain", "Added Graphic ",
+                        "Added ProgressBar ", "State Grouping More expanded collapsed",
+                        "State Heading More expanded collapsed"}));
+
+  events.clear();
+  bar->BeginUpdate();
+  g0->Items()[0]->SetVisible(false);
+  dynamic_cast<TKyProgressBar&>(*g1->Items()[3]).SetPosition(70);
+  EXPECT_TRUE(events.empty()) << "nothing is told during an update";
+  bar->EndUpdate();
+  EXPECT_EQ(events, (std::vector<std::string>{"Destroyed Link Alpha", "Value ProgressBar "}));
+  EXPECT_EQ(Root().Child(0)->ChildCount(), 3);
+  EXPECT_EQ(Label(*Node(0, 1)), "CheckBox Check");
+
+  events.clear();
+  bar->BeginUpdate();
+  g0->Items()[0]->SetVisible(true);
+  bar->EndUpdate();
+  EXPECT_EQ(events, std::vector<std::string>{"Added Link Alpha"});
+
+  events.clear();
+  g1->SetCaption("Renamed");
+  EXPECT_EQ(events, (std::vector<std::string>{"Name Grouping Renamed", "Name Heading Renamed"}));
+}
+
+TEST_F(AccessibleTest, ContentThatGoesTakesItsNodesAlong) {
+  Root();
+  TAccessibleNode* echo = Node(1, 1);
+  g1->DeleteItem(0);
+  EXPECT_EQ(events, std::vector<std::string>{"Destroyed Link Echo"});
+  EXPECT_EQ(Root().Child(1)->ChildCount(), 4);
+  EXPECT_NE(Node(1, 1), echo);
+  EXPECT_EQ(Label(*Node(1, 1)), "StaticText Plain");
+
+  events.clear();
+  bar->Groups().Delete(0);
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "Destroyed Heading Group", "Destroyed Link Alpha",
+                        "Destroyed CheckBox Check", "Destroyed CheckBox Off",
+                        "Destroyed Grouping Group"}));
+  ASSERT_EQ(Root().ChildCount(), 1);
+  EXPECT_EQ(Label(*Root().Child(0)), "Grouping More");
+
+  // A new group is news once the bar has laid it out.
+  events.clear();
+  bar->Groups().Add("Late", false)->AddLine("Line", kyplat::clBtnText, {}, true);
+  bar->Repaint();
+  EXPECT_EQ(events, std::vector<std::string>{"Added Grouping Late"});
+  EXPECT_EQ(Root().Child(1)->ChildCount(), 2);
+
+  // The bar going tells of every node, the root last.
+  events.clear();
+  form.reset();
+  ASSERT_EQ(events.size(), 9u);
+  EXPECT_EQ(events.back(), "Destroyed Pane ");
+}
+
+}  // namespace
+}  // namespace kybar::testing
