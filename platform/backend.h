@@ -147,6 +147,10 @@ class TPeer {
   virtual void SetItems(const std::vector<std::string>& /*items*/) {}
   virtual void SetItemIndex(int /*index*/) {}
   virtual void SetTrackBar(int /*min*/, int /*max*/, int /*position*/, int /*frequency*/) {}
+
+  // The control became its form's ActiveControl (a form's peer: none is):
+  // the window system's keyboard focus goes to this window.
+  virtual void SetFocus() {}
 };
 
 using TTimerId = std::uint64_t;  // 0 is no timer
@@ -227,6 +231,19 @@ void MouseWheel(TForm& form, int delta, TPoint pos, TShiftState shift);
 void MouseLeave(TForm& form);
 void TimerFired(TTimerId id);
 void PeerNotify(TControl& control, TPeerNotification what, int value);
+// Keys, as the user pressed them in the form: a key's virtual code (keys.h)
+// going down and coming up, and the character it made. They go to the form's
+// ActiveControl; Tab and Shift+Tab move the focus (form.h).
+// Each returns true when the key was used: a handler set it to 0, or the
+// form moved the focus with it. A backend leaves a native widget the keys
+// the model did not use.
+bool KeyDown(TForm& form, std::uint16_t key, TShiftState shift);
+bool KeyUp(TForm& form, std::uint16_t key, TShiftState shift);
+bool KeyPress(TForm& form, char key);
+// The window system gave a control's window the keyboard focus (a click on
+// a native widget): the control becomes the form's ActiveControl when it can
+// take the focus.
+void FocusIn(TControl& control);
 // The user asked to close the window.
 void CloseRequested(TForm& form);
 // The user moved or resized the window: new position on screen and client size.

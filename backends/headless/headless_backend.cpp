@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/controls/form.h"
+#include "platform/controls/keys.h"
 
 namespace kyplat {
 
@@ -125,7 +126,14 @@ std::unique_ptr<TPeer> THeadlessBackend::CreatePeer(TControl& control, TPeerKind
   return peer;
 }
 
+void THeadlessPeer::SetFocus() {
+  if (!FBackend) return;
+  FBackend->FFocused = FKind == TPeerKind::Form ? nullptr : &FControl;
+  ++FBackend->FFocusChanges;
+}
+
 void THeadlessBackend::Forget(THeadlessPeer* peer) {
+  if (FFocused == &peer->Control()) FFocused = nullptr;
   auto it = FPeers.find(&peer->Control());
   if (it != FPeers.end() && it->second == peer) FPeers.erase(it);
   FForms.erase(std::remove(FForms.begin(), FForms.end(), peer), FForms.end());
@@ -214,6 +222,24 @@ void THeadlessBackend::Wheel(int delta, int x, int y, TShiftState shift) {
 
 void THeadlessBackend::Leave() {
   if (TForm* form = TargetForm()) model::MouseLeave(*form);
+}
+
+void THeadlessBackend::KeyDown(std::uint16_t key, TShiftState shift) {
+  if (TForm* form = TargetForm()) model::KeyDown(*form, key, WithButtons(shift));
+}
+
+void THeadlessBackend::KeyUp(std::uint16_t key, TShiftState shift) {
+  if (TForm* form = TargetForm()) model::KeyUp(*form, key, WithButtons(shift));
+}
+
+void THeadlessBackend::KeyPress(char key) {
+  if (TForm* form = TargetForm()) model::KeyPress(*form, key);
+}
+
+void THeadlessBackend::PressKey(std::uint16_t key, TShiftState shift) {
+  KeyDown(key, shift);
+  if (const char c = KeyCharacter(key, shift)) KeyPress(c);
+  KeyUp(key, shift);
 }
 
 void THeadlessBackend::Notify(TControl& control, TPeerNotification what, int value) {

@@ -12,6 +12,12 @@
 // that is visible. Buttons pressed with MouseDown are added to the shift state
 // of every later event until their MouseUp, as a window system reports them.
 //
+// Keys are injected the same way: KeyDown, KeyPress and KeyUp one by one, or
+// PressKey for all three as a keyboard makes them (the character from
+// KeyCharacter, keys.h). Focused() is the control whose window has the
+// keyboard focus, as the model last set it (nullptr: a form's own window, or
+// none yet).
+//
 // Reading. The cursor the model pushed, the hint shown, each peer's mirrored
 // state, every picture a custom-drawn control presented, and Screen(form): the
 // form's client area as a user would see it (form colour; windowed controls
@@ -64,6 +70,7 @@ class THeadlessPeer : public TPeer {
   void SetItems(const std::vector<std::string>& items) override { FItems = items; }
   void SetItemIndex(int index) override { FItemIndex = index; }
   void SetTrackBar(int min, int max, int position, int frequency) override;
+  void SetFocus() override;
 
   TControl& Control() const { return FControl; }
   TPeerKind Kind() const { return FKind; }
@@ -175,6 +182,13 @@ class THeadlessBackend : public TBackend {
   void DoubleClick(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
   void Wheel(int delta, int x, int y, TShiftState shift = {});
   void Leave();
+  // Keys (keys.h for the codes). The shift state holds ssShift, ssCtrl and
+  // ssAlt as the keyboard has them.
+  void KeyDown(std::uint16_t key, TShiftState shift = {});
+  void KeyUp(std::uint16_t key, TShiftState shift = {});
+  void KeyPress(char key);
+  // KeyDown, the key's character (if it makes one) and KeyUp.
+  void PressKey(std::uint16_t key, TShiftState shift = {});
   // A native control's report, as a user's action would send it.
   void Notify(TControl& control, TPeerNotification what, int value);
 
@@ -185,6 +199,10 @@ class THeadlessBackend : public TBackend {
   const std::string& HintText() const { return FHintText; }
   TPoint HintPos() const { return FHintPos; }
   int HintShowCount() const { return FHintShowCount; }
+  // The control whose window has the keyboard focus; nullptr for a form's
+  // own window or none.
+  TControl* Focused() const { return FFocused; }
+  int FocusChangeCount() const { return FFocusChanges; }
   // The peer of a control, nullptr if it has none.
   THeadlessPeer* PeerOf(const TControl& control) const;
   // The last picture the control presented (after a flush), nullptr if none.
@@ -239,6 +257,8 @@ class THeadlessBackend : public TBackend {
   std::uint64_t FNextSequence = 1;
   std::int64_t FNow = 0;
   TForm* FTargetForm = nullptr;
+  TControl* FFocused = nullptr;
+  int FFocusChanges = 0;
   TShiftState FHeldButtons;
   TCursorShape FCursor = TCursorShape::Arrow;
   bool FHintShown = false;

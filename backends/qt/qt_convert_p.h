@@ -3,6 +3,7 @@
 // byte strings, cursor shapes, shift states and mouse buttons. Internal to the
 // Qt backend.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,5 +40,9 @@ kyplat::TShiftState ToShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButto
 // The button of a press or release; none for buttons the model does not know
 // (back, forward ...).
 std::optional<kyplat::TMouseButton> ToMouseButton(Qt::MouseButton button);
+
+// The desktop's virtual key code of a Qt key (keys.h); the keypad's digits
+// and operators by the keypad modifier. 0 for keys without one.
+std::uint16_t ToVirtualKey(int key, Qt::KeyboardModifiers modifiers);
 
 }  // namespace kyqt

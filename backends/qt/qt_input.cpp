@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -11,6 +13,7 @@
 #include "backends/qt/qt_convert_p.h"
 #include "backends/qt/qt_peer_p.h"
 #include "platform/controls/form.h"
+#include "platform/controls/keys.h"
 
 namespace kyqt {
 
@@ -36,11 +39,68 @@ bool IsPointerEvent(QEvent::Type type) {
   }
 }
 
+bool IsKeyEvent(QEvent::Type type) {
+  return type == QEvent::KeyPress || type == QEvent::KeyRelease;
+}
+
 }  // namespace
+
+bool TQtInputFilter::KeyEvent(QWidget& widget, QKeyEvent& key) {
+  // A key is delivered to the focus widget first and then, while ignored, to
+  // its parents; only that first delivery goes to the model.
+  QWidget* first = QApplication::focusWidget();
+  if (first == nullptr) first = widget.window();
+  if (&widget != first) return false;
+  TQtPeer* peer = FBackend.PeerAt(&widget);
+  if (!peer) return false;
+  TQtPeer* formPeer = peer->FormPeer();
+  auto* form = formPeer ? dynamic_cast<TForm*>(&formPeer->Control()) : nullptr;
+  if (!form) return false;
+  // The handlers may free the form, the control and its peer.
+  const bool native = peer->Native();
+  const TLifeGuard formAlive(form);
+  const std::uint16_t vk = ToVirtualKey(key.key(), key.modifiers());
+  const TShiftState shift = ToShiftState(key.modifiers(), Qt::NoButton);
+  bool used = false;
+  if (key.type() == QEvent::KeyPress) {
+    if (vk != 0) FBackend.Guarded("key down", [&] { used = model::KeyDown(*form, vk, shift); });
+    // The characters the key made; the program's strings are bytes, so only
+    // the ASCII ones are passed on.
+    const QString text = key.text();
+    for (const QChar c : text) {
+      if (c.unicode() >= 0x80 || !formAlive) break;
+      const char ch = static_cast<char>(c.unicode());
+      FBackend.Guarded("key press", [&] { used = model::KeyPress(*form, ch) || used; });
+    }
+  } else if (!key.isAutoRepeat() && vk != 0) {
+    FBackend.Guarded("key up", [&] { used = model::KeyUp(*form, vk, shift); });
+  }
+  // Tab always belongs to the model's focus order: Qt's own focus chain must
+  // not move on it.
+  if (vk == VK_TAB && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) used = true;
+  // The native standard controls keep their own keys unless a handler took
+  // the key.
+  if (native && !used) return false;
+  key.accept();
+  return true;
+}
 
 bool TQtInputFilter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (!IsPointerEvent(type) || !watched->isWidgetType()) return false;
+  if (!watched->isWidgetType()) return false;
+  if (IsKeyEvent(type)) return KeyEvent(*static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+  if (type == QEvent::FocusIn) {
+    // A widget that Qt focused itself (a click on a native control): the
+    // model's ActiveControl follows.
+    auto* widget = static_cast<QWidget*>(watched);
+    TQtPeer* peer = FBackend.PeerAt(widget);
+    if (peer && peer->Widget() == widget && peer->Kind() != TPeerKind::Form) {
+      TControl& control = peer->Control();
+      FBackend.Guarded("focus", [&] { model::FocusIn(control); });
+    }
+    return false;
+  }
+  if (!IsPointerEvent(type)) return false;
   auto* widget = static_cast<QWidget*>(watched);
   TQtPeer* peer = FBackend.PeerAt(widget);
   if (!peer) return false;

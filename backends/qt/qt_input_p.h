@@ -15,11 +15,21 @@
 //   - the wheel goes to the model except over a combo box or a track bar,
 //     which turn it themselves;
 //   - a Leave of the form's window is the model's MouseLeave.
+// Keys: a key pressed in a form goes to the model as KeyDown (Qt's key as the
+// desktop's virtual key code), then KeyPress for each ASCII character it
+// made; its release, not auto-repeated, as KeyUp. Only the delivery to the
+// focus widget counts, not its propagation to the parents. Tab and
+// Shift+Tab are always taken from Qt, so that the model's tab order moves
+// the focus (the peer's SetFocus then moves Qt's). A native widget gets
+// every other key the model did not use. A widget that Qt focuses itself
+// tells the model (FocusIn).
 // Our own widgets take the events (Qt does nothing more with them); native
 // widgets and scroll bars get them afterwards, unless the model freed their
 // control meanwhile.
 
 #include <QObject>
+
+class QKeyEvent;
 
 namespace kyqt {
 
@@ -34,6 +44,8 @@ class TQtInputFilter final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool KeyEvent(QWidget& widget, QKeyEvent& key);
+
   TQtBackend& FBackend;
 };
 

@@ -131,6 +131,17 @@ void TQtPeer::Embed(QWidget* host) {
 void TQtPeer::Track(QWidget* widget) {
   widget->setMouseTracking(true);
   widget->setAttribute(Qt::WA_NoMousePropagation);
+  // The model decides who has the focus (its tab order, a press on a tab
+  // stop); Qt only follows through SetFocus. Native controls may still take
+  // it by a click, which the model then hears of.
+  widget->setFocusPolicy(Native() ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+void TQtPeer::SetFocus() {
+  QWidget* widget = FWidget.data();
+  if (!widget) return;
+  if (widget->hasFocus()) return;
+  widget->setFocus(Qt::OtherFocusReason);
 }
 
 void TQtPeer::CreateWidget(QWidget* parent) {

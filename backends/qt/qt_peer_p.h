@@ -73,6 +73,7 @@ class TQtPeer final : public kyplat::TPeer {
   void SetItems(const std::vector<std::string>& items) override;
   void SetItemIndex(int index) override;
   void SetTrackBar(int min, int max, int position, int frequency) override;
+  void SetFocus() override;
 
   kyplat::TControl& Control() const { return FControl; }
   kyplat::TPeerKind Kind() const { return FKind; }

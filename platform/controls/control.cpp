@@ -499,6 +499,12 @@ bool TControl::MouseWheel(TShiftState shift, int delta, TPoint pos) {
   return handled;
 }
 
+void TControl::SetTabOrder(int value) {
+  static std::uint64_t stamps = 0;
+  FTabOrder = value;
+  FTabOrderStamp = ++stamps;
+}
+
 void TControl::LoseFocus() {
   TForm* form = ParentForm();
   if (!form || form == this || Destroying()) return;

@@ -126,8 +126,12 @@ class TControl : public TComponent {
 
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool value) { FTabStop = value; }
+  // The place among the parent's windowed children when Tab moves the focus
+  // (form.h): lower first; -1 (never set) after the numbered ones. Setting a
+  // number that a sibling has puts the control before that sibling, as the
+  // desktop library's renumbering does; the siblings' numbers stay as set.
   int TabOrder() const { return FTabOrder; }
-  void SetTabOrder(int value) { FTabOrder = value; }
+  void SetTabOrder(int value);
 
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle style) { FControlStyle = style; }
@@ -310,6 +314,7 @@ class TControl : public TComponent {
   bool FParentShowHint = true;
   bool FTabStop = false;
   int FTabOrder = -1;
+  std::uint64_t FTabOrderStamp = 0;  // when TabOrder was set; later goes first among equals
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   std::string FCaption;
   TSizeConstraints FConstraints{*this};

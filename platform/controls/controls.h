@@ -12,6 +12,7 @@
 #include "dialogs.h"
 #include "form.h"
 #include "graphiccontrol.h"
+#include "keys.h"
 #include "popupmenu.h"
 #include "screen.h"
 #include "scrollingwincontrol.h"

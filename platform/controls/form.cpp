@@ -1,6 +1,9 @@
 #include "platform/controls/form.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -88,6 +91,8 @@ void TForm::SetActiveControl(TWinControl* control) {
   std::vector<TLifeGuard> entersAlive(enters.begin(), enters.end());
   FActiveControl = control;
   FActiveAlive = TLifeGuard(control);
+  // The window system's focus follows (the form's own window for none).
+  if (TPeer* peer = control ? control->Peer() : Peer()) peer->SetFocus();
   TLifeGuard alive(this);
   for (std::size_t i = 0; i < exits.size(); ++i) {
     if (!exitsAlive[i]) continue;
@@ -99,6 +104,66 @@ void TForm::SetActiveControl(TWinControl* control) {
     TControlAccess::Enter(*enters[i]);
     if (!alive || ActiveControl() != control) return;
   }
+}
+
+namespace {
+
+// Sort key of a child in its parent's tab order: numbered ones by number, a
+// later-set one first among equals; unnumbered ones after them in z-order.
+struct TTabKey {
+  int Order;
+  std::uint64_t Stamp;
+};
+
+void AddTabOrder(const TWinControl& parent, std::vector<TWinControl*>& out) {
+  std::vector<TWinControl*> children;
+  for (int i = 0; i < parent.ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(parent.Controls(i))) children.push_back(w);
+  auto key = [](const TWinControl* w) {
+    const int order = w->TabOrder();
+    return TTabKey{order < 0 ? INT_MAX : order, TControlAccess::TabOrderStamp(*w)};
+  };
+  std::stable_sort(children.begin(), children.end(), [&](TWinControl* a, TWinControl* b) {
+    const TTabKey ka = key(a), kb = key(b);
+    if (ka.Order != kb.Order) return ka.Order < kb.Order;
+    if (ka.Order == INT_MAX) return false;  // unnumbered: z-order
+    return ka.Stamp > kb.Stamp;
+  });
+  for (TWinControl* w : children) {
+    out.push_back(w);
+    AddTabOrder(*w, out);
+  }
+}
+
+}  // namespace
+
+std::vector<TWinControl*> TForm::TabOrderList() const {
+  std::vector<TWinControl*> list;
+  AddTabOrder(*this, list);
+  return list;
+}
+
+TWinControl* TForm::FindNextControl(TWinControl* current, bool goForward,
+                                    bool checkTabStop) const {
+  const std::vector<TWinControl*> list = TabOrderList();
+  const auto n = static_cast<std::ptrdiff_t>(list.size());
+  if (n == 0) return nullptr;
+  std::ptrdiff_t at = -1;
+  for (std::ptrdiff_t i = 0; i < n; ++i)
+    if (list[static_cast<std::size_t>(i)] == current) at = i;
+  // Without a current control, start just outside the end we come from.
+  if (at < 0) at = goForward ? n - 1 : 0;
+  for (std::ptrdiff_t step = 1; step <= n; ++step) {
+    const std::ptrdiff_t i = ((at + (goForward ? step : -step)) % n + n) % n;
+    TWinControl* c = list[static_cast<std::size_t>(i)];
+    if ((!checkTabStop || c->TabStop()) && c->CanFocus()) return c;
+  }
+  return nullptr;
+}
+
+void TForm::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
+  if (TWinControl* next = FindNextControl(current, goForward, checkTabStop))
+    SetActiveControl(next);
 }
 
 void TControlAccess::ControlRemoved(TForm& form, const TControl* control) {

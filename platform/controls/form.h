@@ -19,6 +19,24 @@
 // further. A control that leaves the form (freed, or taken out of it with
 // SetParent) stops being active without any event; one that is hidden or
 // disabled loses the focus with OnExit.
+//
+// Keys. A key goes to the ActiveControl, or to the form itself when there is
+// none; with KeyPreview on the form hears it first (OnKeyDown, OnKeyUp,
+// OnKeyPress with the form as Sender), and a key it sets to 0 goes no
+// further. Tab and Shift+Tab (without Ctrl or Alt) are the form's own: they
+// move the focus to the next or previous control in the tab order and reach
+// no OnKeyDown, and the tab character they make reaches no OnKeyPress.
+//
+// Tab order: the windowed controls of the form, depth first, each container
+// before its children and siblings by TabOrder (control.h); the ones that
+// take part have TabStop on and CanFocus. It wraps around at both ends;
+// with no ActiveControl, Tab goes to the first and Shift+Tab to the last.
+//
+// Focus cues. The focus is drawn (a dotted frame, say) only once a key went
+// down in the form, as the desktop shows focus cues only after the keyboard
+// was used; FocusCuesShown says so, and then stays on.
+
+#include <vector>
 
 #include "scrollingwincontrol.h"
 
@@ -49,6 +67,21 @@ class TForm : public TScrollingWinControl {
   // raised here.
   void SetActiveControl(TWinControl* control);
 
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool value) { FKeyPreview = value; }
+  // The control after (forward) or before `current` in the tab order,
+  // wrapping; with checkTabStop off, controls without TabStop count too.
+  // nullptr when none can take the focus. `current` may be nullptr.
+  TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const;
+  // Makes FindNextControl's answer active (nothing when there is none).
+  void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
+  // Every windowed control of the form in tab order, whether it can take
+  // the focus or not.
+  std::vector<TWinControl*> TabOrderList() const;
+
+  bool FocusCuesShown() const { return FFocusCuesShown; }
+  void SetFocusCuesShown(bool value) { FFocusCuesShown = value; }
+
   const TNotifyEvent& OnCreate() const { return FOnCreate; }
   void SetOnCreate(TNotifyEvent e) { FOnCreate = std::move(e); }
   const TNotifyEvent& OnClose() const { return FOnClose; }
@@ -68,6 +101,8 @@ class TForm : public TScrollingWinControl {
   TNotifyEvent FOnClose;
   TWinControl* FActiveControl = nullptr;
   TLifeGuard FActiveAlive{nullptr};
+  bool FKeyPreview = false;
+  bool FFocusCuesShown = false;
 };
 
 }  // namespace kyplat

@@ -28,6 +28,11 @@
 //     which passes up the parents until one handles it;
 //   - the wheel goes to the target and up its parents until one handles it
 //     (OnMouseWheel, then OnMouseWheelDown or OnMouseWheelUp).
+//
+// Key routing (form.h): the form first with KeyPreview, then its
+// ActiveControl (or the form when none is); a key set to 0 goes no further.
+// Tab and Shift+Tab are the form's: they move the focus in the tab order,
+// and the tab character they make is dropped.
 // After every event: paint messages, presents, cursor, hint.
 
 #include <algorithm>
@@ -69,6 +74,8 @@ struct TState {
   int ModalDepth = 0;
   int LivePeers = 0;
   std::map<TTimerId, TTimer*> Timers;
+  // Keys: the character of the Tab that just moved the focus is dropped.
+  bool DropTab = false;
 };
 
 TState& State() {
@@ -432,6 +439,103 @@ void TimerFired(TTimerId id) {
     TTimer* timer = it->second;
     TNotifyEvent handler = timer->OnTimer();  // a copy: the timer may die in it
     if (handler) handler(timer);
+  });
+}
+
+namespace {
+
+// The control that hears a form's keys.
+TWinControl& KeyTarget(TForm& form) {
+  TWinControl* active = form.ActiveControl();
+  return active ? *active : form;
+}
+
+bool IsModifier(Word key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
+
+// The form first when it previews keys, then the target. raise returns
+// false when the key was consumed; the target hears nothing then, nor when
+// the form went away.
+template <class Raise>
+void RouteKey(TForm& form, Raise&& raise) {
+  TLifeGuard formAlive(&form);
+  if (form.KeyPreview() && form.ActiveControl()) {
+    if (!raise(static_cast<TWinControl&>(form)) || !formAlive) return;
+  }
+  raise(KeyTarget(form));
+}
+
+}  // namespace
+
+bool KeyDown(TForm& form, Word key, TShiftState shift) {
+  if (InModalLoop()) return false;
+  bool used = false;
+  Dispatch([&] {
+    TState& s = State();
+    s.DropTab = false;
+    shift = shift - kButtonShift - ssDouble;
+    if (!IsModifier(key) && !form.FocusCuesShown()) {
+      form.SetFocusCuesShown(true);
+      // The focused control shows its focus from now on.
+      if (TWinControl* active = form.ActiveControl()) active->Invalidate();
+    }
+    if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
+      s.DropTab = true;
+      used = true;
+      form.SelectNext(form.ActiveControl(), !shift.Contains(ssShift), true);
+      return;
+    }
+    Word k = key;
+    RouteKey(form, [&](TWinControl& c) {
+      TControlAccess::KeyDown(c, k, shift);
+      return k != 0;
+    });
+    used = k == 0;
+  });
+  return used;
+}
+
+bool KeyUp(TForm& form, Word key, TShiftState shift) {
+  if (InModalLoop()) return false;
+  bool used = false;
+  Dispatch([&] {
+    shift = shift - kButtonShift - ssDouble;
+    Word k = key;
+    RouteKey(form, [&](TWinControl& c) {
+      TControlAccess::KeyUp(c, k, shift);
+      return k != 0;
+    });
+    used = k == 0;
+  });
+  return used;
+}
+
+bool KeyPress(TForm& form, char key) {
+  if (InModalLoop()) return false;
+  bool used = false;
+  Dispatch([&] {
+    TState& s = State();
+    const bool drop = s.DropTab && key == '\t';
+    s.DropTab = false;
+    if (drop) {
+      used = true;
+      return;
+    }
+    char k = key;
+    RouteKey(form, [&](TWinControl& c) {
+      TControlAccess::KeyPress(c, k);
+      return k != 0;
+    });
+    used = k == 0;
+  });
+  return used;
+}
+
+void FocusIn(TControl& control) {
+  Dispatch([&] {
+    auto* w = dynamic_cast<TWinControl*>(&control);
+    TForm* form = control.ParentForm();
+    if (!w || !form || w == form || form->ActiveControl() == w) return;
+    if (w->TabStop() && w->CanFocus()) form->SetActiveControl(w);
   });
 }
 

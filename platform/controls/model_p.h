@@ -27,6 +27,10 @@ struct TControlAccess {
   static void ConstraintsChanged(TControl& c) { c.ConstraintsChanged(); }
   static void Enter(TWinControl& c) { c.DoEnter(); }
   static void Exit(TWinControl& c) { c.DoExit(); }
+  static void KeyDown(TWinControl& c, Word& key, TShiftState s) { c.KeyDown(key, s); }
+  static void KeyUp(TWinControl& c, Word& key, TShiftState s) { c.KeyUp(key, s); }
+  static void KeyPress(TWinControl& c, char& key) { c.KeyPress(key); }
+  static std::uint64_t TabOrderStamp(const TControl& c) { return c.FTabOrderStamp; }
   // The control (and its children) leaves the form: it is no longer active.
   static void ControlRemoved(TForm& form, const TControl* control);
   static bool MouseWheel(TControl& c, TShiftState s, int delta, TPoint p) {

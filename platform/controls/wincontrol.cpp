@@ -111,6 +111,28 @@ void TWinControl::DoExit() {
   if (handler) handler(this);
 }
 
+void TWinControl::SetFocus() {
+  TForm* form = ParentForm();
+  if (!form || form == this || !CanFocus())
+    throw std::invalid_argument("Cannot focus a disabled or invisible window");
+  form->SetActiveControl(this);
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
+  TKeyEvent handler = FOnKeyDown;
+  if (handler) handler(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
+  TKeyEvent handler = FOnKeyUp;
+  if (handler) handler(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char& Key) {
+  TKeyPressEvent handler = FOnKeyPress;
+  if (handler) handler(this, Key);
+}
+
 // ---- Alignment ----
 
 void TWinControl::RequestAlign(TControl* control) {

@@ -14,10 +14,16 @@
 // Focus. The form keeps one windowed control as its ActiveControl (see
 // form.h); OnExit is raised when a control stops being it, OnEnter when one
 // becomes it.
+//
+// Keys go to the form's ActiveControl (or to the form when there is none),
+// the form first when its KeyPreview is on; see form.h. KeyDown, KeyUp and
+// KeyPress raise the events; a control that acts on keys overrides them,
+// calls the inherited one first and leaves alone a key a handler set to 0.
 
 #include <vector>
 
 #include "control.h"
+#include "keys.h"
 
 namespace kyplat {
 
@@ -52,6 +58,17 @@ class TWinControl : public TControl {
   const TNotifyEvent& OnExit() const { return FOnExit; }
   void SetOnExit(TNotifyEvent e) { FOnExit = std::move(e); }
 
+  const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
+  void SetOnKeyDown(TKeyEvent e) { FOnKeyDown = std::move(e); }
+  const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
+  void SetOnKeyUp(TKeyEvent e) { FOnKeyUp = std::move(e); }
+  const TKeyPressEvent& OnKeyPress() const { return FOnKeyPress; }
+  void SetOnKeyPress(TKeyPressEvent e) { FOnKeyPress = std::move(e); }
+
+  // Makes this control the form's ActiveControl (form.h); std::invalid_argument
+  // when it cannot take the focus.
+  void SetFocus();
+
   TPeerKind PeerKind() const override { return TPeerKind::Container; }
 
  protected:
@@ -68,6 +85,10 @@ class TWinControl : public TControl {
   // Raise OnEnter / OnExit.
   virtual void DoEnter();
   virtual void DoExit();
+  // Raise OnKeyDown / OnKeyUp / OnKeyPress.
+  virtual void KeyDown(Word& Key, TShiftState Shift);
+  virtual void KeyUp(Word& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
 
   void SizeChanged() override;
   void CreatePeerTree() override;
@@ -88,6 +109,9 @@ class TWinControl : public TControl {
   std::vector<TControl*> FControls;
   TNotifyEvent FOnEnter;
   TNotifyEvent FOnExit;
+  TKeyEvent FOnKeyDown;
+  TKeyEvent FOnKeyUp;
+  TKeyPressEvent FOnKeyPress;
   int FAlignDisabled = 0;
   bool FAlignPending = false;
   bool FAligning = false;
