@@ -64,7 +64,7 @@ check_sonames() { # prefix
     local real
     real=$(find "$1" -name "lib$lib.so.*.*.*" | head -n 1)
     [ -n "$real" ] || fail "no versioned lib$lib.so under $1"
-    readelf -d "$real" | grep -q "SONAME.*\[lib$lib\.so\.[0-9.]*\]" || fail "lib$lib has no soname"
+    grep -q "SONAME.*\[lib$lib\.so\.[0-9.]*\]" <<<"$(readelf -d "$real")" || fail "lib$lib has no soname"
   done
 }
 
@@ -145,7 +145,7 @@ check_sonames "$OUT/shared"
 consumers "$OUT/shared" "$OUT/shared-consumers"
 # The programs use the installed shared libraries, not copies of their code.
 for program in "$OUT/shared-consumers/task_pane/task_pane" "$OUT/shared-consumers/own_folders/own_folders"; do
-  ldd "$program" | grep -q "libkybar.so.* => $OUT/shared/" || fail "$program does not load the installed libkybar.so"
+  grep -q "libkybar.so.* => $OUT/shared/" <<<"$(ldd "$program")" || fail "$program does not load the installed libkybar.so"
 done
 
 echo "install check: static and shared installs work with find_package(KyBar) and pkg-config kybar (pictures in $OUT)"
