@@ -257,4 +257,28 @@ TEST_F(DemoContent, ANarrowBarCutsTheLongWordInsteadOfOverrunning) {
   EXPECT_GE(row.Right, 12 + 34 + 18);  // at least the ellipsis
 }
 
+// At every width the splitter can give the bar, each body is as tall as what
+// it paints: it ends where the layout put it (header 32 + measured body), the
+// next group's header starts 8 rows below, and the last group ends 8 rows
+// above the content's end, so no item is cut and nothing runs past the
+// scroll range.
+TEST_F(DemoContent, EveryBodyHoldsWhatItPaintsAtEveryWidth) {
+  for (int width = 0; width <= 300; ++width) {
+    SCOPED_TRACE(width);
+    FBar->SetWidth(width);
+    model::Flush();
+    ASSERT_EQ(FBar->Width(), width);
+    int y = 8;
+    for (int g = 0; g < FBar->Groups().Count(); ++g) {
+      const TKyGroup* group = Group(g);
+      ASSERT_EQ(group->HeaderRect().Top, y + 9) << group->Caption();
+      const TRect body = group->BodyRect();
+      ASSERT_EQ(body.Top, y + 32) << group->Caption();
+      ASSERT_EQ(body.Bottom - body.Top, group->FullHeight()) << group->Caption();
+      y = body.Bottom + 8;
+    }
+    ASSERT_EQ(y, FBar->ContentHeight());
+  }
+}
+
 }  // namespace

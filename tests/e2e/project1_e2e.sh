@@ -234,6 +234,32 @@ else
   log "wheel: scrolls the bar down and back to the top"
 fi
 
+# ---- An item click and its message box ---------------------------------------
+
+# With the machine's fonts every one-line row of the first group takes 20
+# rows (the 16-row icon or box and the 4-row gap): three check boxes from row
+# 48, then "View as a slide show" at rows 108..124 from x 24. A click there
+# opens the message box, a window titled with the application's title, which
+# stays open until Return, pressed with the keyboard focus on it (there is no
+# window manager to give it the focus), closes it. (bar_window's test reads
+# the item's number from the program's own lines.)
+move 60 116
+sleep 0.2
+xdotool click 1 || fail "xdotool click"
+box=$(timeout 5 xdotool search --sync --onlyvisible --name '^Project1$' 2>/dev/null | head -n1)
+[ -n "$box" ] || fail "item click: no message box titled Project1 within 5 s"
+sleep 0.3
+shot message-box
+xdotool search --onlyvisible --name '^Project1$' >/dev/null 2>&1 || fail "item click: the message box closed by itself"
+xdotool windowfocus --sync "$box" || fail "xdotool windowfocus"
+xdotool key Return || fail "xdotool key Return"
+deadline=$((SECONDS + 5))
+while xdotool search --onlyvisible --name '^Project1$' >/dev/null 2>&1; do
+  [ $SECONDS -lt $deadline ] || fail "item click: Return did not close the message box"
+  sleep 0.1
+done
+log "item click: 'View as a slide show' opened a message box titled Project1, Return closed it"
+
 # ---- Closing ----------------------------------------------------------------
 
 close_program "$X11_CLOSE"
