@@ -7,13 +7,8 @@
 #include <string>
 
 #include "kybar/bar.h"
-#include "kybar/check_box.h"
 #include "kybar/group.h"
 #include "kybar/int_math.h"
-#include "kybar/line_item.h"
-#include "kybar/menu_item.h"
-#include "kybar/picture_item.h"
-#include "kybar/progress_item.h"
 #include "platform/controls/component.h"
 
 namespace kybar {
@@ -40,6 +35,11 @@ TAccessibleState Announced(TAccessibleState s) {
   s.HotTracked = false;
   s.Offscreen = false;
   return s;
+}
+
+// The keyboard is in the bar (on the bar or on its paint box).
+bool HasFocus(const TKyBar& bar) {
+  return bar.Focused() || (bar.PaintBox() != nullptr && bar.PaintBox()->Focused());
 }
 
 void Raise(TAccessibleChange what, kyplat::TAccessibleNode* node,
@@ -133,11 +133,16 @@ TAccessibleRole TKyAccessibleNode::LiveRole() const {
     case TKind::Header: return TAccessibleRole::Heading;
     case TKind::Item: break;
   }
-  if (dynamic_cast<const TKyCheckBox*>(FItem) != nullptr) return TAccessibleRole::CheckBox;
-  if (dynamic_cast<const TKyMenuItem*>(FItem) != nullptr) return TAccessibleRole::Link;
-  if (dynamic_cast<const TKyLine*>(FItem) != nullptr) return TAccessibleRole::StaticText;
-  if (dynamic_cast<const TKyBmp*>(FItem) != nullptr) return TAccessibleRole::Graphic;
-  if (dynamic_cast<const TKyProgressBar*>(FItem) != nullptr) return TAccessibleRole::ProgressBar;
+  switch (FItem->AccessibleRole()) {
+    case TKyRole::Pane: return TAccessibleRole::Pane;
+    case TKyRole::Grouping: return TAccessibleRole::Grouping;
+    case TKyRole::Link: return TAccessibleRole::Link;
+    case TKyRole::CheckBox: return TAccessibleRole::CheckBox;
+    case TKyRole::StaticText: return TAccessibleRole::StaticText;
+    case TKyRole::Graphic: return TAccessibleRole::Graphic;
+    case TKyRole::ProgressBar: return TAccessibleRole::ProgressBar;
+    case TKyRole::Unknown: break;
+  }
   return TAccessibleRole::Unknown;
 }
 
@@ -145,18 +150,15 @@ std::string TKyAccessibleNode::LiveName() const {
   switch (FKind) {
     case TKind::Bar: return FTree.FBar.Name();
     case TKind::Group:
-    case TKind::Header: return FGroup->Caption();
-    case TKind::Item: break;
+    case TKind::Header: return FGroup->AccessibleName();
+    case TKind::Item: return FItem->AccessibleName();
   }
-  if (const auto* m = dynamic_cast<const TKyMenuItem*>(FItem)) return m->Caption();
-  if (const auto* l = dynamic_cast<const TKyLine*>(FItem)) return l->Text();
   return {};
 }
 
 std::string TKyAccessibleNode::Description() const {
-  if (FDying) return {};
-  if (const auto* m = dynamic_cast<const TKyMenuItem*>(FItem)) return m->Hint();
-  return {};
+  if (FDying || FItem == nullptr) return {};
+  return FItem->AccessibleDescription();
 }
 
 TAccessibleState TKyAccessibleNode::State() const {
@@ -165,27 +167,27 @@ TAccessibleState TKyAccessibleNode::State() const {
   const TKyBar& bar = FTree.FBar;
   switch (FKind) {
     case TKind::Bar: return s;
-    case TKind::Header:
-      s.Focusable = true;
-      s.HotTracked = bar.Hot() == FGroup;
-      [[fallthrough]];
     case TKind::Group:
+      // The grouping opens and closes; its heading takes the focus.
       s.Expandable = true;
       s.Expanded = IsOpen(*FGroup);
       s.Collapsed = !s.Expanded;
       break;
-    case TKind::Item:
-      if (const auto* m = dynamic_cast<const TKyMenuItem*>(FItem)) {
-        s.Focusable = true;
-        s.HotTracked = bar.Hot() == m;
-      }
-      if (const auto* c = dynamic_cast<const TKyCheckBox*>(FItem)) {
-        s.Checkable = true;
-        s.Checked = c->Checked();
-        s.Disabled = !c->Enabled();
-        s.Focusable = c->Enabled();
-      }
+    case TKind::Header:
+    case TKind::Item: {
+      const TKyAccessibleState k =
+          FItem != nullptr ? FItem->AccessibleState() : FGroup->AccessibleState();
+      s.Focusable = k.Focusable;
+      s.Focused = k.Focused && HasFocus(bar);
+      s.HotTracked = k.Hot;
+      s.Disabled = k.Disabled;
+      s.Checkable = k.Checkable;
+      s.Checked = k.Checked;
+      s.Expandable = k.Expandable;
+      s.Expanded = k.Expandable && k.Expanded;
+      s.Collapsed = k.Expandable && !k.Expanded;
       break;
+    }
   }
   const TRect r = Bounds();
   const TRect client = kyplat::Rect(0, 0, bar.ClientWidth(), bar.ClientHeight());
@@ -204,7 +206,7 @@ TRect TKyAccessibleNode::Bounds() const {
   if (FDying) return {};
   switch (FKind) {
     case TKind::Bar: return kyplat::Rect(0, 0, FTree.FBar.ClientWidth(), FTree.FBar.ClientHeight());
-    case TKind::Header: return OnScreen(FGroup->HeaderRect());
+    case TKind::Header: return OnScreen(FGroup->HitRect());
     case TKind::Group: {
       const TRect& h = FGroup->HeaderRect();
       const TRect& b = FGroup->BodyRect();
@@ -213,8 +215,8 @@ TRect TKyAccessibleNode::Bounds() const {
     }
     case TKind::Item: break;
   }
-  if (const auto* m = dynamic_cast<const TKyMenuItem*>(FItem)) return OnScreen(m->ItemRect());
-  // A passive item's row, as far as the body shows it.
+  // What the pointer hits; a passive item's row, as far as the body shows it.
+  if (const TRect hit = FItem->HitRect(); !hit.IsEmpty() || FItem->CanFocus()) return OnScreen(hit);
   const TRect& row = FItem->PaintedRect();
   const TRect inner = kyplat::Rect(AddSat(row.Left, kPassiveMargin), row.Top,
                                    AddSat(row.Right, -kPassiveMargin), row.Bottom);
@@ -230,9 +232,11 @@ std::vector<TAccessibleAction> TKyAccessibleNode::Actions() const {
       return {TAccessibleAction::Press, TAccessibleAction::Expand, TAccessibleAction::Collapse};
     case TKind::Item: break;
   }
-  if (dynamic_cast<const TKyCheckBox*>(FItem) != nullptr) return {TAccessibleAction::Toggle};
-  if (dynamic_cast<const TKyMenuItem*>(FItem) != nullptr) return {TAccessibleAction::Press};
-  return {};
+  switch (FItem->AccessibleRole()) {
+    case TKyRole::CheckBox: return {TAccessibleAction::Toggle};
+    case TKyRole::Link: return {TAccessibleAction::Press};
+    default: return {};
+  }
 }
 
 bool TKyAccessibleNode::DoAction(TAccessibleAction action) {
@@ -253,13 +257,8 @@ bool TKyAccessibleNode::DoAction(TAccessibleAction action) {
 }
 
 bool TKyAccessibleNode::Value(int& minimum, int& maximum, int& value) const {
-  if (FDying) return false;
-  const auto* p = dynamic_cast<const TKyProgressBar*>(FItem);
-  if (p == nullptr) return false;
-  minimum = p->Min();
-  maximum = p->Max();
-  value = p->Position();
-  return true;
+  if (FDying || FItem == nullptr) return false;
+  return FItem->AccessibleValue(minimum, maximum, value);
 }
 
 // ---------------------------------------------------------------------------
@@ -460,6 +459,13 @@ void TKyAccessibleTree::Sync() {
       }
     }
   }
+  // The keyboard's object, when the keyboard is in the bar: a group's
+  // header, or an item.
+  kyplat::TAccessibleNode* focus = nullptr;
+  if (TKyBarObject* object = FBar.FocusObject(); object != nullptr && HasFocus(FBar)) {
+    auto* group = dynamic_cast<TKyGroup*>(object);
+    focus = group != nullptr ? HeaderNodeOf(group) : NodeOf(object);
+  }
   // Then states and values, in the tree's order.
   std::vector<TKyAccessibleNode*> walk{FRoot.get()};
   while (!walk.empty()) {
@@ -467,6 +473,10 @@ void TKyAccessibleTree::Sync() {
     walk.pop_back();
     SyncNode(*node);
     walk.insert(walk.end(), node->FChildren.rbegin(), node->FChildren.rend());
+  }
+  if (focus != FFocus) {
+    FFocus = focus;
+    if (focus != nullptr) Raise(TAccessibleChange::Focus, focus);
   }
   FSyncing = false;
 }
@@ -490,28 +500,14 @@ void TKyBar::SyncAccessible() {
 }
 
 void TKyBar::ActivateObject(kyplat::TObject* object) {
+  // As a release over the hot object does (pointer.cpp), without the pointer.
   const kyplat::TLifeGuard barAlive(this);
-  int id = 0;
-  bool report = false;
-  if (auto* check = dynamic_cast<TKyCheckBox*>(object)) {
-    if (check->Enabled()) {
-      // The handler sees the new state. The number is taken first: the
-      // toggle's repaint can lay out and raise OnResize, whose handler may
-      // remove the check box.
-      id = check->Id();
-      check->SetChecked(!check->Checked());
-      report = true;
-    }
-  } else if (auto* item = dynamic_cast<TKyMenuItem*>(object)) {
-    id = item->Id();
-    report = true;
-  } else if (auto* group = dynamic_cast<TKyGroup*>(object)) {
-    group->Toggle();
-  }
-  if (report && barAlive && FOnMenuItemClick) {
+  auto* target = dynamic_cast<TKyBarObject*>(object);
+  const TKyActivation done = target != nullptr ? target->Activate() : TKyActivation{};
+  if (done.Report && barAlive && FOnMenuItemClick) {
     // A copy: the handler may replace the event or free the bar.
     const TMenuItemClickEvent handler = FOnMenuItemClick;
-    handler(this, id);
+    handler(this, done.Id);
   }
   if (barAlive) Repaint();
 }

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <map>
@@ -24,10 +25,11 @@
 #define KY_CAN_ACTIVATE_ACCESSIBILITY 1
 #endif
 
-#include "demo/content.h"
+#include "backends/qt/kybar_widget.h"
 #include "demo/unit1.h"
 #include "kybar/kybar.h"
 #include "platform/controls/application.h"
+#include "platform/text/encoding.h"
 #include "backends/qt/qt_convert_p.h"
 #include "tests/qt/qt_fixture.h"
 
@@ -79,11 +81,6 @@ class QtAccessibleTest : public QtTest {
     kybar::ResetKyBarStartupForTests();
     Application.CreateForm(&demo::Form1);
     bar = demo::Form1->Bar;
-    if (bar->Groups().Count() == 0) {
-      bar->BeginUpdate();
-      demo::AddSampleContent(*demo::Form1);
-      bar->EndUpdate();
-    }
     // No message boxes: the clicks are counted.
     bar->SetOnMenuItemClick([this](TObject*, int id) {
       clicks.push_back(id);
@@ -450,6 +447,50 @@ TEST_F(QtAccessibleTest, ContentRemovedWhileTheTreeIsKnownTakesItsInterfacesAlon
   EXPECT_EQ(QAccessible::accessibleInterface(groupId), nullptr);
   ASSERT_EQ(Nodes(Root()).size(), 3u);
   EXPECT_EQ(Group(1)->text(QAccessible::Name), QStringLiteral("Other Places"));
+}
+
+// The first interface under the given one (itself included) with the role
+// and name.
+QAccessibleInterface* FindNode(QAccessibleInterface* from, QAccessible::Role role,
+                               const QString& name, int depth = 0) {
+  if (from == nullptr || depth > 30) return nullptr;
+  if (from->role() == role && from->text(QAccessible::Name) == name) return from;
+  for (int i = 0; i < from->childCount(); ++i)
+    if (QAccessibleInterface* found = FindNode(from->child(i), role, name, depth + 1))
+      return found;
+  return nullptr;
+}
+
+TEST(QtAccessibleWidgetTest, ABarInAQtProgramsWidgetIsReadAndDrivenTheSameWay) {
+  // The program's encoding stays as it is (the widget would choose UTF-8).
+  kyplat::SetTextEncoding(kyplat::TextEncoding());
+  auto pane = std::make_unique<TKyBarWidget>();
+  kybar::TKyBar& bar = pane->Bar();
+  bar.BeginUpdate();
+  kybar::TKyGroup* group = pane->addGroup(QStringLiteral("Tasks"));
+  pane->addCheckBox(group, QStringLiteral("Show hidden files"), 7, false,
+                    QStringLiteral("Lists the files whose names start with a dot"));
+  bar.EndUpdate();
+  pane->resize(220, 300);
+  pane->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+  QSignalSpy clicked(pane.get(), &TKyBarWidget::itemClicked);
+
+  QAccessibleInterface* top = QAccessible::queryAccessibleInterface(pane.get());
+  QAccessibleInterface* grouping = FindNode(top, QAccessible::Grouping, QStringLiteral("Tasks"));
+  ASSERT_NE(grouping, nullptr) << "the host widget's tree reaches the bar's";
+  QAccessibleInterface* box =
+      FindNode(grouping, QAccessible::CheckBox, QStringLiteral("Show hidden files"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(QAccessible::Description),
+            QStringLiteral("Lists the files whose names start with a dot"));
+  EXPECT_TRUE(pane->rect().translated(pane->mapToGlobal(QPoint(0, 0))).contains(box->rect()));
+  ASSERT_NE(box->actionInterface(), nullptr);
+  box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  ASSERT_TRUE(WaitUntil([&] { return clicked.count() == 1; }));
+  EXPECT_EQ(clicked.at(0).at(0).toInt(), 7);
+  EXPECT_TRUE(box->state().checked);
+  pane.reset();
 }
 
 }  // namespace
