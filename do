@@ -140,14 +140,15 @@ fuzz() {
 }
 
 # ./do soak SEED STEPS: the seeded random soak of the demonstration window
-# (tests/soak/soak.cpp) under ASan + UBSan.
+# (tests/soak/soak.cpp) under ASan + UBSan, optimised (build/soak: about 2 ms
+# a step, so 10^6 steps take about half an hour).
 soak() {
   local seed=${1:-1} steps=${2:-100000}
   setup
-  configure build/asan -DKYBAR_SANITIZE=ON -DKYBAR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DKYBAR_WERROR=ON
-  cmake --build build/asan -j "$JOBS" --target soak
+  configure build/soak -DKYBAR_SANITIZE=ON -DKYBAR_WITH_QT=OFF -DKYBAR_BUILD_BENCH=OFF
+  cmake --build build/soak -j "$JOBS" --target soak
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    build/asan/tests/soak/soak "$seed" "$steps"
+    build/soak/tests/soak/soak "$seed" "$steps"
 }
 
 case "${1:-}" in

@@ -39,7 +39,6 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "demo/content.h"
 #include "demo/unit1.h"
 #include "kybar/kybar.h"
 #include "kybar/startup.h"
@@ -105,17 +104,9 @@ class TSoak {
   // ---- The bar ----
   TKyBar* Bar() const { return FForm->Bar; }
 
-  // The demonstration's bar as the window made it: with its sample content
-  // (added here only while the window's creation does not add it itself).
-  void AdoptBar() {
-    TKyBar* bar = Bar();
-    if (bar->Groups().Count() == 0) {
-      bar->BeginUpdate();
-      demo::AddSampleContent(*FForm);
-      bar->EndUpdate();
-    }
-    SetClickHandler(0);
-  }
+  // The demonstration's bar as the window made it (its creation adds the
+  // sample content and starts the unfold).
+  void AdoptBar() { SetClickHandler(0); }
 
   // Item clicks: 0 the window's own (the modal message box), 1 nothing, 2 a
   // skin change, 3 freeing the bar.
