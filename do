@@ -6,7 +6,7 @@ ROOT=$PWD
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 PACKAGES=(
-  build-essential clang cmake ninja-build pkg-config
+  build-essential clang libclang-rt-14-dev cmake ninja-build pkg-config
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
   fonts-wqy-microhei fonts-freefont-ttf
   libpng-dev libstb-dev libgtest-dev libbenchmark-dev
@@ -94,6 +94,63 @@ snapshot() { # [dir]
   QT_QPA_PLATFORM=offscreen build/normal/tools/snapshot/snapshot "$dir"
 }
 
+# ./do fuzz [seconds]: the libFuzzer programs of tests/fuzz, built with clang
+# (ASan + UBSan), each run for that many seconds (default 60) at the same
+# time, one process each, on a scratch corpus in build/fuzz/run/<target>
+# seeded from tests/fuzz/corpus/<target>. Crashes, leaks and timeouts land in
+# build/fuzz/run/<target>/crashes/ (minimise them and move them to
+# tests/fuzz/crashes/<target>/, which `./do test` replays); then every corpus
+# input is replayed and timed. Fails on a crash or an input slower than 100 ms.
+FUZZ_TARGETS=(picture bar_pictures text_fit)
+fuzz() {
+  local seconds=${1:-60}
+  setup
+  CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYBAR_SANITIZE=ON \
+    -DKYBAR_FUZZ=ON -DKYBAR_WITH_QT=OFF -DKYBAR_BUILD_BENCH=OFF -DKYBAR_WERROR=ON
+  local targets=()
+  for t in "${FUZZ_TARGETS[@]}"; do targets+=("fuzz_$t" "fuzz_${t}_replay"); done
+  cmake --build build/fuzz -j "$JOBS" --target "${targets[@]}"
+  local status=0 pids=()
+  for t in "${FUZZ_TARGETS[@]}"; do
+    local run=build/fuzz/run/$t
+    mkdir -p "$run/corpus" "$run/crashes"
+    cp -n tests/fuzz/corpus/"$t"/* "$run/corpus/" 2>/dev/null || true
+    echo "== fuzz $t for ${seconds}s (log: $run/log)"
+    ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      build/fuzz/tests/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+      -print_final_stats=1 -artifact_prefix="$run/crashes/" "$run/corpus" > "$run/log" 2>&1 &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p" || status=1; done
+  for t in "${FUZZ_TARGETS[@]}"; do
+    local run=build/fuzz/run/$t
+    local execs crashes slowest
+    execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$run/log" | tail -1 | grep -o '[0-9]*$' || echo 0)
+    crashes=$(find "$run/crashes" -type f | wc -l)
+    slowest=$(ASAN_OPTIONS=detect_leaks=1 build/fuzz/tests/fuzz/fuzz_"$t"_replay "$run/corpus" | tail -1)
+    echo "fuzz $t: ${execs:-0} executions, $crashes crash files, corpus $(find "$run/corpus" -type f | wc -l) inputs, $slowest"
+    [ "$crashes" -eq 0 ] || status=1
+    local ms
+    ms=$(echo "$slowest" | sed -n 's/.*slowest \([0-9.]*\) ms.*/\1/p')
+    if [ -n "$ms" ] && awk "BEGIN { exit !($ms > 100) }"; then
+      echo "fuzz $t: an input takes $ms ms (over 100 ms)"; status=1
+    fi
+  done
+  return $status
+}
+
+# ./do soak SEED STEPS: the seeded random soak of the demonstration window
+# (tests/soak/soak.cpp) under ASan + UBSan, optimised (build/soak: about 2 ms
+# a step, so 10^6 steps take about half an hour).
+soak() {
+  local seed=${1:-1} steps=${2:-100000}
+  setup
+  configure build/soak -DKYBAR_SANITIZE=ON -DKYBAR_WITH_QT=OFF -DKYBAR_BUILD_BENCH=OFF
+  cmake --build build/soak -j "$JOBS" --target soak
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    build/soak/tests/soak/soak "$seed" "$steps"
+}
+
 case "${1:-}" in
   setup) setup ;;
   build) build ;;
@@ -129,8 +186,10 @@ case "${1:-}" in
     exit $status
     ;;
   snapshot) snapshot "${2:-snapshots}" ;;
+  fuzz) fuzz "${2:-60}" ;;
+  soak) soak "${2:-1}" "${3:-100000}" ;;
   *)
-    echo "usage: ./do setup|build|run|test|snapshot [DIR]" >&2
+    echo "usage: ./do setup|build|run|test|snapshot [DIR]|fuzz [SECONDS]|soak [SEED] [STEPS]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets (corpus/<target>/): small
+sound and nearly sound pictures of every BMP header variant and PNG colour
+type, the same pictures with the bar target's two leading bytes, and texts
+for the text fitting target. Run from anywhere; the files are checked in, so
+this is only needed to change them. Optional argument: a folder of the
+demonstration's artwork (build/normal/artwork), whose skin strip and
+watermark are added to the bar target's corpus."""
+
+import os
+import struct
+import sys
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def put(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def bmp(header_size, bits, compression, width=2, height=2, masks=(), palette=(), pixels=None):
+    info = struct.pack("<I", header_size)
+    if header_size == 12:
+        info += struct.pack("<HHHH", width, height & 0xFFFF, 1, bits)
+    else:
+        info += struct.pack("<iiHHIIiiII", width, height, 1, bits, compression, 0, 2835, 2835,
+                            len(palette), 0)
+        for m in masks:
+            info += struct.pack("<I", m)
+        if header_size > 40:
+            info = info.ljust(header_size, b"\0")
+    entry = 3 if header_size == 12 else 4
+    pal = b"".join(struct.pack("<I", c)[:entry] for c in palette)
+    stride = (width * bits + 31) // 32 * 4
+    if pixels is None:
+        pixels = bytes((i * 37 + 11) & 0xFF for i in range(stride * abs(height)))
+    offset = 14 + len(info) + len(pal)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + pal + pixels
+
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(width, height, depth, color_type, rows, extra=(), interlace=0):
+    ihdr = struct.pack(">IIBBBBB", width, height, depth, color_type, 0, 0, interlace)
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr)
+    for c in extra:
+        out += c
+    return out + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def pictures():
+    out = {}
+    for hs in (12, 40, 52, 56, 108, 124):
+        for bits in (1, 4, 8, 16, 24, 32):
+            pal = [0x000000, 0xFF0000, 0x00FF00, 0x0000FF] if bits <= 8 else []
+            if hs == 12 and bits <= 8:
+                pal = pal + [0] * ((1 << bits) - len(pal))
+            out["bmp_%d_%d_rgb.bmp" % (hs, bits)] = bmp(hs, bits, 0, palette=pal)
+            if bits in (16, 32) and hs != 12:
+                m3 = (0xF800, 0x07E0, 0x001F) if bits == 16 else (0xFF0000, 0xFF00, 0xFF)
+                m4 = (0x0F00, 0x00F0, 0x000F, 0xF000) if bits == 16 else (0xFF0000, 0xFF00, 0xFF, 0xFF000000)
+                held = 3 if hs == 40 else min((hs - 40) // 4, 4)
+                out["bmp_%d_%d_bitfields.bmp" % (hs, bits)] = bmp(hs, bits, 3, masks=m3[:held] if hs != 40 else m3)
+                out["bmp_%d_%d_alphabitfields.bmp" % (hs, bits)] = bmp(hs, bits, 6, masks=m4[:held] if hs != 40 else m4)
+    out["bmp_topdown.bmp"] = bmp(40, 24, 0, width=3, height=-2)
+    rgb = b"".join(b"\0" + bytes((x * 80 + y * 40) & 0xFF for x in range(6)) for y in range(2))
+    out["png_rgb.png"] = png(2, 2, 8, 2, rgb)
+    out["png_grey.png"] = png(3, 2, 8, 0, b"\0\x00\x80\xff\0\x10\x20\x30")
+    out["png_grey1.png"] = png(8, 1, 1, 0, b"\0\xa5")
+    out["png_grey_alpha.png"] = png(2, 1, 8, 4, b"\0\x80\x40\xff\x00")
+    out["png_rgba.png"] = png(2, 1, 8, 6, b"\0\xff\0\0\x80\0\0\xff\xff")
+    out["png_rgb16.png"] = png(1, 1, 16, 2, b"\0\xff\xff\x80\x00\x00\x10")
+    out["png_palette_trns.png"] = png(
+        4, 1, 2, 3, b"\0\x1b", extra=(chunk(b"PLTE", b"\xff\0\0\0\xff\0\0\0\xff\xff\xff\xff"),
+                                      chunk(b"tRNS", b"\x00\x80")))
+    # Adam7: the seven passes' rows one after the other, empty passes left out.
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    data = b""
+    for x0, y0, dx, dy in passes:
+        xs = list(range(x0, 9, dx))
+        ys = list(range(y0, 9, dy))
+        if not xs or not ys:
+            continue
+        for y in ys:
+            data += b"\0" + b"".join(bytes(((x + y) * 30 & 0xFF, x * 20 & 0xFF, y * 20 & 0xFF)) for x in xs)
+    out["png_interlaced.png"] = png(9, 9, 8, 2, data, interlace=1)
+    return out
+
+
+def main():
+    pics = pictures()
+    for name, data in pics.items():
+        put(os.path.join(HERE, "corpus", "picture", name), data)
+    # The bar target: width byte, flags byte, picture.
+    bar_seeds = {
+        "skin_218.bin": (27, 0x01 | 0x08, pics["bmp_40_24_rgb.bmp"]),
+        "watermark_218.bin": (27, 0x02 | 0x08, pics["png_rgba.png"]),
+        "picture_160.bin": (20, 0x04, pics["png_rgb.png"]),
+        "all_narrow.bin": (3, 0x3F, pics["bmp_108_32_bitfields.bmp"]),
+        "all_wide.bin": (250, 0x37, pics["png_palette_trns.png"]),
+        "tall_picture.bin": (27, 0x24, bmp(40, 24, 0, width=10, height=60)),
+        "wide_picture.bin": (27, 0x07, bmp(40, 24, 0, width=300, height=1)),
+    }
+    if len(sys.argv) > 1:
+        for name, flags in (("blue_skin.png", 0x09), ("blue_bg.png", 0x0E)):
+            with open(os.path.join(sys.argv[1], name), "rb") as f:
+                bar_seeds["art_" + name + ".bin"] = (27, flags, f.read())
+    for name, (width, flags, data) in bar_seeds.items():
+        put(os.path.join(HERE, "corpus", "bar_pictures", name), bytes((width, flags)) + data)
+    # The text target: encoding byte, 16-bit width, text.
+    texts = [
+        (0, 70, b"alpha beta gamma"),
+        (0, 30, b"gamma"),
+        (0, 33, b"gamma delta"),
+        (0, 40, b"alpha  "),
+        (0, 0, b"one two three"),
+        (0, -5, b""),
+        (0, 59, b"alpha beta"),
+        (0, 120, b"Tabs\tand\r\nnew lines stay in their words \x81\x8d\x90"),
+        (1, 40, "Grüße aus Köln, naïve café".encode()),
+        (1, 13, "日本語のテキスト 한국어".encode()),
+        (1, 25, b"invalid \xc3 \xe2\x82 \xf0\x9f\x98 \xff\xfe ends"),
+        (1, 60, "emoji 😀 and marks e\u0301\u0302".encode()),
+        (1, -1, "\u00e9".encode()),
+        (0, 32767, b"x" * 200),
+    ]
+    for i, (enc, width, text) in enumerate(texts):
+        put(os.path.join(HERE, "corpus", "text_fit", "text_%02d.bin" % i),
+            bytes((enc,)) + struct.pack("<h", width) + text)
+
+
+if __name__ == "__main__":
+    main()
