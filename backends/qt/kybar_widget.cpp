@@ -108,12 +108,15 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
           auto* group = dynamic_cast<kybar::TKyGroup*>(bar->ObjectAt(x, y));
           if (group != nullptr && group != bar->Hot()) group = nullptr;
           const bool before = group != nullptr && Expanded(*group);
+          const TLifeGuard barAlive(bar);
           bar->BoxMouseUp(sender, button, shift, x, y);
-          if (group == nullptr || Expanded(*group) == before) return;
+          // A slot of barResized may have changed the content meanwhile: the
+          // group is looked for before it is read.
+          if (group == nullptr || !barAlive) return;
           const auto& groups = bar->Groups();
           for (int i = 0; i < groups.Count(); ++i)
             if (groups.Items(i) == group) {
-              emit groupToggled(i, !before);
+              if (Expanded(*group) != before) emit groupToggled(i, !before);
               return;
             }
         });
@@ -247,9 +250,10 @@ void TKyBarWidget::changeEvent(QEvent* event) {
 
 void TKyBarWidget::PaletteMayHaveChanged() {
   if (!RefreshDesktopColors()) return;
-  // A copy: a repaint runs no program code, but stay on the safe side.
-  const std::vector<TKyBarWidget*> widgets = gWidgets;
-  for (TKyBarWidget* widget : widgets) widget->ColorsChanged();
+  // A repaint can lay out, and a slot of barResized delete widgets.
+  std::vector<QPointer<TKyBarWidget>> widgets(gWidgets.begin(), gWidgets.end());
+  for (const QPointer<TKyBarWidget>& widget : widgets)
+    if (widget) widget->ColorsChanged();
 }
 
 void TKyBarWidget::ColorsChanged() {

@@ -9,10 +9,12 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStyle>
@@ -76,11 +78,13 @@ QWidget& PaintBoxWidget(TKyBarWidget& pane) {
   return *widget;
 }
 
-// Moves onto the item (it becomes hot) and clicks it.
+// Moves onto the item (it becomes hot) and clicks it. The pointer comes from
+// the bar's corner: Qt reports no move to where the pointer already is.
 void ClickItem(TKyBarWidget& pane, const kybar::TKyMenuItem& item) {
   QWidget& box = PaintBoxWidget(pane);
   const TRect r = item.ItemRect();
   const QPoint at(r.Left + 3, (r.Top + r.Bottom) / 2);
+  QTest::mouseMove(&box, QPoint(1, 1));
   QTest::mouseMove(&box, at);
   QTest::mouseClick(&box, Qt::LeftButton, {}, at);
 }
@@ -181,6 +185,39 @@ TEST(KyBarWidget, SplitterSizesReachTheBar) {
   // The splitter stops at the minimum size hint.
   splitter.setSizes({10, 590});
   ASSERT_TRUE(WaitUntil([&] { return bar.Width() == pane->minimumSizeHint().width(); }));
+}
+
+// A dock widget and a scroll area hand the widget its size like any other
+// widget: the bar fills the dock, and fills a resizable scroll area's
+// viewport.
+TEST(KyBarWidget, InADockWidgetAndAScrollArea) {
+  QMainWindow window;
+  window.setCentralWidget(new QTextEdit);
+  auto* dock = new QDockWidget("Tasks", &window);
+  auto* docked = new TKyBarWidget;
+  dock->setWidget(docked);
+  window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+  Fill(*docked);
+  window.resize(600, 400);
+  Show(window);
+  ASSERT_TRUE(WaitUntil([&] { return docked->Bar().Width() == docked->width(); }));
+  EXPECT_EQ(docked->Bar().Height(), docked->height());
+  EXPECT_GT(docked->height(), 300);
+
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  auto* scrolled = new TKyBarWidget;
+  area.setWidget(scrolled);
+  Fill(*scrolled);
+  area.resize(300, 250);
+  area.move(650, 0);  // beside the window: the pointer finds the one it is over
+  Show(area);
+  ASSERT_TRUE(WaitUntil([&] { return scrolled->Bar().Width() == area.viewport()->width(); }));
+  EXPECT_EQ(scrolled->Bar().Height(), scrolled->height());
+  QSignalSpy clicks(scrolled, &TKyBarWidget::itemClicked);
+  ClickItem(*scrolled, ItemAt(*scrolled, 0, 1));
+  ASSERT_EQ(clicks.count(), 1);
+  EXPECT_EQ(clicks[0][0].toInt(), 2);
 }
 
 TEST(KyBarWidget, ItemClickSignalCarriesTheId) {
@@ -359,6 +396,57 @@ TEST(KyBarWidget, AProgramThatChoseTheLunaColoursKeepsThem) {
   Show(window);
   EXPECT_FALSE(DesktopColors());
   EXPECT_EQ(PixelOf(*pane, QPoint(4, 4)), QColor(Qt::white));  // Luna's clWindow
+  QApplication::setPalette(TWidgetEnvironment::FDefaultPalette);
+}
+
+
+// Content that changes under the pointer and during an animation, two bars
+// in one splitter, then a dark palette and the window closed: what a Qt
+// program does with the widget over its life (ASan watches).
+TEST(KyBarWidget, ContentChurnInTwoBarsThenADarkPaletteAndClose) {
+  auto window = std::make_unique<QMainWindow>();
+  auto* splitter = new QSplitter;
+  auto* left = new TKyBarWidget(splitter);
+  auto* right = new TKyBarWidget(splitter);
+  window->setCentralWidget(splitter);
+  Fill(*left);
+  Fill(*right);
+  window->resize(500, 300);
+  Show(*window);
+  QSignalSpy clicks(left, &TKyBarWidget::itemClicked);
+
+  // The hot item goes, and one comes in its place.
+  kybar::TKyGroup& tasks = *left->Bar().Groups().Items(0);
+  QWidget& box = PaintBoxWidget(*left);
+  const TRect r = ItemAt(*left, 0, 0).ItemRect();
+  QTest::mouseMove(&box, QPoint(r.Left + 3, (r.Top + r.Bottom) / 2));
+  ASSERT_EQ(left->Bar().Hot(), tasks.Items()[0].get());
+  tasks.DeleteItem(0);
+  EXPECT_EQ(left->Bar().Hot(), nullptr);
+  tasks.InsertItem(0, left->BarText(QString::fromUtf8("Ελληνικά")), "", 7, -1);
+  left->Bar().Repaint();
+  ClickItem(*left, ItemAt(*left, 0, 0));
+  ASSERT_EQ(clicks.count(), 1);
+  EXPECT_EQ(clicks[0][0].toInt(), 7);
+
+  // A group that animates goes while its timer runs.
+  kybar::TKyBar& other = right->Bar();
+  other.Groups().Items(1)->Toggle();
+  QTest::qWait(40);
+  other.Groups().Delete(1);
+  other.Groups().Insert(0, right->BarText(QString::fromUtf8("日本語")), false);
+  other.Repaint();
+  QTest::qWait(100);
+
+  QPalette dark = QApplication::palette();
+  dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
+  QApplication::setPalette(dark);
+  EXPECT_TRUE(WaitUntil([&] { return PixelOf(*right, QPoint(4, 4)) == QColor(0x18, 0x18, 0x18); }));
+  QTimer::singleShot(0, window.get(), &QWidget::close);
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  window.reset();
+  EXPECT_EQ(dynamic_cast<TQtBackend*>(&CurrentBackend()), nullptr);
   QApplication::setPalette(TWidgetEnvironment::FDefaultPalette);
 }
 
