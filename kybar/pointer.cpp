@@ -135,7 +135,7 @@ void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, in
 void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton /*Button*/,
                         kyplat::TShiftState /*Shift*/, int X, int Y) {
   // Any button counts; the shift state is not consulted.
-  kyplat::TObject* hit = ObjectAt(X, Y);
+  kyplat::TObject* hit = ObjectAt(DevicePosition(X, FScaleQuarters), DevicePosition(Y, FScaleQuarters));
   auto* target = dynamic_cast<kyplat::TControl*>(Sender);
   if (target == nullptr) target = FPaintBox;
   // The click handler may free the bar (or its window, and the bar with it),

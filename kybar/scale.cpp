@@ -21,6 +21,7 @@ using kyplat::TColor;
 
 int NearestScaleQuarters(double factor) {
   if (!(factor == factor)) return 4;  // not a number
+  factor = std::clamp(factor, 1.0, 3.0);
   int best = kScaleQuarterSteps[0];
   double distance = 1e300;
   for (const int q : kScaleQuarterSteps) {
