@@ -198,8 +198,13 @@ TAccessibleState TKyAccessibleNode::State() const {
 TRect TKyAccessibleNode::OnScreen(const TRect& r) const {
   const TFlickerFreePaintBox* box = FTree.FBar.PaintBox();
   if (r.IsEmpty() || box == nullptr) return {};
-  return kyplat::Rect(AddSat(r.Left, box->Left()), AddSat(r.Top, box->Top()),
-                      AddSat(r.Right, box->Left()), AddSat(r.Bottom, box->Top()));
+  // The rectangles are in the buffer's pixels; the bar's client area in the
+  // window's: a scaled bar's rectangle goes to the logical pixels that cover it.
+  const int q = FTree.FBar.ScaleQuarters();
+  const auto down = [q](int n) { return LogicalFloor(n, q); };
+  const auto up = [q](int n) { return LogicalCeil(n, q); };
+  return kyplat::Rect(AddSat(down(r.Left), box->Left()), AddSat(down(r.Top), box->Top()),
+                      AddSat(up(r.Right), box->Left()), AddSat(up(r.Bottom), box->Top()));
 }
 
 TRect TKyAccessibleNode::Bounds() const {
@@ -218,8 +223,9 @@ TRect TKyAccessibleNode::Bounds() const {
   // What the pointer hits; a passive item's row, as far as the body shows it.
   if (const TRect hit = FItem->HitRect(); !hit.IsEmpty() || FItem->CanFocus()) return OnScreen(hit);
   const TRect& row = FItem->PaintedRect();
-  const TRect inner = kyplat::Rect(AddSat(row.Left, kPassiveMargin), row.Top,
-                                   AddSat(row.Right, -kPassiveMargin), row.Bottom);
+  const int margin = FTree.FBar.Scaled(kPassiveMargin);
+  const TRect inner = kyplat::Rect(AddSat(row.Left, margin), row.Top,
+                                   AddSat(row.Right, -margin), row.Bottom);
   return OnScreen(kyplat::Intersect(inner, FGroup->BodyRect()));
 }
 

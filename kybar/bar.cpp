@@ -6,9 +6,12 @@
 #include "kybar/accessible_tree.h"
 #include "kybar/group.h"
 #include "kybar/metrics.h"
+#include "kybar/scale.h"
 #include "kybar/startup.h"
 #include "platform/controls/component.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/image_list.h"
+#include "platform/graphics/resample.h"
 
 namespace kybar {
 
@@ -104,8 +107,8 @@ void TKyBar::EndUpdate() {
 
 void TKyBar::UpdateLayout() {
   if (FPaintBox == nullptr || FGroups == nullptr) return;
-  int x = kGroupLeft;
-  int y = kContentTop;
+  int x = Scaled(kGroupLeft);
+  int y = Scaled(kContentTop);
   bool collapsing = false;
   for (int i = 0; i < FGroups->Count(); ++i) {
     TKyGroup* group = FGroups->Items(i);
@@ -114,15 +117,18 @@ void TKyBar::UpdateLayout() {
   }
   // The content is held as far as a buffer of the paint box's width can
   // hold it; below that nothing is shown (and a height below 0 counts as 0).
-  const int held = MaxContentHeight(FPaintBox->Width());
+  // (In buffer pixels; the paint box's own height covers them at the scale.)
+  const int held = MaxContentHeight(FPaintBox->BufferWidth());
   const int content = std::clamp(y, 0, held);
   // A collapsing group no longer counts its body, but its shrinking body is
   // still drawn: leave it room below the content while the content is shorter
   // than the bar.
-  const int room = std::min(ClientHeight() - 1, held);
+  const int room = std::min(Scaled(ClientHeight() - 1), held);
   const int h = (collapsing && room > content) ? room : content;
-  if (h != FPaintBox->Height()) {
-    FPaintBox->SetHeight(h);
+  int boxHeight = LogicalCover(h, FScaleQuarters);
+  if (ScaleLength(boxHeight, FScaleQuarters) > held) boxHeight = LogicalWithin(held, FScaleQuarters);
+  if (boxHeight != FPaintBox->Height()) {
+    FPaintBox->SetHeight(boxHeight);
     FPaintBox->Resize();
   }
   FContentHeight = content;
@@ -149,8 +155,8 @@ void TKyBar::RenderBuffer(kyplat::TObject* Sender, TBitmap* Bitmap) {
   kyplat::TCanvas& canvas = Bitmap->Canvas();
   canvas.Brush().SetColor(FBackColor);
   canvas.FillRect(canvas.ClipRect());
-  int x = kGroupLeft;
-  int y = kContentTop;
+  int x = Scaled(kGroupLeft);
+  int y = Scaled(kContentTop);
   for (int i = 0; i < FGroups->Count(); ++i) {
     FGroups->Items(i)->Paint(*Bitmap, x, y);
   }
@@ -177,10 +183,11 @@ void TKyBar::Resize() {
   bool changed = false;
 
   kyplat::TControlScrollBar& vert = VertScrollBar();
-  if (ClientHeight() >= FContentHeight && vert.Visible()) {
+  const int content = LogicalCover(FContentHeight, FScaleQuarters);
+  if (ClientHeight() >= content && vert.Visible()) {
     vert.SetVisible(false);
     changed = true;
-  } else if (ClientHeight() < FContentHeight && !vert.Visible()) {
+  } else if (ClientHeight() < content && !vert.Visible()) {
     // Only a permission: the platform shows the bar when the range (the paint
     // box's extent) exceeds the client height.
     vert.SetVisible(true);
@@ -191,8 +198,8 @@ void TKyBar::Resize() {
     FLastWidth = Width();
     // A wider buffer holds fewer rows: the height goes down to what the new
     // width holds before the width changes (the layout pass below settles it).
-    const int width = std::min(Width(), kyplat::kMaxBitmapSide);
-    const int held = MaxContentHeight(width);
+    const int width = std::min(Width(), LogicalWithin(kyplat::kMaxBitmapSide, FScaleQuarters));
+    const int held = LogicalWithin(MaxContentHeight(Scaled(width)), FScaleQuarters);
     if (FPaintBox->Height() > held) FPaintBox->SetHeight(held);
     FPaintBox->SetWidth(width);
     FPaintBox->Resize();
@@ -202,11 +209,78 @@ void TKyBar::Resize() {
 
   for (int i = 0; i < FGroups->Count(); ++i) {
     TKyGroup* group = FGroups->Items(i);
-    group->FWidth = ClientWidth() - kGroupMargins;
+    group->FWidth = GroupWidth();
     group->UpdateHeight();
   }
   UpdateLayout();
   Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Scale
+// ---------------------------------------------------------------------------
+
+int TKyBar::GroupWidth() const { return Scaled(ClientWidth()) - Scaled(kGroupMargins); }
+
+void TKyBar::SetScale(double factor) {
+  FScaleFromScreen = false;
+  ApplyScale(NearestScaleQuarters(factor));
+}
+
+void TKyBar::FollowScreenScale() {
+  FScaleFromScreen = true;
+  ApplyScale(NearestScaleQuarters(ScreenScale()));
+}
+
+void TKyBar::PeerCreated(kyplat::TPeer& peer) {
+  TScrollingWinControl::PeerCreated(peer);
+  if (FScaleFromScreen) ApplyScale(NearestScaleQuarters(peer.DevicePixelRatio()));
+}
+
+void TKyBar::PeerNotify(kyplat::TPeerNotification what, int value) {
+  if (what == kyplat::TPeerNotification::ScaleChanged) {
+    if (FScaleFromScreen) ApplyScale(NearestScaleQuarters(value / 100.0));
+    return;
+  }
+  TScrollingWinControl::PeerNotify(what, value);
+}
+
+void TKyBar::ApplyScale(int quarters) {
+  if (quarters == FScaleQuarters || FPaintBox == nullptr) return;
+  FScaleQuarters = quarters;
+  FPaintBox->SetScaleQuarters(quarters);
+  RescaleSkin();
+  FScaledIcons[0].reset();
+  FScaledIcons[1].reset();
+  for (int i = 0; i < FGroups->Count(); ++i) FGroups->Items(i)->FScaledBackground.reset();
+  for (int i = 0; i < FGroups->Count(); ++i)
+    for (const auto& item : FGroups->Items(i)->Items()) item->ScaleChanged();
+  // Every length changed: the same pass as a change of width.
+  FLayoutDirty = true;
+  FLastWidth = -1;
+  Resize();
+}
+
+void TKyBar::RescaleSkin() {
+  FScaledSkin.reset();
+  if (FSkin == nullptr || FScaleQuarters == 4) return;
+  FScaledSkin = std::make_unique<TBitmap>();
+  kyplat::Resample(*FSkin, Scaled(FSkin->Width()), Scaled(FSkin->Height()), *FScaledSkin);
+}
+
+const kyplat::TImageList* TKyBar::ScaledIcons(const kyplat::TImageList* list, int which) const {
+  if (list == nullptr || FScaleQuarters == 4) return list;
+  TScaledIcons& cache = FScaledIcons[which];
+  const int w = Scaled(list->Width());
+  const int h = Scaled(list->Height());
+  if (cache == nullptr || cache->Source != list || cache->Count != list->Count() ||
+      cache->List->Width() != w || cache->List->Height() != h) {
+    cache = std::make_unique<TScaledIconsEntry>();
+    cache->Source = list;
+    cache->Count = list->Count();
+    cache->List = list->Resampled(w, h);
+  }
+  return cache->List.get();
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 
 #include "bar_object.h"
 #include "paint_box.h"
+#include "scale.h"
 #include "types.h"
 #include "../platform/controls/accessible.h"
 #include "../platform/controls/scrollingwincontrol.h"
@@ -128,6 +129,42 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // The tree, nullptr until somebody asked for it.
   TKyAccessibleTree* AccessibleTree() const { return FAccessible.get(); }
 
+  // ---- Scale (dense screens; scale.h) ----
+  // The bar draws in device pixels: its paint box's buffer is the box's size
+  // times the factor, every length of metrics.h is Scaled(n), fonts have the
+  // scaled pixel height, the check box and the arrows are drawn for the
+  // scale, and the skin, the watermarks and the image lists are resampled.
+  // The bar's own bounds, the paint box's and the scroll position stay in
+  // the window's pixels; every rectangle the bar records (HeaderRect,
+  // BodyRect, item rectangles, ObjectAt, ContentHeight, accessible and focus
+  // rectangles) is in buffer pixels. The mouse handlers take the paint box's
+  // pixels and map them with DevicePosition.
+  //
+  // The factor follows the screen the bar's window is on (the peer's device
+  // pixel ratio, also when the window moves to another screen) until the
+  // program sets one with SetScale; FollowScreenScale goes back to the
+  // screen's. Values go to the nearest allowed factor (scale.h). A change
+  // lays out and repaints the bar.
+  double Scale() const { return FScaleQuarters / 4.0; }
+  void SetScale(double factor);
+  void FollowScreenScale();
+  bool ScaleFromScreen() const { return FScaleFromScreen; }
+  int ScaleQuarters() const { return FScaleQuarters; }
+  // A documented length at the bar's scale (the one rule of scale.h).
+  int Scaled(int n) const { return ScaleLength(n, FScaleQuarters); }
+  // A group's drawing width: the client width in buffer pixels less the
+  // scaled margins (at 1: ClientWidth() - 24).
+  int GroupWidth() const;
+  // The skin strip as the header painters read it: the bar's copy at 1, else
+  // that copy resampled to the scale (Scaled(268) x Scaled(49)).
+  const kyplat::TBitmap* SkinForScale() const { return FScaledSkin ? FScaledSkin.get() : FSkin.get(); }
+  // The image lists as drawn: at 1 the lists themselves, else copies whose
+  // icons are resampled to Scaled(width) x Scaled(height), made again when
+  // the list, its size or its count changes.
+  const kyplat::TImageList* GroupIconsForScale() const { return ScaledIcons(FGroupIcons, 0); }
+  const kyplat::TImageList* ItemIconsForScale() const { return ScaledIcons(FItemIcons, 1); }
+  void PeerNotify(kyplat::TPeerNotification what, int value) override;
+
   // ---- Properties ----
   bool Animate() const { return FAnimate; }
   void SetAnimate(bool value) { FAnimate = value; }
@@ -175,6 +212,17 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   friend class TKyGroup;
   friend class TKyCustomItem;
 
+  void PeerCreated(kyplat::TPeer& peer) override;
+  void ApplyScale(int quarters);
+  void RescaleSkin();
+  const kyplat::TImageList* ScaledIcons(const kyplat::TImageList* list, int which) const;
+  struct TScaledIconsEntry {
+    const kyplat::TImageList* Source = nullptr;
+    int Count = 0;
+    std::unique_ptr<kyplat::TImageList> List;
+  };
+  using TScaledIcons = std::unique_ptr<TScaledIconsEntry>;
+
   // The default scheme, the bar's colour PlainBackColor (clWhite).
   void ApplyDefaultScheme();
   // The groups or their items changed: the layout is dirty, and outside an
@@ -218,6 +266,10 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   kyplat::TColor FPlainBackColor = kyplat::clWhite;
   std::unique_ptr<TKyAccessibleTree> FAccessible;
   bool FDestroying = false;
+  int FScaleQuarters = 4;
+  bool FScaleFromScreen = true;
+  std::unique_ptr<kyplat::TBitmap> FScaledSkin;
+  mutable TScaledIcons FScaledIcons[2];
 };
 
 }  // namespace kybar

@@ -8,6 +8,7 @@
 #include "kybar/group.h"
 #include "kybar/int_math.h"
 #include "kybar/metrics.h"
+#include "kybar/scale_paint.h"
 #include "kybar/select.h"
 #include "kybar/startup.h"
 #include "platform/graphics/gdi.h"
@@ -54,10 +55,17 @@ void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& 
   // an end of the range is held there.
   const std::int64_t width = std::int64_t{rect.Right} - rect.Left;
   const std::int64_t height = std::int64_t{rect.Bottom} - rect.Top;
-  const int left = ClampToInt(rect.Left + (width - CheckCellWidth) / 2);
-  const int top = ClampToInt(rect.Top + (height - CheckCellHeight) / 2);
+  const int cellWidth = Scaled(CheckCellWidth);
+  const int cellHeight = Scaled(CheckCellHeight);
+  const int left = ClampToInt(rect.Left + (width - cellWidth) / 2);
+  const int top = ClampToInt(rect.Top + (height - cellHeight) / 2);
   const kyplat::TRect cell =
-      kyplat::Rect(left, top, AddSat(left, CheckCellWidth), AddSat(top, CheckCellHeight));
+      kyplat::Rect(left, top, AddSat(left, cellWidth), AddSat(top, cellHeight));
+  if (const TKyBar* bar = Bar(); bar != nullptr && bar->ScaleQuarters() != 4) {
+    // Drawn for the scale, not the 13-pixel image enlarged.
+    DrawCheckImageForScale(canvas, cell, CheckImageFlags(state, enabled), FFlat, bar->ScaleQuarters());
+    return;
+  }
   kyplat::DrawFrameControl(canvas.Handle(), cell, kyplat::DFC_BUTTON,
                            CheckImageFlags(state, enabled));
   if (!FFlat) return;
@@ -92,15 +100,15 @@ void TKyCheckBox::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw) {
   if (draw) {
     const TKyBar* bar = Bar();
     canvas.Font().SetColor(SelectColor(hot, bar->HotTextColor(), bar->TextColor()));
-    const kyplat::TRect box = kyplat::Rect(AddSat(x, kItemLeft), y,
-                                           AddSat(x, kItemLeft + kCheckBoxSize),
-                                           AddSat(y, kCheckBoxSize));
+    const kyplat::TRect box = kyplat::Rect(AddSat(x, Scaled(kItemLeft)), y,
+                                           AddSat(x, Scaled(kItemLeft) + Scaled(kCheckBoxSize)),
+                                           AddSat(y, Scaled(kCheckBoxSize)));
     PaintCheckImage(canvas, box,
                     FChecked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked, FEnabled);
-    FTextIndent = kCheckTextIndent;
-    FBoxHeight = kCheckBoxSize;
+    FTextIndent = Scaled(kCheckTextIndent);
+    FBoxHeight = Scaled(kCheckBoxSize);
   }
-  LayOutCaption(canvas, x, y, kCheckTextIndent, kCheckBoxSize, draw);
+  LayOutCaption(canvas, x, y, Scaled(kCheckTextIndent), Scaled(kCheckBoxSize), draw);
 }
 
 void TKyCheckBox::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kybar/bar.h"
+#include "platform/graphics/resample.h"
 #include "kybar/metrics.h"
 
 namespace kybar {
@@ -28,7 +29,7 @@ TKyGroup::TKyGroup(TKyBar* bar) : FBar(bar) {
   FFullHeight = kPlaceholderHeight;
   FTargetHeight = kPlaceholderHeight;
   FVisibleHeight = FFullHeight;
-  FWidth = FBar->ClientWidth() - kGroupMargins;
+  FWidth = FBar->GroupWidth();
   FImageIndex = -1;
   FBackground.reset();
 }
@@ -66,6 +67,17 @@ void TKyGroup::SetBackground(const kyplat::TBitmap* picture) {
   } else {
     FBackground.reset();
   }
+  FScaledBackground.reset();
+}
+
+const kyplat::TBitmap* TKyGroup::BackgroundForScale() const {
+  if (FBackground == nullptr || FBar->ScaleQuarters() == 4) return FBackground.get();
+  if (FScaledBackground == nullptr) {
+    FScaledBackground = std::make_unique<kyplat::TBitmap>();
+    kyplat::Resample(*FBackground, FBar->Scaled(FBackground->Width()),
+                     FBar->Scaled(FBackground->Height()), *FScaledBackground);
+  }
+  return FScaledBackground.get();
 }
 
 void TKyGroup::AppendItem(std::unique_ptr<TKyCustomItem> item) {

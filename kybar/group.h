@@ -140,6 +140,9 @@ class TKyGroup : public TKyBarObject {
   int TargetHeight() const { return FTargetHeight; }
   int VisibleHeight() const { return FVisibleHeight; }
   const kyplat::TBitmap* Background() const { return FBackground.get(); }
+  // The watermark as painted: the group's copy at the bar's scale 1, else
+  // that copy resampled to the scale (made at the first paint after a change).
+  const kyplat::TBitmap* BackgroundForScale() const;
   TKyBar* Bar() const { return FBar; }
   int ImageIndex() const { return FImageIndex; }
   const TItemList& Items() const { return FItems; }
@@ -191,6 +194,7 @@ class TKyGroup : public TKyBarObject {
   int FTargetHeight = 25;
   int FVisibleHeight = 25;
   std::unique_ptr<kyplat::TBitmap> FBackground;
+  mutable std::unique_ptr<kyplat::TBitmap> FScaledBackground;
   TKyBar* FBar;
   int FImageIndex = -1;
   TItemList FItems;

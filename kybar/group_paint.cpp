@@ -9,6 +9,8 @@
 #include "kybar/int_math.h"
 #include "kybar/metrics.h"
 #include "kybar/raster.h"
+#include "kybar/scale.h"
+#include "kybar/scale_paint.h"
 #include "kybar/skin.h"
 #include "kybar/startup.h"
 #include "platform/graphics/canvas.h"
@@ -52,7 +54,11 @@ bool IsAnimating(TKyGroupState state) { return state == gsExpanding || state == 
 // ---------------------------------------------------------------------------
 
 void DrawSkinnedHeader(TBitmap& bitmap, const TBitmap& skin, int x, int y, int width,
-                       bool special, bool collapsed, bool hot) {
+                       bool special, bool collapsed, bool hot, int quarters) {
+  const auto S = [quarters](int n) { return ScaleLength(n, quarters); };
+  const auto Piece = [&S](const kyplat::TRect& r) {
+    return kyplat::Rect(S(r.Left), S(r.Top), S(r.Right), S(r.Bottom));
+  };
   kyplat::HDC dc = bitmap.Canvas().Handle();
   // The skin is only ever the source of the copies below; its canvas is the
   // device-context handle that BitBlt and StretchBlt read from.
@@ -60,34 +66,43 @@ void DrawSkinnedHeader(TBitmap& bitmap, const TBitmap& skin, int x, int y, int w
   kyplat::SetStretchBltMode(dc, kyplat::COLORONCOLOR);
   // Positions and the width come from the caller: every sum that could pass
   // an end of the int range is held there.
-  const int band = AddSat(y, kBandTop);
+  const int band = AddSat(y, S(kBandTop));
+  const int capWidth = S(kHeaderCapWidth);
+  const int buttonWidth = S(kHeaderButtonWidth);
+  const int bandHeight = S(kHeaderBandHeight);
 
-  const kyplat::TRect& cap = HeaderSource(special, TSkinPiece::LeftCap);
-  kyplat::BitBlt(dc, x, band, kHeaderCapWidth, kHeaderBandHeight, source, cap.Left, cap.Top,
+  const kyplat::TRect cap = Piece(HeaderSource(special, TSkinPiece::LeftCap));
+  kyplat::BitBlt(dc, x, band, capWidth, bandHeight, source, cap.Left, cap.Top,
                  kyplat::SRCCOPY);
 
-  const kyplat::TRect& middle = HeaderSource(special, TSkinPiece::Middle);
-  kyplat::StretchBlt(dc, AddSat(x, kHeaderCapWidth), band,
-                     AddSat(width, -(kHeaderCapWidth + kHeaderButtonWidth)), kHeaderBandHeight,
+  const kyplat::TRect middle = Piece(HeaderSource(special, TSkinPiece::Middle));
+  kyplat::StretchBlt(dc, AddSat(x, capWidth), band,
+                     AddSat(width, -(capWidth + buttonWidth)), bandHeight,
                      source, middle.Left, middle.Top, middle.Width(), middle.Height(),
                      kyplat::SRCCOPY);
 
   const TSkinPiece piece = collapsed ? (hot ? TSkinPiece::HotCollapsedButton : TSkinPiece::CollapsedButton)
                                      : (hot ? TSkinPiece::HotExpandedButton : TSkinPiece::ExpandedButton);
-  const kyplat::TRect& button = HeaderSource(special, piece);
-  kyplat::BitBlt(dc, AddSat(x, std::int64_t{width} - kHeaderButtonWidth), band, kHeaderButtonWidth,
-                 kHeaderBandHeight, source, button.Left, button.Top, kyplat::SRCCOPY);
+  const kyplat::TRect button = Piece(HeaderSource(special, piece));
+  kyplat::BitBlt(dc, AddSat(x, std::int64_t{width} - buttonWidth), band, buttonWidth,
+                 bandHeight, source, button.Left, button.Top, kyplat::SRCCOPY);
 }
 
 void DrawPlainHeader(TBitmap& bitmap, int x, int y, int width, bool special, bool collapsed,
-                     TColor colour) {
+                     TColor colour, int quarters) {
+  const auto S = [quarters](int n) { return ScaleLength(n, quarters); };
   TCanvas& canvas = bitmap.Canvas();
   canvas.Brush().SetColor(special ? kyplat::clActiveCaption : kyplat::clBtnFace);
-  canvas.FillRect(kyplat::Rect(x, AddSat(y, kBandTop), AddSat(x, width), AddSat(y, kHeaderHeight)));
+  canvas.FillRect(kyplat::Rect(x, AddSat(y, S(kBandTop)), AddSat(x, width), AddSat(y, S(kHeaderHeight))));
   canvas.Brush().SetColor(colour);
   // The glyph's left edge is measured from column 0, not from x.
-  DrawGlyphMask(bitmap, AddSat(width, -kArrowGlyphRight), AddSat(y, kArrowGlyphTop),
-                collapsed ? ArrowDownGlyph() : ArrowUpGlyph());
+  const int glyphLeft = AddSat(width, -S(kArrowGlyphRight));
+  const int glyphTop = AddSat(y, S(kArrowGlyphTop));
+  if (quarters == 4) {
+    DrawGlyphMask(bitmap, glyphLeft, glyphTop, collapsed ? ArrowDownGlyph() : ArrowUpGlyph());
+  } else {
+    DrawArrowForScale(bitmap, glyphLeft, glyphTop, collapsed, quarters);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -98,18 +113,18 @@ void DrawPlainHeader(TBitmap& bitmap, int x, int y, int width, bool special, boo
 // near INT_MAX, or items whose heights add up past it, stop there.
 void TKyGroup::Measure(TBitmap& bitmap, int& x, int& y) {
   if (FBar->Updating()) return;
-  y = AddSat(y, kHeaderHeight);
-  int running = AddSat(y, kBodyPadding);
+  y = AddSat(y, FBar->Scaled(kHeaderHeight));
+  int running = AddSat(y, FBar->Scaled(kBodyPadding));
   for (const auto& item : FItems) {
     if (item->Visible()) item->Measure(bitmap, x, running, FWidth);
   }
-  running = AddSat(running, kBodyPadding);
+  running = AddSat(running, FBar->Scaled(kBodyPadding));
   FFullHeight = ClampToInt(std::int64_t{running} - y);
   if (FFullHeight < FVisibleHeight || FState == gsExpanded) FVisibleHeight = FFullHeight;
   // An opening group already holds its whole body in the layout; a closing
   // one only its header.
   if (FState == gsExpanded || FState == gsExpanding) y = running;
-  y = AddSat(y, kGroupGap);
+  y = AddSat(y, FBar->Scaled(kGroupGap));
 }
 
 void TKyGroup::UpdateHeight() {
@@ -139,35 +154,37 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
   // Positions, the width and the items' advances come from callers: the
   // corners and the running y are held at the ends of the int range.
   const int right = AddSat(x, w);
-  const int headerBottom = AddSat(y, kHeaderHeight);
+  const int q = FBar->ScaleQuarters();
+  const auto S = [q](int n) { return ScaleLength(n, q); };
+  const int headerBottom = AddSat(y, S(kHeaderHeight));
 
   // Header.
   {
     const TClipScope clip(canvas, x, y, right, headerBottom);
     if (FBar->FSkin != nullptr) {
-      DrawSkinnedHeader(bitmap, *FBar->FSkin, x, y, w, FSpecial, collapsed, hot);
+      DrawSkinnedHeader(bitmap, *FBar->SkinForScale(), x, y, w, FSpecial, collapsed, hot, q);
     } else {
-      DrawPlainHeader(bitmap, x, y, w, FSpecial, collapsed, colour);
+      DrawPlainHeader(bitmap, x, y, w, FSpecial, collapsed, colour, q);
     }
     canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
     canvas.Font().SetStyle({kyplat::fsBold});
     canvas.Font().SetColor(colour);
-    int captionLeft = AddSat(x, kCaptionIndent);
+    int captionLeft = AddSat(x, S(kCaptionIndent));
     if (FImageIndex != -1 && FBar->GroupIcons() != nullptr) {
-      FBar->GroupIcons()->Draw(canvas, x, y, FImageIndex, true);
-      captionLeft = AddSat(x, kCaptionIconIndent);
+      FBar->GroupIconsForScale()->Draw(canvas, x, y, FImageIndex, true);
+      captionLeft = AddSat(x, S(kCaptionIconIndent));
     }
     const int h = canvas.TextHeight("A");
-    const int captionTop = AddSat(y, kCaptionBandTop + (kCaptionBandHeight - h) / 2);
+    const int captionTop = AddSat(y, S(kCaptionBandTop) + (S(kCaptionBandHeight) - h) / 2);
     const kyplat::TRect captionClip =
-        kyplat::Rect(x, y, AddSat(x, std::int64_t{w} - kHeaderButtonRoom), headerBottom);
+        kyplat::Rect(x, y, AddSat(x, std::int64_t{w} - S(kHeaderButtonRoom)), headerBottom);
     canvas.TextRect(captionClip, captionLeft, captionTop, FCaption);
     FCaptionRect = kyplat::Intersect(
         kyplat::Rect(captionLeft, captionTop, AddSat(captionLeft, canvas.TextWidth(FCaption)),
                      AddSat(captionTop, h)),
         captionClip);
   }
-  FHeaderRect = kyplat::Rect(x, AddSat(y, kBandTop), right, headerBottom);
+  FHeaderRect = kyplat::Rect(x, AddSat(y, S(kBandTop)), right, headerBottom);
   y = headerBottom;
   FBodyRect.Left = x;
   FBodyRect.Top = y;
@@ -180,29 +197,40 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
     const TClipScope clip(canvas, x, top, right, AddSat(top, v));
     canvas.Brush().SetColor(FBar->FBodyColor);
     canvas.FillRect(canvas.ClipRect());
-    if (FBackground != nullptr) {
-      canvas.Draw(AddSat(x, std::int64_t{w} - FBackground->Width()),
-                  AddSat(top, std::int64_t{v} - FBackground->Height()), *FBackground);
+    if (const TBitmap* mark = BackgroundForScale()) {
+      canvas.Draw(AddSat(x, std::int64_t{w} - mark->Width()),
+                  AddSat(top, std::int64_t{v} - mark->Height()), *mark);
     }
     const int lastColumn = AddSat(x, std::int64_t{w} - 1);
     const int lastRow = AddSat(top, std::int64_t{v} - 1);
     canvas.Pen().SetColor(FBar->FBorderColor);
     canvas.Pen().SetStyle(kyplat::TPenStyle::psSolid);
-    canvas.MoveTo(x, top);
-    canvas.LineTo(x, lastRow);
-    canvas.LineTo(lastColumn, lastRow);
-    canvas.LineTo(lastColumn, top);
+    if (q == 4) {
+      canvas.MoveTo(x, top);
+      canvas.LineTo(x, lastRow);
+      canvas.LineTo(lastColumn, lastRow);
+      canvas.LineTo(lastColumn, top);
+    } else {
+      // The same three sides, Scaled(1) thick, inside the body.
+      const int t = S(1);
+      const int bottom = AddSat(top, v);
+      canvas.Brush().SetColor(FBar->FBorderColor);
+      canvas.FillRect(kyplat::Rect(x, top, AddSat(x, t), bottom));
+      canvas.FillRect(kyplat::Rect(x, AddSat(bottom, -t), right, bottom));
+      canvas.FillRect(kyplat::Rect(AddSat(right, -t), top, right, bottom));
+      canvas.Brush().SetColor(FBar->FBodyColor);
+    }
     // While animating the content keeps its full height and shows its lower
     // part: the upper part is clipped away under the header.
     if (IsAnimating(FState)) y = AddSat(y, std::int64_t{v} - FFullHeight);
-    y = AddSat(y, kBodyPadding);
+    y = AddSat(y, S(kBodyPadding));
     for (const auto& item : FItems) {
       if (!item->Visible()) continue;
       const int itemTop = y;
       item->Paint(bitmap, x, y, FWidth);
       item->FPaintedRect = kyplat::Rect(x, itemTop, right, y);
     }
-    y = AddSat(y, kBodyPadding);
+    y = AddSat(y, S(kBodyPadding));
     if (IsAnimating(FState)) {
       canvas.Brush().SetColor(FBar->FBackColor);
       // A body never measured as empty; a zero height would fade it fully.
@@ -212,7 +240,7 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
     }
   }
   FBodyRect.Bottom = y;
-  y = AddSat(y, kGroupGap);
+  y = AddSat(y, S(kGroupGap));
 }
 
 }  // namespace kybar

@@ -18,18 +18,24 @@ void TKyCustomItem::SetHotForTests(TKyBar& bar, kyplat::TObject* object) { bar.F
 
 TKyBar* TKyCustomItem::Bar() const { return FGroup != nullptr ? FGroup->Bar() : nullptr; }
 
+int TKyCustomItem::Scaled(int n) const {
+  const TKyBar* bar = Bar();
+  return bar != nullptr ? bar->Scaled(n) : n;
+}
+
 void TKyCustomItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
   kyplat::TCanvas& canvas = bitmap.Canvas();
   canvas.Pen().SetColor(kyplat::clBtnText);
   canvas.Pen().SetStyle(kyplat::TPenStyle::psDot);
   canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  canvas.Rectangle(AddSat(x, kItemLeft), AddSat(y, kPlaceholderFrameTop),
-                   AddSat(x, std::int64_t{width} - kItemRight), AddSat(y, kPlaceholderFrameBottom));
-  y = AddSat(y, kPlaceholderRow);
+  canvas.Rectangle(AddSat(x, Scaled(kItemLeft)), AddSat(y, Scaled(kPlaceholderFrameTop)),
+                   AddSat(x, std::int64_t{width} - Scaled(kItemRight)),
+                   AddSat(y, Scaled(kPlaceholderFrameBottom)));
+  y = AddSat(y, Scaled(kPlaceholderRow));
 }
 
 void TKyCustomItem::Measure(kyplat::TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) {
-  y = AddSat(y, kPlaceholderRow);
+  y = AddSat(y, Scaled(kPlaceholderRow));
 }
 
 }  // namespace kybar

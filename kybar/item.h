@@ -49,6 +49,9 @@ class TKyCustomItem : public TKyBarObject {
   // the item's top to where the next item starts; empty before.
   const kyplat::TRect& PaintedRect() const { return FPaintedRect; }
 
+  // The bar's scale factor changed: drop what was made for the old one.
+  virtual void ScaleChanged() {}
+
   // Assistive technology: hidden, or in a group that is closed, the item is
   // invisible (item_protocol.cpp).
   TKyAccessibleState AccessibleState() const override;
@@ -59,6 +62,8 @@ class TKyCustomItem : public TKyBarObject {
 
  protected:
   TKyBar* Bar() const;
+  // A documented length at the bar's scale (n itself without a bar).
+  int Scaled(int n) const;
 
  private:
   friend class TKyGroup;

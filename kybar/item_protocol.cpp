@@ -13,10 +13,11 @@ namespace kybar {
 namespace {
 
 // The dotted frame lies kFocusPadding outside the text on every side.
-kyplat::TRect AroundText(const kyplat::TRect& text) {
+// (Scaled on a scaled bar: `padding`.)
+kyplat::TRect AroundText(const kyplat::TRect& text, int padding) {
   if (text.IsEmpty()) return {};
-  return kyplat::Rect(AddSat(text.Left, -kFocusPadding), AddSat(text.Top, -kFocusPadding),
-                      AddSat(text.Right, kFocusPadding), AddSat(text.Bottom, kFocusPadding));
+  return kyplat::Rect(AddSat(text.Left, -padding), AddSat(text.Top, -padding),
+                      AddSat(text.Right, padding), AddSat(text.Bottom, padding));
 }
 
 bool IsFocusOf(const TKyBar* bar, const TKyBarObject* object) {
@@ -35,7 +36,7 @@ bool IsHotOf(const TKyBar* bar, const TKyBarObject* object) {
 
 kyplat::TRect TKyGroup::FocusRect() const {
   // Around the caption as far as it shows, inside the header band.
-  const kyplat::TRect frame = AroundText(FCaptionRect);
+  const kyplat::TRect frame = AroundText(FCaptionRect, FBar->Scaled(kFocusPadding));
   return frame.IsEmpty() ? frame : kyplat::Intersect(frame, FHeaderRect);
 }
 
@@ -78,10 +79,10 @@ int TKyMenuItem::CaptionIndent() const {
 kyplat::TRect TKyMenuItem::FocusRect() const {
   if (FItemRect.IsEmpty()) return {};
   // The item rectangle starts at the icon (x + 12); the text at x + indent.
-  const int textLeft = AddSat(FItemRect.Left, std::int64_t{CaptionIndent()} - kItemLeft);
+  const int textLeft = AddSat(FItemRect.Left, std::int64_t{CaptionIndent()} - Scaled(kItemLeft));
   if (textLeft >= FItemRect.Right) return {};  // an empty caption
-  return kyplat::Rect(AddSat(textLeft, -kFocusPadding), FItemRect.Top,
-                      AddSat(FItemRect.Right, kFocusPadding), FItemRect.Bottom);
+  return kyplat::Rect(AddSat(textLeft, -Scaled(kFocusPadding)), FItemRect.Top,
+                      AddSat(FItemRect.Right, Scaled(kFocusPadding)), FItemRect.Bottom);
 }
 
 TKyActivation TKyMenuItem::Activate() { return {true, FId}; }
@@ -95,7 +96,7 @@ std::optional<kyplat::TCursor> TKyCheckBox::HotCursor() const {
   return kyplat::crHand;
 }
 
-int TKyCheckBox::CaptionIndent() const { return kCheckTextIndent; }
+int TKyCheckBox::CaptionIndent() const { return Scaled(kCheckTextIndent); }
 
 TKyActivation TKyCheckBox::Activate() {
   if (!FEnabled) return {};

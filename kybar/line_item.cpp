@@ -41,10 +41,10 @@ bool TKyLine::FollowedByOtherKind() const {
 // The running y and the text's left edge are held at the ends of the int
 // range, so a line placed near INT_MAX advances only as far as INT_MAX.
 int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw) const {
-  const int limit = AddSat(Group()->Width(), -kWrapMargin);
-  const int left = AddSat(x, kItemLeft);
+  const int limit = AddSat(Group()->Width(), -Scaled(kWrapMargin));
+  const int left = AddSat(x, Scaled(kItemLeft));
   const int y0 = y;
-  const std::int64_t lineHeight = std::int64_t{canvas.TextHeight("A")} + kLineSpacing;
+  const std::int64_t lineHeight = std::int64_t{canvas.TextHeight("A")} + Scaled(kLineSpacing);
   if (FWordWrap) {
     std::string rest = FText;
     do {
@@ -52,12 +52,12 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw) const {
       if (draw) canvas.TextOut(left, y, line);
       y = AddSat(y, lineHeight);
     } while (!rest.empty());
-    y = AddSat(y, kLineTrailingGap);
+    y = AddSat(y, Scaled(kLineTrailingGap));
   } else {
     // One line whatever the text, so counting needs no fitting.
     if (draw) canvas.TextOut(left, y, FitText(canvas, FText, limit));
     y = AddSat(y, lineHeight);
-    if (FollowedByOtherKind()) y = AddSat(y, kLineTrailingGap);
+    if (FollowedByOtherKind()) y = AddSat(y, Scaled(kLineTrailingGap));
   }
   return ClampToInt(std::int64_t{y} - y0);
 }

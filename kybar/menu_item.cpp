@@ -15,8 +15,8 @@
 
 namespace kybar {
 
-int TKyMenuItem::WrapLimit(int groupWidth, int x, int indent) {
-  return ClampToInt(std::int64_t{groupWidth} + x - indent - kWrapMargin);
+int TKyMenuItem::WrapLimit(int groupWidth, int x, int indent, int margin) {
+  return ClampToInt(std::int64_t{groupWidth} + x - indent - margin);
 }
 
 TKyMenuItem::TKyMenuItem(TKyGroup* group) : TKyCustomItem(group) { RepaintBar(); }
@@ -51,18 +51,18 @@ bool TKyMenuItem::IsHot() const {
 // An image list may hold icons of any size up to INT_MAX: the indent is held
 // there.
 TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y) const {
-  const int left = AddSat(x, kItemLeft);
+  const int left = AddSat(x, Scaled(kItemLeft));
   if (FGlyph != nullptr) {
     if (target != nullptr) target->Canvas().Draw(left, y, *FGlyph);
-    return {AddSat(FGlyph->Width(), kIconSpacing), FGlyph->Height()};
+    return {AddSat(FGlyph->Width(), Scaled(kIconSpacing)), FGlyph->Height()};
   }
-  const kyplat::TImageList* icons = Bar() != nullptr ? Bar()->ItemIcons() : nullptr;
+  const kyplat::TImageList* icons = Bar() != nullptr ? Bar()->ItemIconsForScale() : nullptr;
   if (FImageIndex != -1 && icons != nullptr) {
     // An index the list does not hold draws nothing but keeps the indent.
     if (target != nullptr) icons->Draw(target->Canvas(), left, y, FImageIndex, true);
-    return {AddSat(icons->Width(), kIconSpacing), icons->Height()};
+    return {AddSat(icons->Width(), Scaled(kIconSpacing)), icons->Height()};
   }
-  return {kNoIconIndent, 0};
+  return {Scaled(kNoIconIndent), 0};
 }
 
 // x, y and the group's width come from callers, and icons or boxes may be of
@@ -73,7 +73,7 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
   const int y0 = y;
   const int textLeft = AddSat(x, indent);
   if (draw) {
-    FItemRect.Left = AddSat(x, kItemLeft);
+    FItemRect.Left = AddSat(x, Scaled(kItemLeft));
     FItemRect.Top = y0;
     FItemRect.Right = textLeft;
   }
@@ -83,7 +83,7 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
 
   std::string rest = FCaption;
   if (draw) canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  const int limit = WrapLimit(Group()->Width(), x, indent);
+  const int limit = WrapLimit(Group()->Width(), x, indent, Scaled(kWrapMargin));
   do {
     const std::string line = TakeLine(canvas, rest, limit);
     if (draw) {
@@ -91,13 +91,13 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
       if (right > FItemRect.Right) FItemRect.Right = right;
       canvas.TextOut(textLeft, y, line);
     }
-    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + kLineSpacing);
+    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + Scaled(kLineSpacing));
   } while (!rest.empty());
 
   const int bottom = AddSat(y0, rowHeight);
   if (y < bottom) y = bottom;
   if (draw) FItemRect.Bottom = y;
-  y = AddSat(y, kMenuItemGap);
+  y = AddSat(y, Scaled(kMenuItemGap));
 }
 
 void TKyMenuItem::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw) {

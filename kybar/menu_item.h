@@ -79,7 +79,7 @@ class TKyMenuItem : public TKyCustomItem {
   void RepaintBar() const;
   // The width the caption wraps to: groupWidth + x - indent - 24, held at
   // the ends of the int range (the check box shares it).
-  static int WrapLimit(int groupWidth, int x, int indent);
+  static int WrapLimit(int groupWidth, int x, int indent, int margin = 24);
   // The caption's left edge from the group's left edge, as Paint puts it.
   virtual int CaptionIndent() const;
   // Lays the caption out beside an icon or box of the given indent and row

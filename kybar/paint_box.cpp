@@ -6,6 +6,7 @@
 
 #include "kybar/int_math.h"
 #include "kybar/raster.h"
+#include "kybar/scale.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
@@ -56,14 +57,17 @@ void TFlickerFreePaintBox::RenewBuffer() {
   TBitmap& buffer = *SurfaceBitmap();
   // A size the bitmap cannot hold raises before anything changed: the old,
   // still valid buffer stays.
-  buffer.SetSize(Width(), Height());
+  buffer.SetSize(BufferWidth(), BufferHeight());
   if (buffer.PixelFormat() != TPixelFormat::pf24bit) buffer.SetPixelFormat(TPixelFormat::pf24bit);
   buffer.Canvas().Reset();
   buffer.Canvas().Brush().SetColor(Color());
+  // The font at the scaled pixel height (at 1 the canvas's own -11).
+  buffer.Canvas().Font().SetHeight(ScaleLength(kyplat::TFont().Height(), FScaleQuarters));
 }
 
 void TFlickerFreePaintBox::SizeChanged() {
-  HoldSurfaceSize(FPainting);
+  // At another scale the buffer is not the control's size: Resize sizes it.
+  HoldSurfaceSize(FPainting || FScaleQuarters != 4);
   TCustomControl::SizeChanged();
   HoldSurfaceSize(false);
 }
@@ -146,7 +150,7 @@ void TFlickerFreePaintBox::PaintEffectFrame() {
 
   if (!FFrame) FFrame = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
   TBitmap& frame = *FFrame;
-  frame.SetSize(Width(), Height());
+  frame.SetSize(bw, bh);
   kyplat::TCanvas& canvas = frame.Canvas();
   const int w = ScaledExtent(bw, FScaleX);
   const int h = ScaledExtent(bh, FScaleY);
@@ -159,10 +163,21 @@ void TFlickerFreePaintBox::PaintEffectFrame() {
     if (!copied.IsEmpty()) BlendOverColor(frame, Color(), copied.Left, copied.Top, copied, frame, FOpacity);
   }
   canvas.Brush().SetColor(Color());
-  canvas.FillRect(kyplat::Rect(w, 0, Width(), Height()));
-  canvas.FillRect(kyplat::Rect(0, h, Width(), Height()));
+  canvas.FillRect(kyplat::Rect(w, 0, bw, bh));
+  canvas.FillRect(kyplat::Rect(0, h, bw, bh));
   ShowInstead(&frame);
   MarkSurfaceChanged(kyplat::Rect(0, 0, frame.Width(), frame.Height()));
+}
+
+int TFlickerFreePaintBox::BufferWidth() const { return ScaleLength(Width(), FScaleQuarters); }
+
+int TFlickerFreePaintBox::BufferHeight() const { return ScaleLength(Height(), FScaleQuarters); }
+
+void TFlickerFreePaintBox::SetScaleQuarters(int quarters) {
+  if (quarters == FScaleQuarters) return;
+  FScaleQuarters = quarters;
+  SetSurfaceScale(quarters / 4.0);
+  Resize();
 }
 
 void TFlickerFreePaintBox::SetEffect(long double ScaleX, long double ScaleY, long double Opacity) {

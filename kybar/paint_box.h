@@ -84,6 +84,16 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   // shows the whole buffer.
   void BufferChanged(const kyplat::TRect& part);
   bool Painting() const { return FPainting; }
+
+  // The scale factor in quarters (4 is 1, 8 is 2; scale.h): the buffer is
+  // BufferWidth() x BufferHeight(), the control's size in device pixels by
+  // the scale rule, and its font has the scaled pixel height. The control's
+  // own bounds, and so its mouse positions, stay in the window's (logical)
+  // pixels. A change renews the buffer (dirty).
+  int ScaleQuarters() const { return FScaleQuarters; }
+  void SetScaleQuarters(int quarters);
+  int BufferWidth() const;
+  int BufferHeight() const;
   bool Dirty() const { return FDirty; }
   long double ScaleX() const { return FScaleX; }
   long double ScaleY() const { return FScaleY; }
@@ -115,6 +125,7 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   long double FScaleY = 0;
   long double FOpacity = 0;
   bool FEffect = false;
+  int FScaleQuarters = 4;
 };
 
 }  // namespace kybar

@@ -9,6 +9,7 @@
 #include "kybar/group.h"
 #include "kybar/int_math.h"
 #include "kybar/metrics.h"
+#include "platform/graphics/resample.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
@@ -32,10 +33,18 @@ void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
     scaled->SetWidth(kStoredWidth);
     scaled->SetHeight(static_cast<int>(std::min<std::int64_t>(height, kyplat::kMaxBitmapSide + 1)));
     scaled->Canvas().StretchDraw(kyplat::Rect(0, 0, kStoredWidth, scaled->Height()), *graphic);
+    std::unique_ptr<kyplat::TBitmap> source;
+    if (graphic->Width() > kStoredWidth) {
+      source = std::make_unique<kyplat::TBitmap>();
+      source->Assign(*graphic);
+    }
     FBitmap = std::move(scaled);
+    FSource = std::move(source);
   } else {
     FBitmap.reset();
+    FSource.reset();
   }
+  FScaled.reset();
   TKyBar* bar = Bar();
   if (bar != nullptr && !bar->Updating()) bar->Repaint();
 }
@@ -43,31 +52,47 @@ void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
 // x, y and the width come from callers: the halvings and the corners are
 // worked out in 64 bits and held at the ends of the int range. The picture's
 // own sizes are bounded by the bitmap limits.
-TKyBmp::TPlacement TKyBmp::Place(int x, int y, int width) const {
-  const int w = FBitmap->Width();
-  const int h = FBitmap->Height();
-  const int barWidth = Bar()->Width();
-  if (barWidth >= kPictureNaturalFrom) {
-    const int left = ClampToInt(x + (std::int64_t{width} - w) / 2);
-    return {false, kyplat::Rect(left, y, AddSat(left, w), AddSat(y, h)), h + kPictureGap};
+const kyplat::TBitmap* TKyBmp::BitmapForScale() const {
+  const TKyBar* bar = Bar();
+  if (FBitmap == nullptr || bar == nullptr || bar->ScaleQuarters() == 4) return FBitmap.get();
+  if (FScaled == nullptr) {
+    FScaled = std::make_unique<kyplat::TBitmap>();
+    kyplat::Resample(FSource ? *FSource : *FBitmap, bar->Scaled(FBitmap->Width()),
+                     bar->Scaled(FBitmap->Height()), *FScaled);
   }
+  return FScaled.get();
+}
+
+TKyBmp::TPlacement TKyBmp::Place(int x, int y, int width) const {
+  const TKyBar* bar = Bar();
+  const kyplat::TBitmap& picture = *BitmapForScale();
+  const int w = picture.Width();
+  const int h = picture.Height();
+  // The bar's width in the buffer's pixels against the scaled rule.
+  const int barWidth = bar->Scaled(bar->Width());
+  const int gap = bar->Scaled(kPictureGap);
+  if (barWidth >= bar->Scaled(kPictureNaturalFrom)) {
+    const int left = ClampToInt(x + (std::int64_t{width} - w) / 2);
+    return {false, kyplat::Rect(left, y, AddSat(left, w), AddSat(y, h)), h + gap};
+  }
+  if (w == 0) return {true, kyplat::Rect(x, y, x, y), gap};
   // Below 65 pixels the target would be negative: shrink to nothing instead.
-  const int d = std::max(AddSat(barWidth, -kPictureNarrowMargin), 0);
+  const int d = std::max(AddSat(barWidth, -bar->Scaled(kPictureNarrowMargin)), 0);
   const auto dh = static_cast<int>(std::int64_t{h} * d / w);  // d < 153, so dh <= h
   const std::int64_t m = (std::int64_t{width} - d) / 2;
   return {true,
           kyplat::Rect(ClampToInt(x + m), y, ClampToInt(std::int64_t{x} + width - m),
                        AddSat(y, dh)),
-          dh + kPictureGap};
+          dh + gap};
 }
 
 void TKyBmp::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
   if (FBitmap == nullptr) return;
   const TPlacement place = Place(x, y, width);
   if (place.Stretch) {
-    if (place.Dest.Height() > 0) bitmap.Canvas().StretchDraw(place.Dest, *FBitmap);
+    if (place.Dest.Height() > 0) bitmap.Canvas().StretchDraw(place.Dest, *BitmapForScale());
   } else {
-    bitmap.Canvas().Draw(place.Dest.Left, place.Dest.Top, *FBitmap);
+    bitmap.Canvas().Draw(place.Dest.Left, place.Dest.Top, *BitmapForScale());
   }
   y = AddSat(y, place.Advance);
 }

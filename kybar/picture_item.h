@@ -39,6 +39,12 @@ class TKyBmp : public TKyCustomItem {
   // old picture.
   void SetPicture(const kyplat::TBitmap* graphic);
   const kyplat::TBitmap* Bitmap() const { return FBitmap.get(); }
+  // The picture as painted: Bitmap() at the bar's scale 1, else a copy
+  // Scaled(153) x Scaled(height) resampled from the graphic (from the
+  // program's own picture when it was wider than 153, so that a dense screen
+  // shows its detail), made at the first use after a change.
+  const kyplat::TBitmap* BitmapForScale() const;
+  void ScaleChanged() override { FScaled.reset(); }
 
   // A graphic to assistive technology.
   TKyRole AccessibleRole() const override { return TKyRole::Graphic; }
@@ -55,6 +61,10 @@ class TKyBmp : public TKyCustomItem {
   TPlacement Place(int x, int y, int width) const;
 
   std::unique_ptr<kyplat::TBitmap> FBitmap;
+  // The program's graphic when it was wider than the stored copy (kept for
+  // the scaled copy), and that copy.
+  std::unique_ptr<kyplat::TBitmap> FSource;
+  mutable std::unique_ptr<kyplat::TBitmap> FScaled;
 };
 
 }  // namespace kybar

@@ -30,6 +30,7 @@
 #include "kybar/group.h"
 #include "kybar/item.h"
 #include "kybar/metrics.h"
+#include "kybar/scale.h"
 #include "platform/controls/component.h"
 #include "platform/controls/control.h"
 #include "platform/controls/cursor.h"
@@ -78,7 +79,7 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
   int x = group->HeaderRect().Left;
   // The header band lies kBandTop rows below the top of the header slot that
   // the group is painted from (the rows a 32-pixel icon rises above it).
-  const int top = group->HeaderRect().Top - kBandTop;
+  const int top = group->HeaderRect().Top - Scaled(kBandTop);
   int y = top;
   kyplat::TBitmap& buffer = *FPaintBox->Buffer();
   group->Paint(buffer, x, y);
@@ -86,7 +87,7 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
   // is all the next Paint has to show.
   const std::int64_t bodyEnd = std::int64_t{group->BodyRect().Top} + group->VisibleHeight();
   const std::int64_t bottom = std::max<std::int64_t>(
-      {std::int64_t{top} + kHeaderHeight, bodyEnd, group->BodyRect().Bottom});
+      {std::int64_t{top} + Scaled(kHeaderHeight), bodyEnd, group->BodyRect().Bottom});
   // Its columns too: the part of the paint box under the scroll bar is not
   // touched.
   const kyplat::TRect& band = group->HeaderRect();
@@ -100,6 +101,9 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
 void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, int X, int Y) {
   // Hover tracking pauses while a modifier key or a mouse button is held.
   if (!Shift.Empty()) return;
+  // The paint box's pixels to the buffer's (the rectangles' own).
+  X = DevicePosition(X, FScaleQuarters);
+  Y = DevicePosition(Y, FScaleQuarters);
   const kyplat::TPoint p{X, Y};
   if (TKyBarObject* hot = AsBarObject(FHot); hot != nullptr && hot->HitRect().Contains(p)) return;
   kyplat::TObject* hit = ObjectAt(X, Y);
@@ -131,7 +135,7 @@ void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, in
 void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton /*Button*/,
                         kyplat::TShiftState /*Shift*/, int X, int Y) {
   // Any button counts; the shift state is not consulted.
-  kyplat::TObject* hit = ObjectAt(X, Y);
+  kyplat::TObject* hit = ObjectAt(DevicePosition(X, FScaleQuarters), DevicePosition(Y, FScaleQuarters));
   auto* target = dynamic_cast<kyplat::TControl*>(Sender);
   if (target == nullptr) target = FPaintBox;
   // The click handler may free the bar (or its window, and the bar with it),

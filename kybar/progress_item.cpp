@@ -14,13 +14,13 @@
 
 namespace kybar {
 
-int ProgressFill(int width, int min, int max, int position) {
+int ProgressFill(int width, int min, int max, int position, int inset) {
   const std::int64_t range = std::int64_t{max} - min;
   if (range == 0) return 0;
   // Both factors have at most 33 bits and their product less than 2^64, so a
   // long double (64-bit mantissa) holds it exactly: every product that fits
   // 32 bits is the same, and none overflows.
-  const std::int64_t span = std::int64_t{width} - 2 * kProgressFillInset;
+  const std::int64_t span = std::int64_t{width} - 2 * std::int64_t{inset};
   const std::int64_t offset = std::int64_t{position} - min;
   const long double product = static_cast<long double>(span) * static_cast<long double>(offset);
   const long double quotient = product / static_cast<long double>(range);
@@ -62,19 +62,29 @@ void TKyProgressBar::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) 
   kyplat::TCanvas& canvas = bitmap.Canvas();
   canvas.Pen().SetColor(FFrameColor);
   // Filled with the brush the previous item left (see the header).
-  canvas.Rectangle(AddSat(x, kItemLeft), y, AddSat(x, std::int64_t{width} - kItemRight),
-                   AddSat(y, FBarHeight));
+  const int height = Scaled(FBarHeight);
+  const int left = AddSat(x, Scaled(kItemLeft));
+  const int right = AddSat(x, std::int64_t{width} - Scaled(kItemRight));
+  canvas.Rectangle(left, y, right, AddSat(y, height));
+  // On a scaled bar the frame is Scaled(1) lines thick: more outlines inside.
+  const int frame = Scaled(1);
+  if (frame > 1) {
+    canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+    for (int i = 1; i < frame; ++i)
+      canvas.Rectangle(AddSat(left, i), AddSat(y, i), AddSat(right, -i), AddSat(y, std::int64_t{height} - i));
+  }
   canvas.Brush().SetColor(FBarColor);
-  const int f = ProgressFill(width, FMin, FMax, FPosition);
+  const int inset = Scaled(kProgressFillInset);
+  const int f = ProgressFill(width, FMin, FMax, FPosition, inset);
   // A fill below the range runs leftwards: an empty rectangle, nothing filled.
-  canvas.FillRect(kyplat::Rect(AddSat(x, kProgressFillInset), AddSat(y, kProgressFillTop),
-                               AddSat(x, std::int64_t{kProgressFillInset} + f),
-                               AddSat(y, std::int64_t{FBarHeight} - kProgressFillTop)));
-  y = AddSat(y, std::int64_t{FBarHeight} + kProgressGap);
+  canvas.FillRect(kyplat::Rect(AddSat(x, inset), AddSat(y, Scaled(kProgressFillTop)),
+                               AddSat(x, std::int64_t{inset} + f),
+                               AddSat(y, std::int64_t{height} - Scaled(kProgressFillTop))));
+  y = AddSat(y, std::int64_t{height} + Scaled(kProgressGap));
 }
 
 void TKyProgressBar::Measure(kyplat::TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) {
-  y = AddSat(y, std::int64_t{FBarHeight} + kProgressGap);
+  y = AddSat(y, std::int64_t{Scaled(FBarHeight)} + Scaled(kProgressGap));
 }
 
 // ---------------------------------------------------------------------------

@@ -73,6 +73,7 @@ class TKyProgressBar : public TKyCustomItem {
 // The fill width for a group width: (width - 28) * (position - min) /
 // (max - min) rounded to nearest, halves to even (in any rounding mode); 0 for
 // an empty range; clamped to the int range.
-int ProgressFill(int width, int min, int max, int position);
+// The inset is the fill's left (14, or Scaled(14) on a scaled bar).
+int ProgressFill(int width, int min, int max, int position, int inset = 14);
 
 }  // namespace kybar

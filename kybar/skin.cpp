@@ -38,11 +38,13 @@ void TKyBar::SetPlainBackColor(TColor color) {
 void TKyBar::SetSkin(const kyplat::TBitmap* Graphic) {
   if (Graphic == nullptr) {
     FSkin.reset();
+    RescaleSkin();
     ApplyDefaultScheme();
     return;
   }
   if (FSkin == nullptr) FSkin = std::make_unique<kyplat::TBitmap>();
   FSkin->Assign(*Graphic);  // a no-op when handed the bar's own copy
+  RescaleSkin();
 
   const kyplat::TCanvas& canvas = FSkin->Canvas();
   const auto swatch = [&canvas](std::size_t index) -> TColor {

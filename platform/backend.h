@@ -112,6 +112,9 @@ enum class TPeerNotification : std::uint8_t {
   PositionChanged,   // value: the native track bar's new position
   VertScrolled,      // value: the vertical scroll bar's new position (user)
   HorzScrolled,      // value: the horizontal scroll bar's new position (user)
+  ScaleChanged,      // the window went to a screen of another device pixel ratio
+                     // (value: the new ratio in hundredths); sent to every control
+                     // of the form
 };
 
 // A control's mirror in the window system.
@@ -141,6 +144,12 @@ class TPeer {
   }
   // The window should repaint its background (or native look).
   virtual void Invalidate() = 0;
+  // The control's surface holds this many device pixels per pixel of its
+  // bounds (dense screens); shown at the bounds, one surface pixel per device
+  // pixel. Presents name their changed parts in surface pixels.
+  virtual void SetSurfaceScale(double /*scale*/) {}
+  // The device pixel ratio of the screen the window is on.
+  virtual double DevicePixelRatio() const { return 1.0; }
 
   // Native standard controls; other peers ignore these.
   virtual void SetChecked(bool /*checked*/) {}

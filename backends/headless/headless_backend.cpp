@@ -246,6 +246,24 @@ void THeadlessBackend::Notify(TControl& control, TPeerNotification what, int val
   model::PeerNotify(control, what, value);
 }
 
+double THeadlessPeer::DevicePixelRatio() const {
+  return FBackend != nullptr ? FBackend->DevicePixelRatio() : 1.0;
+}
+
+void THeadlessBackend::SetDevicePixelRatio(double ratio) {
+  if (ratio == FDevicePixelRatio) return;
+  FDevicePixelRatio = ratio;
+  // A notification may create or free controls: a snapshot of the controls,
+  // each looked up again before it is told.
+  std::vector<const TControl*> controls;
+  for (const auto& entry : FPeers) controls.push_back(entry.first);
+  const int value = static_cast<int>(ratio * 100 + 0.5);
+  for (const TControl* control : controls) {
+    const auto found = FPeers.find(control);
+    if (found != FPeers.end()) Notify(found->second->Control(), TPeerNotification::ScaleChanged, value);
+  }
+}
+
 // ---- Cursor, hint ----
 
 void THeadlessBackend::SetPointerCursor(TForm&, TCursorShape shape) { FCursor = shape; }

@@ -71,6 +71,11 @@ class THeadlessPeer : public TPeer {
   void SetItemIndex(int index) override { FItemIndex = index; }
   void SetTrackBar(int min, int max, int position, int frequency) override;
   void SetFocus() override;
+  void SetSurfaceScale(double scale) override { FSurfaceScale = scale; }
+  double DevicePixelRatio() const override;
+  // Device pixels per pixel of the surface the control presents (1 unless
+  // the control draws for a dense screen).
+  double SurfaceScale() const { return FSurfaceScale; }
 
   TControl& Control() const { return FControl; }
   TPeerKind Kind() const { return FKind; }
@@ -126,6 +131,7 @@ class THeadlessPeer : public TPeer {
   std::vector<std::unique_ptr<TBitmap>> FHistory;
   int FPresentCount = 0;
   int FInvalidateCount = 0;
+  double FSurfaceScale = 1;
 };
 
 struct TMessageBoxRecord {
@@ -239,6 +245,15 @@ class THeadlessBackend : public TBackend {
   // driver RunMessageLoop returns at once.
   void SetLoopDriver(std::function<void()> driver) { FLoopDriver = std::move(driver); }
 
+  // The device pixel ratio of the virtual screen (1 unless set), as a dense
+  // screen would have it: every peer reports it, and a change tells every
+  // control (TPeerNotification::ScaleChanged, as a window moving to another
+  // screen does). The composed screen stays in the window's pixels: a
+  // surface of a larger scale is resampled into its control's bounds there;
+  // Presented() gives its device pixels.
+  void SetDevicePixelRatio(double ratio);
+  double DevicePixelRatio() const { return FDevicePixelRatio; }
+
  private:
   friend class THeadlessPeer;
   struct TTimerEntry {
@@ -274,6 +289,7 @@ class THeadlessBackend : public TBackend {
   std::function<void()> FLoopDriver;
   bool FQuit = false;
   bool FKeepHistory = false;
+  double FDevicePixelRatio = 1;
 };
 
 }  // namespace kyplat

@@ -14,6 +14,7 @@
 #include "platform/controls/control.h"
 #include "platform/controls/form.h"
 #include "platform/graphics/gdi.h"
+#include "platform/graphics/resample.h"
 
 namespace kyplat {
 
@@ -201,7 +202,14 @@ void THeadlessBackend::Compose(TBitmap& screen, const THeadlessPeer& peer, TPoin
   const TRect whole = Bounds(origin.X, origin.Y, w, h);
 
   if (const TBitmap* picture = peer.Presented()) {
-    c.Draw(origin.X, origin.Y, *picture);
+    if (peer.SurfaceScale() != 1 && w > 0 && h > 0) {
+      // Device pixels into the window's: resampled to the bounds.
+      TBitmap shown;
+      Resample(*picture, w, h, shown);
+      c.Draw(origin.X, origin.Y, shown);
+    } else {
+      c.Draw(origin.X, origin.Y, *picture);
+    }
   } else if (IsStandard(peer.Kind())) {
     StandardControl(c, peer, whole);
   } else if (!peer.Control().EraseBackground()) {

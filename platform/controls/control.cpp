@@ -572,8 +572,17 @@ void TControl::DestroyPeerTree() {
   detail::PeerDestroyed();
 }
 
+void TControl::SetSurfaceScale(double scale) {
+  if (scale == FSurfaceScale) return;
+  FSurfaceScale = scale;
+  if (FPeer) FPeer->SetSurfaceScale(scale);
+}
+
+double TControl::ScreenScale() const { return FPeer ? FPeer->DevicePixelRatio() : 1.0; }
+
 void TControl::PushPeerState() {
   if (!FPeer) return;
+  if (FSurfaceScale != 1) FPeer->SetSurfaceScale(FSurfaceScale);
   FPeer->SetBounds(BoundsRect());
   FPeer->SetColor(FColor);
   FPeer->SetFont(FFont);

@@ -268,6 +268,17 @@ class TControl : public TComponent {
   // While held, a size change leaves the surface's size alone (a control
   // whose surface is being drawn).
   void HoldSurfaceSize(bool hold) { FSurfaceSizeHeld = hold; }
+  // Device pixels of the surface per pixel of the control (1 unless set): a
+  // control drawing for a dense screen keeps a surface this much larger than
+  // its bounds and sizes it itself (HoldSurfaceSize); the backend shows it at
+  // the control's bounds, one surface pixel per device pixel.
+  void SetSurfaceScale(double scale);
+ public:
+  double SurfaceScale() const { return FSurfaceScale; }
+  // The device pixel ratio of the screen the control's window is on (1
+  // without a peer). A change arrives as TPeerNotification::ScaleChanged.
+  double ScreenScale() const;
+ protected:
 
   // Peer life (TWinControl extends these to its children).
   virtual void CreatePeerTree();
@@ -344,6 +355,7 @@ class TControl : public TComponent {
   TRect FSurfaceDirty{};
   const TBitmap* FShownInstead = nullptr;
   bool FSurfaceSizeHeld = false;
+  double FSurfaceScale = 1;
 };
 
 }  // namespace kyplat

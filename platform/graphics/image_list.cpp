@@ -8,6 +8,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/resample.h"
 
 namespace kyplat {
 
@@ -77,6 +78,39 @@ int TImageList::AddMasked(const TBitmap& image, TColor maskColor) {
 }
 
 void TImageList::Clear() { FImages.clear(); }
+
+std::unique_ptr<TImageList> TImageList::Resampled(int width, int height) const {
+  auto copy = std::make_unique<TImageList>(width, height);
+  for (const auto& entry : FImages) {
+    auto scaled = std::make_unique<TEntry>();
+    if (!entry->Mask) {
+      Resample(entry->Image, copy->FWidth, copy->FHeight, scaled->Image);
+    } else {
+      // Weighted by opacity, so that the transparent pixels' colour does not
+      // bleed into the edges: the opaque pixels alone are resampled, then
+      // divided by the opacity they add up to.
+      TBitmap opaque(FWidth, FHeight, TPixelFormat::pf24bit);
+      for (int y = 0; y < FHeight; ++y)
+        for (int x = 0; x < FWidth; ++x)
+          pixel::Write(opaque, x, y, entry->Mask->ScanLine(y)[x] == 0 ? pixel::Read(entry->Image, x, y) : 0);
+      Resample(opaque, copy->FWidth, copy->FHeight, scaled->Image);
+      scaled->Mask = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf8bit);
+      ResampleLevels(*entry->Mask, copy->FWidth, copy->FHeight, *scaled->Mask);
+      for (int y = 0; y < scaled->Mask->Height(); ++y) {
+        std::uint8_t* row = scaled->Mask->ScanLine(y);
+        std::uint8_t* colour = scaled->Image.ScanLine(y);
+        for (int x = 0; x < scaled->Mask->Width(); ++x) {
+          const int opacity = 255 - row[x];
+          for (int k = 0; k < 3 && opacity > 0; ++k)
+            colour[3 * x + k] = static_cast<std::uint8_t>(std::min(255, (colour[3 * x + k] * 255 + opacity / 2) / opacity));
+          row[x] = opacity >= 128 ? 0 : 255;
+        }
+      }
+    }
+    copy->FImages.push_back(std::move(scaled));
+  }
+  return copy;
+}
 
 void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const {
   if (index < 0 || index >= Count()) return;

@@ -42,6 +42,10 @@ class TImageList {
   // blended half-way towards clBtnFace with the platform's blend rule at
   // weight 128: c = (128 Y + 127 face + 127) / 255.
   void Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true) const;
+  // A copy whose images are width x height, each resampled with a smooth
+  // filter (resample.h); masks are resampled as levels and an icon pixel is
+  // opaque where half or more of it was.
+  std::unique_ptr<TImageList> Resampled(int width, int height) const;
 
  private:
   struct TEntry;

@@ -1,0 +1,20 @@
+#pragma once
+// Resampling a picture to another size with a smooth filter, for pictures
+// drawn at a scale factor (dense screens): shrinking averages the source area
+// each target pixel covers (a box filter), enlarging interpolates between the
+// four nearest source pixels (bilinear), each axis on its own. Unlike the
+// canvas's StretchDraw (nearest neighbour) no pixel is simply repeated.
+
+#include "bitmap.h"
+
+namespace kyplat {
+
+// A width x height picture in 24 bits (an 8-bit source is read through its
+// palette). An empty source or size gives an empty picture.
+void Resample(const TBitmap& source, int width, int height, TBitmap& target);
+
+// The same filter on the bytes of an 8-bit picture taken as levels 0 .. 255
+// (coverage or mask values), giving an 8-bit picture of levels.
+void ResampleLevels(const TBitmap& source, int width, int height, TBitmap& target);
+
+}  // namespace kyplat

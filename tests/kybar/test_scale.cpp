@@ -1,0 +1,360 @@
+// A bar drawn for a dense screen: the scale rule, the layout at every
+// factor against the documented lengths times the factor, hit tests and the
+// pointer at the scaled rectangles, the buffer in device pixels, the pictures
+// drawn for the scale, fonts at the scaled height and the factor taken from
+// the screen.
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "kybar/metrics.h"
+#include "kybar/scale.h"
+#include "kybar_test.h"
+#include "platform/graphics/resample.h"
+
+namespace kybar::testing {
+namespace {
+
+using kyplat::Rect;
+using kyplat::TRect;
+
+constexpr double kFactors[] = {1, 1.25, 1.5, 1.75, 2, 2.5, 3};
+
+// The rule as written down: n * f, to the nearest integer, halves to even.
+int Rule(int n, double f) {
+  const double v = n * f;
+  const double low = std::floor(v);
+  const double rest = v - low;
+  if (rest > 0.5) return static_cast<int>(low) + 1;
+  if (rest < 0.5) return static_cast<int>(low);
+  return static_cast<int>(std::fmod(low, 2.0) == 0 ? low : low + 1);
+}
+
+TEST(ScaleRule, FactorsGoToTheNearestAllowedOne) {
+  struct TCase {
+    double In;
+    double Out;
+  };
+  const TCase cases[] = {{1, 1},       {1.25, 1.25}, {1.5, 1.5}, {1.75, 1.75}, {2, 2},
+                         {2.5, 2.5},   {3, 3},       {0.5, 1},   {-2, 1},      {0, 1},
+                         {1.1, 1},     {1.125, 1},   {1.2, 1.25}, {1.33, 1.25}, {1.4, 1.5},
+                         {2.2, 2},     {2.25, 2},    {2.3, 2.5}, {2.75, 2.5},  {2.8, 3},
+                         {4, 3},       {1e300, 3},   {std::numeric_limits<double>::quiet_NaN(), 1},
+                         {std::numeric_limits<double>::infinity(), 3}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.In);
+    EXPECT_EQ(NearestScaleQuarters(c.In) / 4.0, c.Out);
+  }
+}
+
+TEST(ScaleRule, EveryLengthIsScaledOnceHalvesToEven) {
+  const int lengths[] = {kBarWidth, kGroupLeft, kContentTop, kGroupMargins, kHeaderHeight,
+                         kBandTop, kBodyPadding, kGroupGap, kHeaderButtonRoom, kCaptionIndent,
+                         kCaptionIconIndent, kCaptionBandTop, kCaptionBandHeight,
+                         kArrowGlyphRight, kArrowGlyphTop, kItemLeft, kItemRight, kWrapMargin,
+                         kLineSpacing, kIconSpacing, kNoIconIndent, kMenuItemGap, kCheckBoxSize,
+                         kCheckTextIndent, kLineTrailingGap, kProgressFillInset,
+                         kProgressFillTop, kProgressGap, kPictureGap, kPictureNaturalFrom,
+                         kPictureNarrowMargin, kPlaceholderRow, kPlaceholderFrameTop,
+                         kPlaceholderFrameBottom, kFocusPadding, 0, 1, 2, 3, 5, 6, 7, 11, 13, -11};
+  for (const double f : kFactors) {
+    const int q = NearestScaleQuarters(f);
+    for (const int n : lengths) {
+      SCOPED_TRACE(std::to_string(f) + " x " + std::to_string(n));
+      EXPECT_EQ(ScaleLength(n, q), n < 0 ? -Rule(-n, f) : Rule(n, f));
+      if (f == 1) {
+        EXPECT_EQ(ScaleLength(n, q), n);
+      }
+      if (f == 2) {
+        EXPECT_EQ(ScaleLength(n, q), 2 * n);
+      }
+    }
+  }
+  // Held at the ends of the int range.
+  EXPECT_EQ(ScaleLength(std::numeric_limits<int>::max(), 12), std::numeric_limits<int>::max());
+  EXPECT_EQ(ScaleLength(std::numeric_limits<int>::min(), 12), std::numeric_limits<int>::min());
+}
+
+// A bar with a text-free group (two placeholder items and a progress bar)
+// and a group holding one check box.
+class ScaledBar : public KyBarTest {
+ protected:
+  TKyBar& Build(double factor) {
+    TKyBar& bar = MakeBar(400, 400);
+    bar.SetScale(factor);
+    bar.BeginUpdate();
+    TKyGroup* plain = bar.Groups().Add("Plain", false);
+    plain->InsertCustomItem(0, std::make_unique<TKyCustomItem>(plain));
+    plain->InsertCustomItem(1, std::make_unique<TKyCustomItem>(plain));
+    plain->AddProgressBar(0, 100, 50, 20, kyplat::clBlack, kyplat::clNavy);
+    TKyGroup* boxes = bar.Groups().Add("Boxes", true);
+    boxes->AddCheckBox("Box", "a hint", 7, false, true, false);
+    bar.EndUpdate();
+    bar.Repaint();
+    kyplat::model::Flush();
+    return bar;
+  }
+};
+
+TEST_F(ScaledBar, RectanglesAreTheDocumentedLengthsTimesTheFactor) {
+  for (const double f : kFactors) {
+    SCOPED_TRACE(f);
+    TKyBar& bar = Build(f);
+    const auto S = [f](int n) { return Rule(n, f); };
+    ASSERT_EQ(bar.Scale(), f);
+    ASSERT_FALSE(bar.VertScrollBar().Visible());
+    const int x = S(12);
+    const int w = S(bar.ClientWidth()) - S(24);
+    int y = S(8);
+
+    // The text-free group.
+    TKyGroup* plain = bar.Groups().Items(0);
+    EXPECT_EQ(plain->Width(), w);
+    EXPECT_EQ(plain->HeaderRect(), Rect(x, y + S(9), x + w, y + S(32)));
+    int t = y + S(32) + S(8);
+    EXPECT_EQ(plain->Items()[0]->PaintedRect(), Rect(x, t, x + w, t + S(20)));
+    t += S(20);
+    EXPECT_EQ(plain->Items()[1]->PaintedRect(), Rect(x, t, x + w, t + S(20)));
+    t += S(20);
+    EXPECT_EQ(plain->Items()[2]->PaintedRect(), Rect(x, t, x + w, t + S(20) + S(8)));
+    t += S(20) + S(8);
+    EXPECT_EQ(plain->BodyRect(), Rect(x, y + S(32), x + w, t + S(8)));
+    y = t + S(8) + S(8);
+
+    // The check box: a row Scaled(16) high, the text (13 high in the test
+    // face) centred in it, its caption at x + Scaled(34).
+    TKyGroup* boxes = bar.Groups().Items(1);
+    EXPECT_EQ(boxes->HeaderRect(), Rect(x, y + S(9), x + w, y + S(32)));
+    t = y + S(32) + S(8);
+    auto* box = dynamic_cast<TKyCheckBox*>(boxes->Items()[0].get());
+    ASSERT_NE(box, nullptr);
+    const int textTop = t + (13 < S(16) ? (S(16) - 13) / 2 : 0);
+    const int bottom = std::max(textTop + 13 + S(1), t + S(16));
+    EXPECT_EQ(box->ItemRect(), Rect(x + S(12), t, x + S(34) + 3 * 6, bottom));
+    EXPECT_EQ(boxes->BodyRect(), Rect(x, y + S(32), x + w, bottom + S(4) + S(8)));
+    y = bottom + S(4) + S(8) + S(8);
+    EXPECT_EQ(bar.ContentHeight(), y);
+
+    // The buffer holds the content in device pixels; the paint box covers
+    // it in the window's.
+    const TFlickerFreePaintBox& pb = *bar.PaintBox();
+    EXPECT_EQ(pb.Width(), bar.Width());
+    EXPECT_EQ(pb.Buffer()->Width(), S(bar.Width()));
+    EXPECT_EQ(pb.Height(), static_cast<int>(std::ceil(y / f - 1e-9)));
+    EXPECT_GE(pb.Buffer()->Height(), y);
+
+    // Hit tests at the scaled rectangles.
+    const TRect header = plain->HeaderRect();
+    EXPECT_EQ(bar.ObjectAt(header.Left, header.Top), plain);
+    EXPECT_EQ(bar.ObjectAt(header.Left, header.Top - 1), nullptr);
+    EXPECT_EQ(bar.ObjectAt(header.Right - 1, header.Bottom - 1), plain);
+    const TRect item = box->ItemRect();
+    EXPECT_EQ(bar.ObjectAt(item.Left, item.Top), box);
+    EXPECT_EQ(bar.ObjectAt(item.Right, item.Top), nullptr);
+
+    // The pointer in the window's pixels reaches the box: the logical pixel
+    // whose first device pixel is inside it.
+    const int lx = static_cast<int>(std::ceil(item.Left / f));
+    const int ly = static_cast<int>(std::ceil(item.Top / f));
+    ASSERT_LT(static_cast<int>(std::floor(lx * f)), item.Right);
+    backend.MouseMove(lx, ly);
+    EXPECT_EQ(bar.Hot(), box);
+    EXPECT_EQ(backend.HintText(), "a hint");
+    backend.Click(lx, ly);
+    EXPECT_TRUE(box->Checked());
+    // Just above the item's rectangle: nothing.
+    backend.MouseMove(lx, static_cast<int>(std::ceil(item.Top / f)) - 1);
+    if (static_cast<int>(std::floor((ly - 1) * f)) < item.Top) {
+      EXPECT_NE(bar.Hot(), box);
+    }
+    form.reset();
+  }
+}
+
+TEST_F(ScaledBar, AtTwoEveryRectangleDoubles) {
+  std::vector<TRect> one;
+  for (const double f : {1.0, 2.0}) {
+    TKyBar& bar = Build(f);
+    TKyGroup* plain = bar.Groups().Items(0);
+    std::vector<TRect> rects = {plain->HeaderRect(), plain->BodyRect(),
+                                bar.Groups().Items(1)->HeaderRect()};
+    for (const auto& item : plain->Items()) rects.push_back(item->PaintedRect());
+    if (f == 1) {
+      one = rects;
+    } else {
+      ASSERT_EQ(rects.size(), one.size());
+      for (std::size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rects[i], Rect(2 * one[i].Left, 2 * one[i].Top, 2 * one[i].Right, 2 * one[i].Bottom));
+      }
+    }
+    form.reset();
+  }
+}
+
+// The region of a 1x buffer blown up pixel by pixel.
+std::unique_ptr<TBitmap> Doubled(const TBitmap& source, const TRect& r) {
+  auto out = std::make_unique<TBitmap>(2 * r.Width(), 2 * r.Height());
+  for (int y = 0; y < out->Height(); ++y)
+    for (int x = 0; x < out->Width(); ++x)
+      Put(*out, x, y, At(source, r.Left + x / 2, r.Top + y / 2));
+  return out;
+}
+
+int Differences(const TBitmap& a, const TBitmap& b, int left, int top) {
+  int n = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (At(a, x, y) != At(b, left + x, top + y)) ++n;
+  return n;
+}
+
+TEST_F(ScaledBar, TheCheckBoxAndTheArrowAreDrawnForTheScaleNotBlownUp) {
+  std::unique_ptr<TBitmap> box1;
+  std::unique_ptr<TBitmap> arrow1;
+  for (const double f : {1.0, 2.0}) {
+    TKyBar& bar = Build(f);
+    const TBitmap& buffer = *bar.PaintBox()->Buffer();
+    auto* box = dynamic_cast<TKyCheckBox*>(bar.Groups().Items(1)->Items()[0].get());
+    box->SetChecked(true);
+    kyplat::model::Flush();
+    const int s = static_cast<int>(f);
+    // The 16-pixel box cell and the 8-pixel arrow, at their scaled places.
+    const TRect cell = Rect(box->ItemRect().Left, box->ItemRect().Top,
+                            box->ItemRect().Left + 16 * s, box->ItemRect().Top + 16 * s);
+    const TKyGroup* g = bar.Groups().Items(0);
+    const int arrowLeft = g->Width() - 12 * s;
+    const int arrowTop = g->HeaderRect().Top - 9 * s + 16 * s;
+    const TRect arrow = Rect(arrowLeft, arrowTop, arrowLeft + 8 * s, arrowTop + 8 * s);
+    if (s == 1) {
+      box1 = Doubled(buffer, cell);
+      arrow1 = Doubled(buffer, arrow);
+      // The 1x pictures are the system image and the glyph.
+      EXPECT_EQ(At(buffer, arrowLeft + 4, arrowTop), kyplat::ColorToRGB(bar.TextColor()));
+    } else {
+      // Same places, but not the 1x pixels doubled: smooth edges.
+      const int boxDiff = Differences(*box1, buffer, cell.Left, cell.Top);
+      const int arrowDiff = Differences(*arrow1, buffer, arrow.Left, arrow.Top);
+      EXPECT_GT(boxDiff, 0);
+      EXPECT_GT(arrowDiff, 0);
+      // ... yet the same shapes: most pixels agree.
+      EXPECT_LT(boxDiff, cell.Width() * cell.Height() / 2);
+      EXPECT_LT(arrowDiff, arrow.Width() * arrow.Height() / 2);
+      // The well is white, the frame's outer shadow Scaled(1) = 2 lines.
+      EXPECT_EQ(At(buffer, cell.Left + 1 + 0, cell.Top + 1 + 4 + 1), At(buffer, cell.Left + 1, cell.Top + 1));
+    }
+    form.reset();
+  }
+}
+
+TEST_F(ScaledBar, SkinAndWatermarkAreResampledToTheScale) {
+  TKyBar& bar = Build(1.5);
+  const auto strip = SkinStrip(kBlue);
+  bar.SetSkin(strip.get());
+  ASSERT_NE(bar.SkinForScale(), nullptr);
+  EXPECT_EQ(bar.SkinForScale()->Width(), Rule(kSkinWidth, 1.5));
+  EXPECT_EQ(bar.SkinForScale()->Height(), Rule(kSkinHeight, 1.5));
+  EXPECT_EQ(bar.Skin()->Width(), kSkinWidth);  // the program's strip is kept as given
+  TKyGroup* g = bar.Groups().Items(0);
+  const auto mark = Filled(40, 30, kyplat::clRed);
+  g->SetBackground(mark.get());
+  bar.Repaint();
+  kyplat::model::Flush();
+  ASSERT_NE(g->BackgroundForScale(), nullptr);
+  EXPECT_EQ(g->BackgroundForScale()->Width(), 60);
+  EXPECT_EQ(g->BackgroundForScale()->Height(), 45);
+  // Back at 1 the bar paints the program's pictures themselves.
+  bar.SetScale(1);
+  EXPECT_EQ(bar.SkinForScale(), bar.Skin());
+  EXPECT_EQ(g->BackgroundForScale(), g->Background());
+}
+
+TEST_F(ScaledBar, TheScaleFollowsTheScreenUntilTheProgramSetsOne) {
+  backend.SetDevicePixelRatio(2);
+  TKyBar& bar = MakeBar(400, 400);
+  EXPECT_TRUE(bar.ScaleFromScreen());
+  EXPECT_EQ(bar.Scale(), 2);
+  EXPECT_EQ(bar.PaintBox()->Buffer()->Width(), 2 * bar.Width());
+  // The window goes to a screen of another ratio.
+  backend.SetDevicePixelRatio(1.5);
+  EXPECT_EQ(bar.Scale(), 1.5);
+  backend.SetDevicePixelRatio(1.3);  // to the nearest allowed factor
+  EXPECT_EQ(bar.Scale(), 1.25);
+  // The program's choice stays.
+  bar.SetScale(2.5);
+  backend.SetDevicePixelRatio(3);
+  EXPECT_EQ(bar.Scale(), 2.5);
+  EXPECT_FALSE(bar.ScaleFromScreen());
+  bar.FollowScreenScale();
+  EXPECT_EQ(bar.Scale(), 3);
+  backend.SetDevicePixelRatio(1);
+  EXPECT_EQ(bar.Scale(), 1);
+  EXPECT_EQ(bar.PaintBox()->Buffer()->Width(), bar.Width());
+}
+
+TEST_F(ScaledBar, AccessibleRectanglesAreInTheWindowsPixels) {
+  TKyBar& bar = Build(2);
+  kyplat::TAccessibleNode* root = bar.AccessibleRoot();
+  ASSERT_NE(root, nullptr);
+  const TRect header = bar.Groups().Items(0)->HeaderRect();
+  const TRect body = bar.Groups().Items(0)->BodyRect();
+  // The group node spans its header and body, halved into the window's pixels.
+  EXPECT_EQ(root->Child(0)->Bounds(),
+            Rect(header.Left / 2, header.Top / 2, header.Right / 2, body.Bottom / 2));
+}
+
+// Fonts at the scaled pixel height, with the real text engine.
+TEST_F(ScaledBar, CaptionsUseTheFontAtTheScaledHeight) {
+  kyplat::InstallFontEngine(kyplat::CreateFreeTypeEngine());
+  std::vector<int> heights;
+  for (const double f : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(f);
+    TKyBar& bar = Build(f);
+    TBitmap probe(10, 10);
+    probe.Canvas().Font().SetHeight(-Rule(11, f));
+    probe.Canvas().Font().SetStyle({kyplat::fsBold});
+    const int h = probe.Canvas().TextHeight("A");
+    const TRect caption = bar.Groups().Items(0)->CaptionRect();
+    EXPECT_EQ(caption.Height(), h);
+    // Centred in the scaled caption band.
+    const int y = Rule(8, f);
+    EXPECT_EQ(caption.Top, y + Rule(8, f) + (Rule(24, f) - h) / 2);
+    heights.push_back(h);
+    form.reset();
+  }
+  EXPECT_LT(heights[0], heights[1]);
+  EXPECT_LT(heights[1], heights[2]);
+  kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
+}
+
+TEST(Resample, SmoothNotNearest) {
+  // A black and white checkerboard of 2 x 2 halved: every pixel grey.
+  TBitmap board(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) Put(board, x, y, ((x + y) % 2) ? 0xFFFFFFu : 0u);
+  TBitmap half;
+  kyplat::Resample(board, 2, 2, half);
+  ASSERT_EQ(half.Width(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(At(half, x, y), kyplat::RGB(128, 128, 128));
+  // A black pixel beside a white one doubled: a ramp between them.
+  TBitmap pair(2, 1);
+  Put(pair, 0, 0, 0);
+  Put(pair, 1, 0, 0xFFFFFF);
+  TBitmap wide;
+  kyplat::Resample(pair, 4, 1, wide);
+  EXPECT_EQ(At(wide, 0, 0), 0u);
+  EXPECT_EQ(At(wide, 3, 0), 0xFFFFFFu);
+  EXPECT_NE(At(wide, 1, 0), 0u);
+  EXPECT_NE(At(wide, 2, 0), 0xFFFFFFu);
+  // The same size is the same picture.
+  TBitmap same;
+  kyplat::Resample(board, 4, 4, same);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(At(same, x, y), At(board, x, y));
+}
+
+}  // namespace
+}  // namespace kybar::testing
