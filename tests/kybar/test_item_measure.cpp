@@ -2,7 +2,9 @@
 // and in every state, Measure advances y exactly as far as Paint, and Paint
 // leaves every row from the measured bottom down untouched. A group lays its
 // body out by Measure and paints it by Paint, so this is what keeps a body
-// from being cut or running into the group below.
+// from being cut or running into the group below. The table runs in two
+// faces: a test face whose bold letters are wider, so that a measure in the
+// wrong style shows, and the program's own FreeType faces.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +40,8 @@ class TWideBoldEngine final : public kyplat::TFontEngine {
     kyplat::TTextMask mask;
     mask.Width = TextWidth(font, text);
     mask.Height = fixed.Height;
-    mask.Coverage.resize(static_cast<std::size_t>(mask.Width) * static_cast<std::size_t>(mask.Height));
+    mask.Coverage.resize(static_cast<std::size_t>(mask.Width) *
+                         static_cast<std::size_t>(mask.Height));
     for (int y = 0; y < mask.Height; ++y) {
       for (int x = 0; x < mask.Width; ++x) {
         const int cell = x / 7;
@@ -51,7 +54,9 @@ class TWideBoldEngine final : public kyplat::TFontEngine {
   }
 
  private:
-  static int Cell(const kyplat::TFontSpec& font) { return font.Style.Contains(kyplat::fsBold) ? 7 : 6; }
+  static int Cell(const kyplat::TFontSpec& font) {
+    return font.Style.Contains(kyplat::fsBold) ? 7 : 6;
+  }
   std::unique_ptr<kyplat::TFontEngine> FFixed = kyplat::CreateFixedTestEngine();
 };
 
@@ -69,8 +74,14 @@ enum class TNeighbour { None, HiddenMenuItem, HiddenLine };
 
 class ItemMeasureTest : public ItemsTest {
  protected:
-  ItemMeasureTest() { kyplat::InstallFontEngine(std::make_unique<TWideBoldEngine>()); }
   ~ItemMeasureTest() override { kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine()); }
+};
+
+// The faces the table runs in: the test face with its wider bold, and the
+// program's own FreeType faces (their bold wider, their underline drawn).
+struct TFace {
+  const char* name;
+  std::function<std::unique_ptr<kyplat::TFontEngine>()> make;
 };
 
 template <class T>
@@ -166,38 +177,45 @@ TEST_F(ItemMeasureTest, EveryItemMeasuresWhatItPaintsAtEveryWidth) {
 
   // Groups take their widths from the bar without a layout or a repaint.
   bar->BeginUpdate();
-  for (const TItemCase& c : AllItemCases(photo.get(), tall.get())) {
-    for (const TNeighbour neighbour :
-         {TNeighbour::None, TNeighbour::HiddenMenuItem, TNeighbour::HiddenLine}) {
-      TKyGroup* g = bar->Groups().Add("Group", false);
-      TKyCustomItem* item = c.add(g);
-      ASSERT_NE(item, nullptr) << c.name;
-      if (neighbour == TNeighbour::HiddenMenuItem) g->AddItem("Next", "", 9, 0);
-      if (neighbour == TNeighbour::HiddenLine) g->AddLine("Next", kyplat::clBtnText, {}, false);
-      if (neighbour != TNeighbour::None) g->Items().back()->SetVisible(false);
-      TKyCustomItem::SetHotForTests(*bar, c.hot ? item : nullptr);
+  const TFace faces[] = {
+      {"wide-bold test face", [] { return std::make_unique<TWideBoldEngine>(); }},
+      {"FreeType", [] { return kyplat::CreateFreeTypeEngine(); }},
+  };
+  for (const TFace& face : faces) {
+    kyplat::InstallFontEngine(face.make());
+    for (const TItemCase& c : AllItemCases(photo.get(), tall.get())) {
+      for (const TNeighbour neighbour :
+           {TNeighbour::None, TNeighbour::HiddenMenuItem, TNeighbour::HiddenLine}) {
+        TKyGroup* g = bar->Groups().Add("Group", false);
+        TKyCustomItem* item = c.add(g);
+        ASSERT_NE(item, nullptr) << c.name;
+        if (neighbour == TNeighbour::HiddenMenuItem) g->AddItem("Next", "", 9, 0);
+        if (neighbour == TNeighbour::HiddenLine) g->AddLine("Next", kyplat::clBtnText, {}, false);
+        if (neighbour != TNeighbour::None) g->Items().back()->SetVisible(false);
+        TKyCustomItem::SetHotForTests(*bar, c.hot ? item : nullptr);
 
-      for (int width = 0; width <= kMaxWidth; ++width) {
-        bar->SetWidth(width + 24);
-        ASSERT_EQ(g->Width(), width);
-        SCOPED_TRACE(::testing::Message() << c.name << ", neighbour "
-                                          << static_cast<int>(neighbour) << ", width " << width);
-        int x = 12, y = kTop, w = width;
-        item->Measure(*paper, x, y, w);
-        const int measured = y - kTop;
-        ASSERT_GE(measured, 0);
-        ASSERT_LT(kTop + measured, kPaperHeight);
-        for (int row = kTop + measured; row < kPaperHeight; ++row)
-          std::memcpy(paper->ScanLine(row), clean.data(), rowBytes);
+        for (int width = 0; width <= kMaxWidth; ++width) {
+          bar->SetWidth(width + 24);
+          ASSERT_EQ(g->Width(), width);
+          SCOPED_TRACE(::testing::Message() << face.name << ", " << c.name << ", neighbour "
+                                            << static_cast<int>(neighbour) << ", width " << width);
+          int x = 12, y = kTop, w = width;
+          item->Measure(*paper, x, y, w);
+          const int measured = y - kTop;
+          ASSERT_GE(measured, 0);
+          ASSERT_LT(kTop + measured, kPaperHeight);
+          for (int row = kTop + measured; row < kPaperHeight; ++row)
+            std::memcpy(paper->ScanLine(row), clean.data(), rowBytes);
 
-        y = kTop;
-        item->Paint(*paper, x, y, w);
-        ASSERT_EQ(y - kTop, measured);
-        for (int row = kTop + measured; row < kPaperHeight; ++row) {
-          if (std::memcmp(paper->ScanLine(row), clean.data(), rowBytes) != 0) {
-            ADD_FAILURE() << "painted below the measured bottom " << kTop + measured << ": "
-                          << FirstOther(*paper, Rect(0, row, paper->Width(), row + 1), kPaper);
-            break;
+          y = kTop;
+          item->Paint(*paper, x, y, w);
+          ASSERT_EQ(y - kTop, measured);
+          for (int row = kTop + measured; row < kPaperHeight; ++row) {
+            if (std::memcmp(paper->ScanLine(row), clean.data(), rowBytes) != 0) {
+              ADD_FAILURE() << "painted below the measured bottom " << kTop + measured << ": "
+                            << FirstOther(*paper, Rect(0, row, paper->Width(), row + 1), kPaper);
+              break;
+            }
           }
         }
       }
