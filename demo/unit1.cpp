@@ -165,6 +165,8 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   Bar->SetItemIcons(Icons16);
   Bar->SetParent(this);
   Bar->SetAlign(TAlign::alLeft);
+  // First in the window's tab order: the pane reads first, at the left edge.
+  Bar->SetTabOrder(0);
   Bar->SetOnMenuItemClick([this](TObject* sender, int id) { ItemClick(sender, id); });
   AddSampleContent(*this);
   Bar->EndUpdate();

@@ -8,6 +8,7 @@
 #include "kybar/metrics.h"
 #include "kybar/scale.h"
 #include "kybar/startup.h"
+#include "platform/controls/application.h"
 #include "platform/controls/component.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/image_list.h"
@@ -33,6 +34,8 @@ TKyBar::TKyBar(kyplat::TComponent* owner) : TScrollingWinControl(owner) {
   FLastWidth = kBarWidth;
   SetHeight(kBarHeight);
   SetParentColor(false);
+  // Tab and a click give the bar the input focus (the keyboard, keyboard.cpp).
+  SetTabStop(true);
 
   kyplat::TControlScrollBar& vert = VertScrollBar();
   vert.SetSmooth(true);
@@ -152,6 +155,8 @@ void TKyBar::RenderBuffer(kyplat::TObject* Sender, TBitmap* Bitmap) {
     if (fillLeft) FPaintBox->FillBuffer();
     return;
   }
+  // A focused item that was hidden, disabled or closed away: its header.
+  ValidateFocus();
   kyplat::TCanvas& canvas = Bitmap->Canvas();
   canvas.Brush().SetColor(FBackColor);
   canvas.FillRect(canvas.ClipRect());
@@ -287,8 +292,13 @@ const kyplat::TImageList* TKyBar::ScaledIcons(const kyplat::TImageList* list, in
 // Unfold animation
 // ---------------------------------------------------------------------------
 
+bool TKyBar::ReducedMotion() const {
+  return FReducedMotion.value_or(kyplat::Application.ReducedMotion());
+}
+
 void TKyBar::ShowAnimated() {
-  if (FUpdating || !FAnimate) return;
+  // Reduced motion skips the unfold as animations off do.
+  if (FUpdating || !Animating()) return;
   FShowStep = 0;
   if (FLayoutDirty) {
     UpdateLayout();

@@ -28,6 +28,8 @@
 // scroll range always agree.
 
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "bar_object.h"
@@ -121,6 +123,35 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // toggles and then raises it (a disabled one does nothing), a group
   // toggles; then the bar is rendered again. The handler may free the bar.
   void ActivateObject(kyplat::TObject* object);
+
+  // ---- Keyboard (keyboard.cpp) ----
+  // The bar is a tab stop; a click on it or Tab gives it the input focus.
+  // Inside, one object has the keyboard focus (FocusObject): a header or an
+  // item that can act, in the focus order FocusOrder. The dotted focus frame
+  // is drawn around its caption or text while the bar has the input focus and
+  // the window shows focus cues (a key went down in it). Keys: Up/Down,
+  // Home/End, PageUp/PageDown move; Enter/Space activate; Left/- and Right/+
+  // close and open the focused group (keyboard.cpp has the details).
+  std::vector<TKyBarObject*> FocusOrder() const;
+  // Gives the focus to an object of the focus order (nothing for others),
+  // repaints and scrolls it into view; nullptr takes it away.
+  void SetFocusObject(TKyBarObject* object);
+  // The focus frame shows now.
+  bool FocusDrawn() const;
+  // Scrolls the bar so that the object (from its last paint) is in view.
+  void ScrollIntoView(const TKyBarObject* object);
+
+  // ---- Reduced motion ----
+  // With reduced motion groups open and close at once and ShowAnimated shows
+  // nothing, whatever Animate says. Unless set here, the bar follows the
+  // application's setting (Application.ReducedMotion, which a backend may
+  // take from the desktop); off by default.
+  bool ReducedMotion() const;
+  void SetReducedMotion(bool value) { FReducedMotion = value; }
+  // Back to the application's setting.
+  void FollowApplicationReducedMotion() { FReducedMotion.reset(); }
+  // Animations run: Animate and no reduced motion.
+  bool Animating() const { return FAnimate && !ReducedMotion(); }
 
   // ---- Assistive technology (accessible_tree.h) ----
   // The bar's accessible tree, made at the first call; nullptr once the bar
@@ -234,8 +265,25 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // The group or item that the hot object is leaving is being destroyed.
   void ForgetHot(const kyplat::TObject* object) {
     if (FHot == object) FHot = nullptr;
+    ForgetFocus(object);
     ForgetAccessible(object);
   }
+  // The focused object is being destroyed: an item hands the focus to its
+  // group, a group to nobody.
+  void ForgetFocus(const kyplat::TObject* object);
+  // A focused object that left the focus order hands the focus to its
+  // group's header (or to nobody).
+  void ValidateFocus();
+  void MoveFocus(TKyBarObject* target);
+  void ActivateFocus();
+  void OpenFocusGroup(bool open);
+
+ protected:
+  void KeyDown(kyplat::Word& Key, kyplat::TShiftState Shift) override;
+  void DoEnter() override;
+  void DoExit() override;
+
+ private:
   void ForgetAccessible(const kyplat::TObject* object);
   // Tells assistive technology what changed (the end of the passes).
   void SyncAccessible();
@@ -270,6 +318,7 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   bool FScaleFromScreen = true;
   std::unique_ptr<kyplat::TBitmap> FScaledSkin;
   mutable TScaledIcons FScaledIcons[2];
+  std::optional<bool> FReducedMotion;
 };
 
 }  // namespace kybar

@@ -46,7 +46,8 @@ int StepIncrement(int fullHeight) { return fullHeight / 150 + 1; }
 }  // namespace
 
 void TKyGroup::Toggle() {
-  if (FBar->Animate()) {
+  // Reduced motion counts as animations off.
+  if (FBar->Animating()) {
     bool started = false;
     switch (FState) {
       case gsExpanded:

@@ -151,6 +151,8 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
   const bool collapsed = FState == gsCollapsed || FState == gsCollapsing;
   const bool hot = FBar->Hot() == this;
   const TColor colour = HeaderColor(hot);
+  // The keyboard's focus frame, drawn over what it surrounds.
+  const TKyBarObject* focus = FBar->FocusDrawn() ? FBar->FocusObject() : nullptr;
   // Positions, the width and the items' advances come from callers: the
   // corners and the running y are held at the ends of the int range.
   const int right = AddSat(x, w);
@@ -158,7 +160,8 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
   const auto S = [q](int n) { return ScaleLength(n, q); };
   const int headerBottom = AddSat(y, S(kHeaderHeight));
 
-  // Header.
+  // Header. Its band is recorded first: the focus frame keeps inside it.
+  FHeaderRect = kyplat::Rect(x, AddSat(y, S(kBandTop)), right, headerBottom);
   {
     const TClipScope clip(canvas, x, y, right, headerBottom);
     if (FBar->FSkin != nullptr) {
@@ -183,8 +186,8 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
         kyplat::Rect(captionLeft, captionTop, AddSat(captionLeft, canvas.TextWidth(FCaption)),
                      AddSat(captionTop, h)),
         captionClip);
+    if (focus == this) DrawFocusFrame(bitmap, FocusRect());
   }
-  FHeaderRect = kyplat::Rect(x, AddSat(y, S(kBandTop)), right, headerBottom);
   y = headerBottom;
   FBodyRect.Left = x;
   FBodyRect.Top = y;
@@ -229,6 +232,7 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
       const int itemTop = y;
       item->Paint(bitmap, x, y, FWidth);
       item->FPaintedRect = kyplat::Rect(x, itemTop, right, y);
+      if (focus == item.get()) DrawFocusFrame(bitmap, item->FocusRect());
     }
     y = AddSat(y, S(kBodyPadding));
     if (IsAnimating(FState)) {

@@ -145,6 +145,8 @@ void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton /*Button*/
 
   if (hit != nullptr && hit == FHot) {
     TKyBarObject* object = AsBarObject(hit);
+    // The keyboard goes on from what the pointer clicked.
+    if (object != nullptr && object->CanFocus()) FFocus = object;
     const TKyActivation done = object != nullptr ? object->Activate() : TKyActivation{};
     if (done.Report && barAlive && FOnMenuItemClick) {
       // A copy: the handler may replace the event or free the bar.

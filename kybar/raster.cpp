@@ -146,6 +146,34 @@ void FadeRect(TBitmap& bitmap, const TRect& rect, long double factor) {
   }
 }
 
+void DrawFocusFrame(TBitmap& bitmap, const TRect& rect) {
+  if (rect.IsEmpty()) return;
+  if (bitmap.PixelFormat() != kyplat::TPixelFormat::pf24bit) {
+    bitmap.SetPixelFormat(kyplat::TPixelFormat::pf24bit);
+  }
+  const TRect clip = kyplat::Intersect(bitmap.Canvas().ClipRect(),
+                                       kyplat::Rect(0, 0, bitmap.Width(), bitmap.Height()));
+  const TRect region = kyplat::Intersect(rect, clip);
+  if (region.IsEmpty()) return;
+  auto invert = [&](int px, int py) {
+    if (((std::int64_t{px} + py) & 1) != 0 || !clip.Contains({px, py})) return;
+    std::uint8_t* p = bitmap.ScanLine(py) + std::int64_t{px} * 3;
+    p[0] = static_cast<std::uint8_t>(255 - p[0]);
+    p[1] = static_cast<std::uint8_t>(255 - p[1]);
+    p[2] = static_cast<std::uint8_t>(255 - p[2]);
+  };
+  const int last = rect.Bottom - 1;
+  for (int px = region.Left; px < region.Right; ++px) {
+    invert(px, rect.Top);
+    if (last != rect.Top) invert(px, last);
+  }
+  const int right = rect.Right - 1;
+  for (int py = std::max(region.Top, rect.Top + 1); py < std::min(region.Bottom, last); ++py) {
+    invert(rect.Left, py);
+    if (right != rect.Left) invert(right, py);
+  }
+}
+
 void DrawGlyphMask(TBitmap& target, int x, int y, const TBitmap& mask) {
   if (y >= target.Height() || x >= target.Width()) return;
   const std::int64_t rows = std::min<std::int64_t>(mask.Height(), std::int64_t{target.Height()} - y);

@@ -27,6 +27,13 @@ void BlendOverColor(kyplat::TBitmap& destination, kyplat::TColor colour, int x, 
 // the rectangle with the brush; factor <= 0 changes nothing.
 void FadeRect(kyplat::TBitmap& bitmap, const kyplat::TRect& rect, long double factor);
 
+// The desktop's focus rectangle: every other pixel of the rectangle's
+// one-pixel border inverted (channel := 255 - channel), those whose x + y is
+// even, so that the dots keep their place on the bitmap whatever the
+// rectangle. Only inside the canvas's clip rectangle; an empty rectangle
+// draws nothing. Drawing it twice restores the pixels.
+void DrawFocusFrame(kyplat::TBitmap& bitmap, const kyplat::TRect& rect);
+
 // Paints the glyph pixels of a mask of one byte a pixel (byte c of row r is 0
 // for a glyph pixel at column c) onto target at (x, y) in the target canvas's
 // brush colour, one pixel at a time through the canvas so that its clipping

@@ -39,6 +39,11 @@ class TApplication : public TComponent {
 
   const std::string& Title() const { return FTitle; }
   void SetTitle(std::string title) { FTitle = std::move(title); }
+  // Motion on screen kept to what is needed: controls that animate show the
+  // end at once. Off by default; a backend may set it from the desktop's
+  // setting when it is installed, and the program may set it any time.
+  bool ReducedMotion() const { return FReducedMotion; }
+  void SetReducedMotion(bool value) { FReducedMotion = value; }
 
   // A modal message box with one OK button; timers keep running while it is
   // open. An empty caption means the title. Returns IDOK.
@@ -58,6 +63,7 @@ class TApplication : public TComponent {
  private:
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
+  bool FReducedMotion = false;
   std::string FTitle = "Project1";
   std::function<void(const std::exception&)> FOnException;
 };

@@ -27,4 +27,11 @@ void TButton::Paint() {
   stdlook::CentredText(canvas, Rect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2), Caption());
 }
 
+void TButton::KeyUp(Word& Key, TShiftState Shift) {
+  TWinControl::KeyUp(Key, Shift);
+  if (Key != VK_SPACE || CurrentBackend().NativeStandardControls()) return;
+  Key = 0;
+  Click();
+}
+
 }  // namespace kyplat

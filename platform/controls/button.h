@@ -19,6 +19,9 @@ class TButton : public TWinControl {
   bool NativeInput() const override { return true; }
 
  protected:
+  // Space, released, clicks it as the desktop's does, unless the backend's
+  // native widget has the keys of its own.
+  void KeyUp(Word& Key, TShiftState Shift) override;
   void Paint() override;
   void PeerNotify(TPeerNotification what, int value) override;
 };

@@ -51,4 +51,11 @@ void TCheckBox::Paint() {
                 Caption());
 }
 
+void TCheckBox::KeyUp(Word& Key, TShiftState Shift) {
+  TWinControl::KeyUp(Key, Shift);
+  if (Key != VK_SPACE || CurrentBackend().NativeStandardControls()) return;
+  Key = 0;
+  Click();
+}
+
 }  // namespace kyplat

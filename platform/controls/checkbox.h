@@ -26,6 +26,9 @@ class TCheckBox : public TWinControl {
   bool NativeInput() const override { return true; }
 
  protected:
+  // Space, released, clicks it as the desktop's does, unless the backend's
+  // native widget has the keys of its own.
+  void KeyUp(Word& Key, TShiftState Shift) override;
   // The user's click: toggles Checked (which raises OnClick).
   void Click() override;
   void Paint() override;
