@@ -78,6 +78,11 @@ class TSoak {
       Act();
       kyplat::model::Flush();
       Check();
+      if (FStep % 10000 == 0 && FStep < steps) {  // a long run shows how far it got
+        std::printf("soak: seed %llu, %ld steps so far, 0 breaks\n",
+                    static_cast<unsigned long long>(FSeed), FStep);
+        std::fflush(stdout);
+      }
     }
     const long done = FStep - 1;
     kyplat::Application.DestroyForms();
