@@ -90,7 +90,8 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // ---- Unfold animation ----
   // Starts (or restarts) the unfold animation: nine frames 30 ms apart in
   // which the picture grows from the top and fades in, then the plain picture.
-  // Does nothing during an update or with animations off.
+  // Does nothing during an update, with animations off or with reduced
+  // motion (Animating()).
   void ShowAnimated();
   // The show timer's tick: the next frame.
   void ShowTimerTick(kyplat::TObject* Sender);

@@ -13,6 +13,7 @@
 //   gsExpanding   tick    step < 0       gsExpanded    visible := target, timer off
 //   gsCollapsing  tick    step >= limit  gsCollapsed   visible := target, timer off
 //
+// "Animate" is the bar's Animating(): Animate on and no reduced motion.
 // Every row ends with the bar's UpdateLayout and Repaint. The step increment
 // is FullHeight div 150 + 1, taken afresh each time.
 

@@ -17,6 +17,7 @@
 
 #include "backends/qt/qt_accessible_p.h"
 #include "backends/qt/qt_convert_p.h"
+#include "backends/qt/qt_desktop_p.h"
 #include "backends/qt/qt_input_p.h"
 #include "backends/qt/qt_peer_p.h"
 #include "platform/controls/application.h"
@@ -45,6 +46,9 @@ TQtBackend::TQtBackend()
   // setting, stays as the host program has it.
   qApp->installEventFilter(FInputFilter.get());
   FAccessibility = std::make_unique<TQtAccessibility>(*this);
+  // The desktop's wish for less motion (qt_desktop_p.h); the program may
+  // still set its own afterwards.
+  if (const auto reduced = DesktopReducedMotion()) Application.SetReducedMotion(*reduced);
 }
 
 TQtBackend::~TQtBackend() {

@@ -89,10 +89,13 @@ key Down
 key space
 wait_line "check 1 on"
 wait_line "click 1"
-case " $(spy states "$APP" "$FIRST_CHECK") " in
-  *" checked "*) ;;
-  *) fail "AT-SPI does not read the first check box as checked" ;;
-esac
+# The state reaches AT-SPI as an event after the toggle: a loaded machine may
+# answer from its cache a moment before it came.
+deadline=$((SECONDS + 5))
+until case " $(spy states "$APP" "$FIRST_CHECK") " in *" checked "*) true ;; *) false ;; esac; do
+  [ $SECONDS -lt $deadline ] || fail "AT-SPI does not read the first check box as checked"
+  sleep 0.2
+done
 box=$(timeout 5 xdotool search --sync --name "^Project1$" 2>/dev/null | head -n1)
 [ -n "$box" ] || fail "no message box after Space on the first check box"
 xdotool windowfocus --sync "$box" && xdotool key Return || fail "could not close the message box"
