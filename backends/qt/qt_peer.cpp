@@ -58,7 +58,9 @@ bool TQtPeerWidget::event(QEvent* event) {
 #endif
       ;
   const bool handled = QWidget::event(event);
-  if (screen && FPeer && isWindow()) FPeer->ScreenMaybeChanged();
+  // Qt tells every widget of the window; the top of the model's tree (a
+  // window, or a form embedded in a Qt program's widget) tells its controls.
+  if (screen && FPeer && FPeer->IsTop()) FPeer->ScreenMaybeChanged();
   return handled;
 }
 

@@ -81,6 +81,7 @@ class TQtPeer final : public kyplat::TPeer {
   // The window may be on another screen now: when its device pixel ratio
   // changed, every control of its tree hears TPeerNotification::ScaleChanged.
   void ScreenMaybeChanged();
+  bool IsTop() const { return FParent == nullptr; }
 
   kyplat::TControl& Control() const { return FControl; }
   kyplat::TPeerKind Kind() const { return FKind; }
