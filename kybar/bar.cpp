@@ -7,6 +7,7 @@
 #include "kybar/group.h"
 #include "kybar/metrics.h"
 #include "kybar/scale.h"
+#include "kybar/skin.h"
 #include "kybar/startup.h"
 #include "platform/controls/application.h"
 #include "platform/controls/component.h"
@@ -271,6 +272,19 @@ void TKyBar::RescaleSkin() {
   if (FSkin == nullptr || FScaleQuarters == 4) return;
   FScaledSkin = std::make_unique<TBitmap>();
   kyplat::Resample(*FSkin, Scaled(FSkin->Width()), Scaled(FSkin->Height()), *FScaledSkin);
+  // Each header piece on its own, so that no piece takes colour from the
+  // strip around it (the painter reads the pieces at ScaleRect).
+  if (FSkin->Width() != kSkinWidth || FSkin->Height() != kSkinHeight) return;
+  for (const auto& row : kHeaderSource) {
+    for (const kyplat::TRect& piece : row) {
+      TBitmap part(piece.Width(), piece.Height());
+      part.Canvas().CopyRect(kyplat::Rect(0, 0, piece.Width(), piece.Height()), FSkin->Canvas(), piece);
+      const kyplat::TRect to = ScaleRect(piece, FScaleQuarters);
+      TBitmap scaled;
+      kyplat::Resample(part, to.Width(), to.Height(), scaled);
+      FScaledSkin->Canvas().Draw(to.Left, to.Top, scaled);
+    }
+  }
 }
 
 const kyplat::TImageList* TKyBar::ScaledIcons(const kyplat::TImageList* list, int which) const {

@@ -56,9 +56,7 @@ bool IsAnimating(TKyGroupState state) { return state == gsExpanding || state == 
 void DrawSkinnedHeader(TBitmap& bitmap, const TBitmap& skin, int x, int y, int width,
                        bool special, bool collapsed, bool hot, int quarters) {
   const auto S = [quarters](int n) { return ScaleLength(n, quarters); };
-  const auto Piece = [&S](const kyplat::TRect& r) {
-    return kyplat::Rect(S(r.Left), S(r.Top), S(r.Right), S(r.Bottom));
-  };
+  const auto Piece = [quarters](const kyplat::TRect& r) { return ScaleRect(r, quarters); };
   kyplat::HDC dc = bitmap.Canvas().Handle();
   // The skin is only ever the source of the copies below; its canvas is the
   // device-context handle that BitBlt and StretchBlt read from.

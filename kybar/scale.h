@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+#include "../platform/graphics/geometry.h"
+
 namespace kybar {
 
 inline constexpr int kScaleQuarterSteps[] = {4, 5, 6, 7, 8, 10, 12};
@@ -73,6 +75,15 @@ constexpr int LogicalFloor(int n, int quarters) {
 constexpr int LogicalCeil(int n, int quarters) {
   const std::int64_t p = std::int64_t{n} * 4;
   return static_cast<int>(p >= 0 ? (p + quarters - 1) / quarters : -((-p) / quarters));
+}
+
+// A rectangle of a picture at the scale: its corner scaled and its sides
+// scaled (so a piece keeps the scaled size of its sides wherever it lies).
+constexpr kyplat::TRect ScaleRect(const kyplat::TRect& r, int quarters) {
+  const int left = ScaleLength(r.Left, quarters);
+  const int top = ScaleLength(r.Top, quarters);
+  return {left, top, left + ScaleLength(r.Right - r.Left, quarters),
+          top + ScaleLength(r.Bottom - r.Top, quarters)};
 }
 
 static_assert(ScaleLength(12, 4) == 12 && ScaleLength(12, 8) == 24);

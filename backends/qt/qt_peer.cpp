@@ -1,9 +1,11 @@
 #include "backends/qt/qt_peer_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QSlider>
 
 #include "backends/qt/qt_convert_p.h"
+#include "platform/controls/component.h"
 #include "platform/controls/form.h"
 #include "platform/graphics/bitmap.h"
 
@@ -46,6 +49,20 @@ struct TSyncScope {
 // ---- TQtPeerWidget ----
 
 TQtPeerWidget::TQtPeerWidget(TQtPeer& peer, QWidget* parent) : QWidget(parent), FPeer(&peer) {}
+
+bool TQtPeerWidget::event(QEvent* event) {
+  // A window that went to another screen, or whose screen changed its ratio.
+  const bool screen = event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+                      || event->type() == QEvent::DevicePixelRatioChange
+#endif
+      ;
+  const bool handled = QWidget::event(event);
+  // Qt tells every widget of the window; the top of the model's tree (a
+  // window, or a form embedded in a Qt program's widget) tells its controls.
+  if (screen && FPeer && FPeer->IsTop()) FPeer->ScreenMaybeChanged();
+  return handled;
+}
 
 void TQtPeerWidget::paintEvent(QPaintEvent* event) {
   if (!FPeer) return;
@@ -82,6 +99,7 @@ TQtPeer::TQtPeer(TQtBackend& backend, TControl& control, TPeerKind kind, TQtPeer
     : FBackend(&backend), FControl(control), FKind(kind), FParent(parent) {
   QWidget* parentWidget = FParent ? FParent->Widget() : nullptr;
   CreateWidget(parentWidget);
+  FLastRatio = DevicePixelRatio();
   FBackend->Register(this, FWidget.data());
   if (FParent) {
     FParent->FChildren.push_back(this);  // a new widget stacks on top
@@ -231,6 +249,38 @@ TQtPeer* TQtPeer::FormPeer() {
   TQtPeer* peer = this;
   while (peer->FParent) peer = peer->FParent;
   return peer->FKind == TPeerKind::Form ? peer : nullptr;
+}
+
+double TQtPeer::DevicePixelRatio() const {
+  if (FWidget) return FWidget->devicePixelRatioF();
+  return qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+}
+
+void TQtPeer::ScreenMaybeChanged() {
+  if (!FWidget || !FBackend) return;
+  const double ratio = FWidget->devicePixelRatioF();
+  // The controls took the ratio when their peers were made (FLastRatio).
+  if (ratio == FLastRatio) return;
+  FLastRatio = ratio;
+  // Every control of the tree, collected first: a handler may change it.
+  std::vector<TControl*> controls;
+  std::vector<TQtPeer*> pending{this};
+  while (!pending.empty()) {
+    TQtPeer* peer = pending.back();
+    pending.pop_back();
+    controls.push_back(&peer->FControl);
+    for (TQtPeer* child : peer->FChildren) pending.push_back(child);
+  }
+  const int value = static_cast<int>(ratio * 100 + 0.5);
+  std::vector<std::unique_ptr<kyplat::TLifeGuard>> alive;
+  for (TControl* control : controls) alive.push_back(std::make_unique<kyplat::TLifeGuard>(control));
+  TQtBackend* backend = FBackend;  // this peer may go in a handler
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (!*alive[i]) continue;
+    TControl* control = controls[i];
+    backend->Guarded("notification",
+                     [&] { model::PeerNotify(*control, TPeerNotification::ScaleChanged, value); });
+  }
 }
 
 void TQtPeer::Notify(TPeerNotification what, int value) {
@@ -388,8 +438,18 @@ void TQtPeer::PresentPart(const TBitmap& surface, const TRect& changed) {
     Present(surface);
     return;
   }
-  FPeerWidget->update(QRect(changed.Left, changed.Top, changed.Right - changed.Left,
-                            changed.Bottom - changed.Top));
+  if (FSurfaceScale == 1) {
+    FPeerWidget->update(QRect(changed.Left, changed.Top, changed.Right - changed.Left,
+                              changed.Bottom - changed.Top));
+  } else {
+    // The changed part in surface pixels, widened to the logical pixels
+    // that cover it.
+    const int left = static_cast<int>(std::floor(changed.Left / FSurfaceScale));
+    const int top = static_cast<int>(std::floor(changed.Top / FSurfaceScale));
+    const int right = static_cast<int>(std::ceil(changed.Right / FSurfaceScale));
+    const int bottom = static_cast<int>(std::ceil(changed.Bottom / FSurfaceScale));
+    FPeerWidget->update(QRect(left, top, right - left, bottom - top));
+  }
   if (FBackend) FBackend->FPresentsPending = true;
 }
 
@@ -398,10 +458,22 @@ void TQtPeer::PaintSurface(QPainter& painter, const QRect& area) const {
   if (!surface || surface->Empty() || surface->PixelFormat() != TPixelFormat::pf24bit) return;
   // The rows are read where they are now (a size change moves them), in
   // place: blue, green, red, rows padded to 4 bytes.
-  const QImage image(surface->ScanLine(0), surface->Width(), surface->Height(), surface->Stride(),
-                     QImage::Format_BGR888);
-  const QRect part = area & image.rect();
-  if (!part.isEmpty()) painter.drawImage(part.topLeft(), image, part);
+  QImage image(const_cast<uchar*>(surface->ScanLine(0)), surface->Width(), surface->Height(),
+               surface->Stride(), QImage::Format_BGR888);
+  if (FSurfaceScale == 1) {
+    const QRect part = area & image.rect();
+    if (!part.isEmpty()) painter.drawImage(part.topLeft(), image, part);
+    return;
+  }
+  // A surface in device pixels: drawn at the widget's logical size, one
+  // surface pixel on each device pixel (the painter's ratio is the screen's).
+  image.setDevicePixelRatio(FSurfaceScale);
+  const QRectF logical(0, 0, surface->Width() / FSurfaceScale, surface->Height() / FSurfaceScale);
+  const QRectF target = QRectF(area) & logical;
+  if (target.isEmpty()) return;
+  const QRectF source(target.x() * FSurfaceScale, target.y() * FSurfaceScale,
+                      target.width() * FSurfaceScale, target.height() * FSurfaceScale);
+  painter.drawImage(target, image, source);
 }
 
 // ---- TQtPeer: native controls ----

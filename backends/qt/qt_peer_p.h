@@ -40,6 +40,7 @@ class TQtPeerWidget final : public QWidget {
   void Detach() { FPeer = nullptr; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -74,6 +75,13 @@ class TQtPeer final : public kyplat::TPeer {
   void SetItemIndex(int index) override;
   void SetTrackBar(int min, int max, int position, int frequency) override;
   void SetFocus() override;
+  void SetSurfaceScale(double scale) override { FSurfaceScale = scale; }
+  double DevicePixelRatio() const override;
+
+  // The window may be on another screen now: when its device pixel ratio
+  // changed, every control of its tree hears TPeerNotification::ScaleChanged.
+  void ScreenMaybeChanged();
+  bool IsTop() const { return FParent == nullptr; }
 
   kyplat::TControl& Control() const { return FControl; }
   kyplat::TPeerKind Kind() const { return FKind; }
@@ -131,6 +139,11 @@ class TQtPeer final : public kyplat::TPeer {
   const kyplat::TBitmap* FSurface = nullptr;  // the model keeps it alive for the peer's life
   int FSyncing = 0;  // > 0 while the model's state is pushed into a native widget
   bool FEmbedded = false;  // a form shown inside a host widget
+  // Device pixels per surface pixel (a control drawing for a dense screen):
+  // the surface is wrapped with this device pixel ratio, so each of its
+  // pixels lands on one device pixel.
+  double FSurfaceScale = 1;
+  double FLastRatio = 1;  // the ratio the controls last heard of
 };
 
 }  // namespace kyqt

@@ -184,11 +184,12 @@ drag_steps() {
 # ---- The display and the program --------------------------------------------
 
 # start_xvfb: an Xvfb server of our own (it picks a free display number and
-# reports it), and the environment for a Qt program on it.
+# reports it), and the environment for a Qt program on it. Its screen is
+# E2E_SCREEN, 1024x768x24 unless set.
 start_xvfb() {
   local deadline
   log "starting Xvfb"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" \
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$WORK/display" \
     >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   deadline=$((SECONDS + 10))

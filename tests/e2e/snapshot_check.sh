@@ -58,6 +58,26 @@ done
 for x in 218 219 220; do
   [ "$(px content.png $x 300)" = $FACE ] || fail "content.png ($x, 300) is not the splitter's #$FACE"
 done
+# content@2x.png: the same window on a screen of device pixel ratio 2: twice
+# the size, every length of the bar doubled (margin 24, body from row 80, the
+# splitter from column 436), and not content.png blown up: the 1x picture
+# doubled pixel by pixel differs from it (smoother text and edges).
+file=$WORK/pictures/content@2x.png
+[ -s "$file" ] || fail "content@2x.png was not written"
+size=$(convert "$file" -format '%wx%h' info:)
+[ "$size" = 1174x870 ] || fail "content@2x.png is $size, twice the client area is 1174x870"
+for y in 4 434 864; do
+  [ "$(px content@2x.png 10 $y)" = $BAR ] || fail "content@2x.png (10, $y) is not the bar's #$BAR"
+done
+[ "$(px content@2x.png 40 90)" = $BODY ] || fail "content@2x.png (40, 90) is not the first group's body #$BODY"
+for x in 436 441; do
+  [ "$(px content@2x.png $x 600)" = $FACE ] || fail "content@2x.png ($x, 600) is not the splitter's #$FACE"
+done
+[ "$(px content@2x.png 434 600)" != $FACE ] || fail "content@2x.png (434, 600): the splitter starts before 436"
+differ=$(convert "$WORK/pictures/content.png" -crop 218x435+0+0 +repage -sample 200% \
+  \( "$file" -crop 436x870+0+0 +repage \) -compose difference -composite -threshold 0 \
+  -format '%[fx:round(mean * w * h)]' info:)
+[ "$differ" -gt 2000 ] || fail "content@2x.png's bar is content.png's blown up ($differ pixels differ)"
 # narrow.png: the bar 120 wide (its 12-pixel left margin in the background
 # colour; the content's scroll bar along its right edge), the splitter right
 # of it.

@@ -9,6 +9,9 @@
 //   window.png          as it is first shown: the unfold animation's first
 //                       frame, which FormCreate starts
 //   content.png         after the unfold: the sample content in full
+//   content@2x.png      the same on a screen of device pixel ratio 2 (the
+//                       tool runs itself again with QT_SCALE_FACTOR=2): the
+//                       window twice as large, drawn in the screen's pixels
 //   hover.png           the pointer over the first group's header
 //   unfold.png          the unfold animation's fifth frame of nine
 //   narrow.png          the bar 120 pixels wide
@@ -26,6 +29,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -69,8 +75,9 @@ class TSnapshots {
   TSnapshots(const kyqt::TQtBackend& backend, std::filesystem::path dir)
       : FBackend(backend), FDir(std::move(dir)) {}
 
-  // Writes the window's picture as DIR/name.
-  void Take(const std::string& name) {
+  // Writes the window's picture as DIR/name; `scale` is the screen's device
+  // pixel ratio, which the picture's size holds.
+  void Take(const std::string& name, int scale = 1) {
     kyplat::model::Flush();
     QWidget* widget = FormWidget(FBackend);
     const std::string path = (FDir / name).string();
@@ -80,10 +87,10 @@ class TSnapshots {
       return;
     }
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB888);
-    if (image.width() != Form1->ClientWidth() || image.height() != Form1->ClientHeight())
-      std::fprintf(stderr, "snapshot: %s: the widget is %dx%d, the form's client area %dx%d\n",
+    if (image.width() != scale * Form1->ClientWidth() || image.height() != scale * Form1->ClientHeight())
+      std::fprintf(stderr, "snapshot: %s: the widget is %dx%d, the form's client area %dx%d at %d\n",
                    name.c_str(), image.width(), image.height(), Form1->ClientWidth(),
-                   Form1->ClientHeight());
+                   Form1->ClientHeight(), scale);
     if (!image.save(QString::fromStdString(path), "PNG")) {
       std::fprintf(stderr, "snapshot: cannot write %s\n", path.c_str());
       FFailed = true;
@@ -126,6 +133,30 @@ void ChooseSkin(int index) {
   Form1->ComboBox1Change(Form1->ComboBox1);
 }
 
+// content@2x.png: Qt takes its scale factor once, at start, so the tool runs
+// itself again with QT_SCALE_FACTOR=2 and writes that one picture there.
+bool DenseScreenRun(char** argv) {
+  const pid_t child = fork();
+  if (child < 0) {
+    std::perror("snapshot: fork");
+    return false;
+  }
+  if (child == 0) {
+    setenv("QT_SCALE_FACTOR", "2", 1);
+    setenv("KYBAR_SNAPSHOT_DENSE", "1", 1);
+    execv("/proc/self/exe", argv);
+    std::perror("snapshot: exec");
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "snapshot: the run for content@2x.png failed\n");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +174,8 @@ int main(int argc, char** argv) {
   }
   // Before the QApplication exists: Qt reads it once.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The run for content@2x.png (see DenseScreenRun).
+  const bool dense = std::getenv("KYBAR_SNAPSHOT_DENSE") != nullptr;
 
   auto backend = kyqt::InstallQtBackend(argc, argv);
   kybar::InitializeKyBar();
@@ -158,12 +191,17 @@ int main(int argc, char** argv) {
   bar.ShowTimer()->SetEnabled(false);
   Form1->Show();
   Settle();
-  snapshots.Take("window.png");
+  if (!dense) snapshots.Take("window.png");
 
   // The animation played to its end: the window with its content.
   bar.ShowTimer()->SetEnabled(unfolding);
   FinishUnfold(bar);
   Settle();
+  if (dense) {
+    snapshots.Take("content@2x.png", 2);
+    kyplat::Application.DestroyForms();
+    return snapshots.Failed() ? 1 : 0;
+  }
   snapshots.Take("content.png");
 
   // The pointer over the first group's header, then gone again.
@@ -202,5 +240,6 @@ int main(int argc, char** argv) {
   if (skins > 0) ChooseSkin(0);
 
   kyplat::Application.DestroyForms();
-  return snapshots.Failed() ? 1 : 0;
+  const bool denseFailed = !DenseScreenRun(argv);
+  return snapshots.Failed() || denseFailed ? 1 : 0;
 }
