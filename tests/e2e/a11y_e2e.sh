@@ -122,6 +122,8 @@ want="$((OX + L)) $((OY + T)) $((R - L)) $((B - T))"
   fail "'View as a slide show' is at '$(field 4 "$info")' on the screen, the bar drew it at '$want'"
 
 spy tree "$APP" >"$WORK/tree.txt"
+sed -n 2p "$WORK/tree.txt" | grep -qx "  frame 'Form1'" ||
+  fail "the program's window is not the frame 'Form1': $(sed -n 2p "$WORK/tree.txt")"
 # Qt's AT-SPI bridge names its grouping role "panel".
 heading=$(spy find "$APP" "Other Places")
 case "$(field 1 "$heading")" in

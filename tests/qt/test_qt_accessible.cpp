@@ -280,6 +280,8 @@ TEST_F(QtAccessibleTest, TheSameInterfaceAnswersEveryTimeAndTheWindowReachesTheB
   EXPECT_EQ(QAccessible::accessibleInterface(QAccessible::uniqueId(slideShow)), slideShow);
   // From the window down, as a screen reader walks it.
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&WidgetOf(*demo::Form1));
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Form1"));
   bool found = false;
   for (int i = 0; i < window->childCount(); ++i) found = found || window->child(i) == Root();
   EXPECT_TRUE(found);
