@@ -1,8 +1,10 @@
 // What the bar's passes cost with the demonstration's content (four groups,
 // every item kind, the blue skin) in the 218-pixel bar: a whole render, a
 // layout pass, and a hover step between two menu items (two group repaints
-// and one copy to the screen). Text goes through the FreeType engine, as in
-// the program.
+// and one copy to the screen), and the two passes once assistive technology
+// has asked for the bar's accessible tree (each ends comparing the tree with
+// what it last told). Text goes through the FreeType engine, as in the
+// program.
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +59,22 @@ void BM_LayoutPass(benchmark::State& state) {
   for (auto _ : state) bar.UpdateLayout();
 }
 BENCHMARK(BM_LayoutPass)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderWholeBarWithTheTreeKnown(benchmark::State& state) {
+  TWindow window;
+  kybar::TKyBar& bar = window.Bar();
+  bar.AccessibleRoot();
+  for (auto _ : state) bar.PaintBox()->Repaint();
+}
+BENCHMARK(BM_RenderWholeBarWithTheTreeKnown)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutPassWithTheTreeKnown(benchmark::State& state) {
+  TWindow window;
+  kybar::TKyBar& bar = window.Bar();
+  bar.AccessibleRoot();
+  for (auto _ : state) bar.UpdateLayout();
+}
+BENCHMARK(BM_LayoutPassWithTheTreeKnown)->Unit(benchmark::kMicrosecond);
 
 // The pointer moves between the first two menu items of the second group.
 void BM_HoverBetweenTwoItems(benchmark::State& state) {

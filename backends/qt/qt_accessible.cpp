@@ -350,8 +350,17 @@ QAccessibleInterface* TQtAccessibility::Factory(const QString& /*className*/, QO
   TQtAccessibility* a = FInstance;
   if (a == nullptr || object == nullptr || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
-  if (a->RootOf(widget) == nullptr) return nullptr;
-  return new TQtAccessibleControl(widget);
+  if (a->RootOf(widget) != nullptr) return new TQtAccessibleControl(widget);
+  // A form's own window reads as a window (a frame to AT-SPI), titled by its
+  // caption, as a main window's does.
+  if (a->IsFormWindow(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+  return nullptr;
+}
+
+bool TQtAccessibility::IsFormWindow(const QWidget* widget) const {
+  auto it = FBackend.FPeerOfWidget.find(widget);
+  return it != FBackend.FPeerOfWidget.end() && it->second->Widget() == widget &&
+         it->second->Kind() == kyplat::TPeerKind::Form && widget->isWindow();
 }
 
 kyplat::TAccessibleNode* TQtAccessibility::RootOf(const QWidget* widget) const {
@@ -368,10 +377,13 @@ QWidget* TQtAccessibility::WidgetOf(const TAccessibleNode& node) const {
 
 void TQtAccessibility::WidgetRegistered(QWidget* widget, kyplat::TControl& control) {
   if (!QAccessible::isActive()) return;
-  if (dynamic_cast<kyplat::TAccessibleProvider*>(&control) == nullptr) return;
+  const bool provider = dynamic_cast<kyplat::TAccessibleProvider*>(&control) != nullptr;
+  if (!provider && !IsFormWindow(widget)) return;
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-  if (iface != nullptr && dynamic_cast<TQtAccessibleControl*>(iface) == nullptr)
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+  if (iface == nullptr) return;
+  const bool ours = provider ? dynamic_cast<TQtAccessibleControl*>(iface) != nullptr
+                             : iface->role() == QAccessible::Window;
+  if (!ours) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
 QAccessibleInterface* TQtAccessibility::InterfaceOf(TAccessibleNode* node) {

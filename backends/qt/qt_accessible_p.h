@@ -21,7 +21,8 @@
 // changes come as TAccessibleEvent and leave as QAccessibleEvent,
 // QAccessibleStateChangeEvent and QAccessibleValueChangeEvent; a Destroyed
 // node's interface goes at once. Every other control keeps Qt's own
-// interfaces (the native standard controls among them).
+// interfaces (the native standard controls among them); a form's top-level
+// window reads as a window.
 
 #include <QAccessible>
 #include <unordered_map>
@@ -60,6 +61,8 @@ class TQtAccessibility {
   // The tree's root for a control's widget; nullptr when the widget is no
   // provider's (or no longer).
   kyplat::TAccessibleNode* RootOf(const QWidget* widget) const;
+  // The top-level window of a form.
+  bool IsFormWindow(const QWidget* widget) const;
 
  private:
   static QAccessibleInterface* Factory(const QString& className, QObject* object);

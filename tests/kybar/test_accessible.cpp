@@ -269,6 +269,33 @@ TEST_F(AccessibleTest, ChangesRaiseTheirEvents) {
   EXPECT_EQ(events, (std::vector<std::string>{"Name Grouping Renamed", "Name Heading Renamed"}));
 }
 
+TEST_F(AccessibleTest, TheKeyboardsObjectIsTheFocusedNode) {
+  Root();
+  backend.PressKey(kyplat::VK_TAB);  // into the bar: its first header
+  ASSERT_EQ(bar->FocusObject(), g0);
+  EXPECT_TRUE(Node(0, 0)->State().Focused);
+  EXPECT_FALSE(Root().Child(0)->State().Focused);  // the heading has it, not the grouping
+  EXPECT_EQ(events, (std::vector<std::string>{"State Heading Group focused", "Focus Heading Group"}));
+
+  events.clear();
+  backend.PressKey(kyplat::VK_DOWN);
+  EXPECT_TRUE(Node(0, 1)->State().Focused);
+  EXPECT_FALSE(Node(0, 0)->State().Focused);
+  EXPECT_EQ(events, (std::vector<std::string>{"State Heading Group focused",
+                                              "State Link Alpha focused", "Focus Link Alpha"}));
+
+  // Space on the check box: checked, reported, and still focused.
+  events.clear();
+  backend.PressKey(kyplat::VK_DOWN);
+  backend.PressKey(kyplat::VK_SPACE);
+  EXPECT_EQ(clicks, std::vector<int>{3});
+  EXPECT_TRUE(Node(0, 2)->State().Focused && Node(0, 2)->State().Checked);
+  EXPECT_EQ(events, (std::vector<std::string>{"State Link Alpha focused",
+                                              "State CheckBox Check focused",
+                                              "Focus CheckBox Check",
+                                              "State CheckBox Check checked"}));
+}
+
 TEST_F(AccessibleTest, ContentThatGoesTakesItsNodesAlong) {
   Root();
   TAccessibleNode* echo = Node(1, 1);

@@ -9,6 +9,7 @@
 // reaches QAccessible's update handler.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -280,6 +281,8 @@ TEST_F(QtAccessibleTest, TheSameInterfaceAnswersEveryTimeAndTheWindowReachesTheB
   EXPECT_EQ(QAccessible::accessibleInterface(QAccessible::uniqueId(slideShow)), slideShow);
   // From the window down, as a screen reader walks it.
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&WidgetOf(*demo::Form1));
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Form1"));
   bool found = false;
   for (int i = 0; i < window->childCount(); ++i) found = found || window->child(i) == Root();
   EXPECT_TRUE(found);
@@ -431,6 +434,30 @@ TEST_F(QtAccessibleTest, ATogglesAndValuesRaiseTheirEvents) {
   EXPECT_EQ(values[0].Role, QAccessible::ProgressBar);
   EXPECT_EQ(values[0].Value, QVariant(73));
   EXPECT_TRUE(EventsOf(QAccessible::StateChanged).empty());
+}
+
+TEST_F(QtAccessibleTest, TheKeyboardsObjectIsFocusedAndRaisedAsTheFocus) {
+  if (!Active()) GTEST_SKIP() << "Qt's accessibility could not be switched on here";
+  QWidget& window = WidgetOf(*demo::Form1);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Root();
+  // Tab: the bar (first in the window's order) and its first header.
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+  ASSERT_TRUE(WaitUntil([&] { return !EventsOf(QAccessible::Focus).empty(); }));
+  EXPECT_EQ(EventsOf(QAccessible::Focus).back().Role, QAccessible::Heading);
+  EXPECT_EQ(EventsOf(QAccessible::Focus).back().Name, QStringLiteral("Picture Tasks"));
+  EXPECT_TRUE(Node(0, 0)->state().focused);
+  EXPECT_EQ(Root()->focusChild(), Node(0, 0));
+  // Down: the first check box.
+  events.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  ASSERT_TRUE(WaitUntil([&] { return !EventsOf(QAccessible::Focus).empty(); }));
+  EXPECT_EQ(EventsOf(QAccessible::Focus).back().Role, QAccessible::CheckBox);
+  EXPECT_EQ(EventsOf(QAccessible::Focus).back().Name, ToQString(kFirstCheck));
+  EXPECT_TRUE(Node(0, 1)->state().focused);
+  EXPECT_FALSE(Node(0, 0)->state().focused);
+  EXPECT_EQ(Root()->focusChild(), Node(0, 1));
 }
 
 TEST_F(QtAccessibleTest, ContentRemovedWhileTheTreeIsKnownTakesItsInterfacesAlong) {
