@@ -3,6 +3,7 @@
 // removed from its own click, and a group is removed while its animation
 // runs on Qt's timers.
 
+#include <QApplication>
 #include <QCursor>
 #include <QTest>
 #include <QToolTip>
@@ -120,6 +121,40 @@ TEST_F(QtBarContentTest, AGroupRemovedWhileItsAnimationRunsOnQtTimers) {
   EXPECT_EQ(bar->Hot(), first);
   QTest::mouseClick(&Box(), Qt::LeftButton, {}, Centre(first->ItemRect()));
   EXPECT_EQ(clicks, std::vector<int>{9});
+}
+
+// Qt's keys reach the bar: Tab gives it the focus (Qt's focus follows to its
+// widget), the arrows move the focused object, Return acts as a click, and
+// the bar's widget shows the frame that the buffer has.
+TEST_F(QtBarContentTest, TheKeyboardDrivesTheBarThroughQt) {
+  QWidget& window = WidgetOf(*form);
+  QApplication::setActiveWindow(&window);
+  QTest::keyClick(&window, Qt::Key_Tab);
+  ASSERT_EQ(form->ActiveControl(), bar);
+  ASSERT_TRUE(WaitUntil([&] { return WidgetOf(*bar).hasFocus(); }));
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_Down);
+  QTest::keyClick(focus, Qt::Key_Down);
+  EXPECT_EQ(bar->FocusObject(), Item(1));
+  QTest::keyClick(focus, Qt::Key_Return);
+  EXPECT_EQ(clicks, std::vector<int>{2});
+  QTest::keyClick(focus, Qt::Key_Left);
+  EXPECT_EQ(bar->FocusObject(), group);
+  EXPECT_TRUE(bar->FocusDrawn());
+  // The frame's dots are on screen as in the buffer: the caption's frame.
+  const TRect frame = group->FocusRect();
+  ASSERT_FALSE(frame.IsEmpty());
+  ASSERT_TRUE(WaitUntil([&] {
+    const QImage shown = Grab(Box());
+    const TBitmap& buffer = *bar->PaintBox()->Buffer();
+    for (int x = frame.Left; x < frame.Right; ++x) {
+      const QRgb q = shown.pixel(x, frame.Top);
+      const std::uint8_t* p = buffer.ScanLine(frame.Top) + std::size_t(x) * 3;
+      if (qRed(q) != p[2] || qGreen(q) != p[1] || qBlue(q) != p[0]) return false;
+    }
+    return true;
+  }));
 }
 
 }  // namespace
