@@ -13,6 +13,7 @@
 #include "backends/qt/qt_backend.h"
 #include "backends/qt/qt_palette.h"
 #include "backends/qt/qt_text.h"
+#include "kybar/metrics.h"
 #include "platform/controls/image_list_component.h"
 #include "platform/text/encoding.h"
 
@@ -209,19 +210,13 @@ void TKyBarWidget::addLine(kybar::TKyGroup* group, const QString& text, bool bol
 // ---- Size ----
 
 QSize TKyBarWidget::sizeHint() const {
-  constexpr int kBarWidth = 218;
-  constexpr int kBarHeight = 300;
-  constexpr int kEmptyContent = 8;  // the top margin alone
   const int content = FBar->ContentHeight();
-  return QSize(kBarWidth, content > kEmptyContent ? content : kBarHeight);
+  return QSize(kybar::kBarWidth, content > kybar::kContentTop ? content : kybar::kBarHeight);
 }
 
 QSize TKyBarWidget::minimumSizeHint() const {
-  constexpr int kMargins = 24;       // 12 on each side of the groups
-  constexpr int kHeaderButton = 25;  // the arrow button at a header's right
-  constexpr int kHeaderHeight = 25;
-  constexpr int kContentTop = 8;
-  return QSize(kMargins + kHeaderButton + kScrollBarSize, kContentTop + kHeaderHeight);
+  return QSize(kybar::kGroupMargins + kybar::kHeaderButtonRoom + kybar::kScrollButtonSize,
+               kybar::kContentTop + kybar::kHeaderHeight);
 }
 
 // ---- Events ----

@@ -86,7 +86,7 @@ class TKyBarWidget : public QWidget {
   // current width (an empty bar asks for its own 300).
   QSize sizeHint() const override;
   // The margins and a header's arrow button side by side with the scroll
-  // bar, and one header.
+  // bar (24 + 25 + 17), and one header below the top margin (8 + 32).
   QSize minimumSizeHint() const override;
 
  signals:

@@ -153,7 +153,9 @@ TEST(KyBarWidget, FollowsItsLayoutAndRewrapsWithTheWidth) {
   EXPECT_EQ(bar.Width(), pane->width());
   EXPECT_EQ(bar.Height(), pane->height());
   EXPECT_EQ(pane->sizeHint().height(), bar.ContentHeight());
-  EXPECT_EQ(pane->minimumSizeHint(), QSize(24 + 25 + 17, 8 + 25));
+  // The margins, a header's button room and the scroll bar; one header slot
+  // below the top margin.
+  EXPECT_EQ(pane->minimumSizeHint(), QSize(24 + 25 + 17, 8 + 32));
   const kybar::TKyGroup& details = *bar.Groups().Items(1);
   EXPECT_EQ(details.Width(), 218 - 24);
   const int wide = details.FullHeight();
