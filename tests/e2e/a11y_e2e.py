@@ -12,6 +12,7 @@ message on stderr and status 1.
   a11y_e2e.py tree APP             the whole tree, one object a line
   a11y_e2e.py box APP TEXT         waits for a dialog or alert that shows TEXT;
                                    prints its title
+  a11y_e2e.py gone APP TEXT        waits until no window shows TEXT any more
   a11y_e2e.py press-in-box APP TEXT BUTTON
                                    invokes the button BUTTON of that box
 
@@ -123,22 +124,29 @@ def act(node, wanted):
     fail("the object %r has no action %r (it has %s)" % (node.name, wanted, actions(node)))
 
 
+def box_now(app, text):
+    """The dialog or alert that shows text now, or None."""
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is None or window.getRoleName() not in ("dialog", "alert", "frame"):
+            continue
+        for node, _ in walk(window):
+            if node.name == text or text in (node.name or ""):
+                if window.getRoleName() != "frame" or node is not window:
+                    return window
+    return None
+
+
+def gone(app_name, text):
+    app = application(app_name)
+    until("the end of the box showing %r" % text,
+          lambda: True if box_now(app, text) is None else None)
+
+
 def box(app_name, text):
     """The dialog or alert that shows text somewhere inside it."""
     app = application(app_name)
-
-    def probe():
-        for i in range(app.childCount):
-            window = app.getChildAtIndex(i)
-            if window is None or window.getRoleName() not in ("dialog", "alert", "frame"):
-                continue
-            for node, _ in walk(window):
-                if node.name == text or text in (node.name or ""):
-                    if window.getRoleName() != "frame" or node is not window:
-                        return window
-        return None
-
-    return until("a box showing %r" % text, probe)
+    return until("a box showing %r" % text, lambda: box_now(app, text))
 
 
 def main():
@@ -162,6 +170,9 @@ def main():
             print("%s%s %r" % ("  " * depth, node.getRoleName(), node.name))
     elif command == "box" and len(args) == 2:
         print(box(*args).name)
+    elif command == "gone" and len(args) == 2:
+        gone(*args)
+        print("gone")
     elif command == "press-in-box" and len(args) == 3:
         window = box(args[0], args[1])
         for node, _ in walk(window):
