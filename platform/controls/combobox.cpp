@@ -97,4 +97,24 @@ void TComboBox::Paint() {
   stdlook::Text(canvas, field, field.Left + 3, (r.Height() - canvas.TextHeight(text)) / 2, text);
 }
 
+void TComboBox::KeyDown(Word& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == 0 || CurrentBackend().NativeStandardControls() || FItems.Count() == 0) return;
+  const int last = FItems.Count() - 1;
+  int index = FItemIndex;
+  switch (Key) {
+    case VK_UP:
+    case VK_LEFT: index = std::max(0, index - 1); break;
+    case VK_DOWN:
+    case VK_RIGHT: index = std::min(last, index + 1); break;
+    case VK_HOME: index = 0; break;
+    case VK_END: index = last; break;
+    default: return;
+  }
+  Key = 0;
+  if (index == FItemIndex) return;
+  SetItemIndex(index);
+  Change();
+}
+
 }  // namespace kyplat

@@ -74,6 +74,10 @@ class TComboBox : public TWinControl {
  protected:
   // Raises OnChange.
   virtual void Change();
+  // Unless the backend's native widget has its own keys: Up/Left and
+  // Down/Right choose the previous or next item, Home and End the first and
+  // the last, each a user's choice (OnChange when it changed).
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void Paint() override;
   void PeerNotify(TPeerNotification what, int value) override;
   void PeerCreated(TPeer& peer) override;

@@ -1,6 +1,7 @@
 #include "platform/controls/trackbar.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/controls/stdlook_p.h"
 
@@ -106,6 +107,28 @@ void TTrackBar::Paint() {
   const TRect thumb = Bounds(centre - kThumbWidth / 2, kThumbTop, kThumbWidth, kThumbHeight);
   stdlook::Fill(canvas, thumb, Enabled() ? clBtnFace : clBtnShadow);
   stdlook::Outline(canvas, thumb, stdlook::kButtonBorder);
+}
+
+void TTrackBar::KeyDown(Word& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == 0 || CurrentBackend().NativeStandardControls()) return;
+  // In 64 bits: a position at an end of the int range steps without overflow.
+  std::int64_t to = FPosition;
+  switch (Key) {
+    case VK_RIGHT:
+    case VK_DOWN: to += 1; break;
+    case VK_LEFT:
+    case VK_UP: to -= 1; break;
+    case VK_NEXT: to += kTrackBarPageSize; break;
+    case VK_PRIOR: to -= kTrackBarPageSize; break;
+    case VK_HOME: to = FMin; break;
+    case VK_END: to = FMax; break;
+    default: return;
+  }
+  Key = 0;
+  const std::int64_t lo = std::min(FMin, FMax);
+  const std::int64_t hi = std::max(FMin, FMax);
+  SetPosition(static_cast<int>(std::clamp(to, lo, hi)));
 }
 
 }  // namespace kyplat

@@ -17,6 +17,9 @@
 
 namespace kyplat {
 
+// What Page Up and Page Down move a track bar by, as the desktop's default.
+inline constexpr int kTrackBarPageSize = 2;
+
 class TTrackBar : public TWinControl {
  public:
   explicit TTrackBar(TComponent* owner);
@@ -39,6 +42,10 @@ class TTrackBar : public TWinControl {
  protected:
   // Raises OnChange.
   virtual void Changed();
+  // Unless the backend's native widget has its own keys: Right/Down and
+  // Left/Up move by one, Page Down and Page Up by kTrackBarPageSize, Home
+  // and End to Min and Max (OnChange when it moved).
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void Paint() override;
   void PeerNotify(TPeerNotification what, int value) override;
   void PeerCreated(TPeer& peer) override;

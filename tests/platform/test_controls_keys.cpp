@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/stdctrls.h"
 #include "test_controls_fixture.h"
 
 namespace kyplat::testing {
@@ -216,6 +217,44 @@ TEST_F(KeysTest, AHandlerThatFreesTheFocusedControlEndsTheKey) {
   EXPECT_EQ(Active(), "none");
   // The character and the release go to the form, which has no ActiveControl.
   EXPECT_EQ(log, (TLog{"form press q", "form up Q"}));
+}
+
+// Without native widgets the model's combo box and track bar take their
+// arrows, as the desktop's do; each change is the user's (OnChange).
+TEST_F(KeysTest, TheModelsComboBoxAndTrackBarTakeTheirKeys) {
+  MakeForm(300, 200);
+  auto* combo = Child<TComboBox>(form.get(), Rect(0, 0, 100, 21));
+  combo->Items().Add("a");
+  combo->Items().Add("b");
+  combo->Items().Add("c");
+  auto* track = Child<TTrackBar>(form.get(), Rect(0, 40, 150, 45));
+  int comboChanges = 0, trackChanges = 0;
+  combo->SetOnChange([&](TObject*) { ++comboChanges; });
+  track->SetOnChange([&](TObject*) { ++trackChanges; });
+
+  combo->SetFocus();
+  const struct {
+    Word Key;
+    int Index;
+  } comboSteps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_RIGHT, 2}, {VK_DOWN, 2},
+                    {VK_UP, 1},   {VK_HOME, 0}, {VK_END, 2},   {VK_LEFT, 1}};
+  for (const auto& s : comboSteps) {
+    backend.PressKey(s.Key);
+    EXPECT_EQ(combo->ItemIndex(), s.Index) << s.Key;
+  }
+  EXPECT_EQ(comboChanges, 7);  // Down at the last item changed nothing
+
+  track->SetFocus();
+  const struct {
+    Word Key;
+    int Position;
+  } trackSteps[] = {{VK_RIGHT, 1}, {VK_DOWN, 2}, {VK_NEXT, 4}, {VK_END, 10}, {VK_RIGHT, 10},
+                    {VK_PRIOR, 8}, {VK_LEFT, 7}, {VK_HOME, 0}, {VK_UP, 0}};
+  for (const auto& s : trackSteps) {
+    backend.PressKey(s.Key);
+    EXPECT_EQ(track->Position(), s.Position) << s.Key;
+  }
+  EXPECT_EQ(trackChanges, 7);
 }
 
 }  // namespace
