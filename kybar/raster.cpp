@@ -102,16 +102,18 @@ void BlendOverColor(TBitmap& destination, TColor colour, int x, int y, const TRe
   const TChannelTable blue = OverTable(c.B, opacity);
   const TChannelTable green = OverTable(c.G, opacity);
   const TChannelTable red = OverTable(c.R, opacity);
+  // Source column sx = px + dx; the columns whose source lies inside the
+  // source bitmap are the same on every row.
+  const std::int64_t dx = std::int64_t{sourceRect.Left} - x;
+  const std::int64_t from = std::max<std::int64_t>(region.Left, -dx);
+  const std::int64_t to = std::min<std::int64_t>(region.Right, source.Width() - dx);
+  if (from >= to) return;
   for (int py = region.Top; py < region.Bottom; ++py) {
     const std::int64_t sy = std::int64_t{sourceRect.Top} + py - y;
     if (sy < 0 || sy >= source.Height()) continue;
-    std::uint8_t* out = destination.ScanLine(py);
-    const std::uint8_t* in = source.ScanLine(static_cast<int>(sy));
-    for (int px = region.Left; px < region.Right; ++px) {
-      const std::int64_t sx = std::int64_t{sourceRect.Left} + px - x;
-      if (sx < 0 || sx >= source.Width()) continue;
-      const std::uint8_t* s = in + sx * 3;
-      std::uint8_t* d = out + std::int64_t{px} * 3;
+    const std::uint8_t* s = source.ScanLine(static_cast<int>(sy)) + (from + dx) * 3;
+    std::uint8_t* d = destination.ScanLine(py) + from * 3;
+    for (std::int64_t n = to - from; n > 0; --n, s += 3, d += 3) {
       d[0] = blue[s[0]];
       d[1] = green[s[1]];
       d[2] = red[s[2]];

@@ -5,7 +5,9 @@
 // picture's size or content this must not fault, and the bar must stay
 // consistent (paint box and scroll range as high as the content).
 //
-// Input: byte 0 the bar's width / 8 (0 .. 2040), byte 1 flags (bit 0 skin,
+// Input: byte 0 the bar's width / 2 (0 .. 510: below 65 the pictures shrink
+// to nothing, up to 217 they are stretched; wider bars are the soak's, whose
+// unfold frames would take this target past 100 ms an input), byte 1 flags (bit 0 skin,
 // 1 watermark, 2 picture item, 3 animations, 4 special group, 5 a second
 // picture item after the first), then the picture file. Large pictures are
 // skipped (see below) to keep an input well under 100 ms; the decoders' own
@@ -50,7 +52,7 @@ void CheckConsistent(kybar::TKyBar& bar) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   kyplat::THeadlessBackend& backend = Backend();
-  const int width = data[0] * 8;
+  const int width = data[0] * 2;
   const std::uint8_t flags = data[1];
   kyplat::TBitmap picture;
   try {

@@ -98,18 +98,18 @@ def main():
         put(os.path.join(HERE, "corpus", "picture", name), data)
     # The bar target: width byte, flags byte, picture.
     bar_seeds = {
-        "skin_218.bin": (27, 0x01 | 0x08, pics["bmp_40_24_rgb.bmp"]),
-        "watermark_218.bin": (27, 0x02 | 0x08, pics["png_rgba.png"]),
-        "picture_160.bin": (20, 0x04, pics["png_rgb.png"]),
-        "all_narrow.bin": (3, 0x3F, pics["bmp_108_32_bitfields.bmp"]),
+        "skin_218.bin": (109, 0x01 | 0x08, pics["bmp_40_24_rgb.bmp"]),
+        "watermark_218.bin": (109, 0x02 | 0x08, pics["png_rgba.png"]),
+        "picture_160.bin": (80, 0x04, pics["png_rgb.png"]),
+        "all_narrow.bin": (12, 0x3F, pics["bmp_108_32_bitfields.bmp"]),
         "all_wide.bin": (250, 0x37, pics["png_palette_trns.png"]),
-        "tall_picture.bin": (27, 0x24, bmp(40, 24, 0, width=10, height=60)),
-        "wide_picture.bin": (27, 0x07, bmp(40, 24, 0, width=300, height=1)),
+        "tall_picture.bin": (109, 0x24, bmp(40, 24, 0, width=10, height=60)),
+        "wide_picture.bin": (109, 0x07, bmp(40, 24, 0, width=300, height=1)),
     }
     if len(sys.argv) > 1:
         for name, flags in (("blue_skin.png", 0x09), ("blue_bg.png", 0x0E)):
             with open(os.path.join(sys.argv[1], name), "rb") as f:
-                bar_seeds["art_" + name + ".bin"] = (27, flags, f.read())
+                bar_seeds["art_" + name + ".bin"] = (109, flags, f.read())
     for name, (width, flags, data) in bar_seeds.items():
         put(os.path.join(HERE, "corpus", "bar_pictures", name), bytes((width, flags)) + data)
     # The text target: encoding byte, 16-bit width, text.
