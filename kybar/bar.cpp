@@ -166,6 +166,8 @@ void TKyBar::RenderBuffer(kyplat::TObject* Sender, TBitmap* Bitmap) {
   for (int i = 0; i < FGroups->Count(); ++i) {
     FGroups->Items(i)->Paint(*Bitmap, x, y);
   }
+  FPictureStale = false;
+  FRenderedFocus = FocusDrawn() ? FFocus : nullptr;
   SyncAccessible();
 }
 
