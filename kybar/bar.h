@@ -288,6 +288,7 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
       FHot = nullptr;
       PictureStale();
     }
+    if (FRenderedFocus == object) PictureStale();
     ForgetFocus(object);
     ForgetAccessible(object);
   }
