@@ -213,7 +213,11 @@ void TKyBar::Resize() {
     FPaintBox->Resize();
     changed = true;
   }
-  if (!changed) return;
+  // An unfold frame holds only the rows on screen: more of them may show now.
+  if (!changed) {
+    FPaintBox->ViewportChanged();
+    return;
+  }
 
   for (int i = 0; i < FGroups->Count(); ++i) {
     TKyGroup* group = FGroups->Items(i);
