@@ -341,7 +341,7 @@ void TKyBar::ShowTimerTick(kyplat::TObject* /*Sender*/) {
     FShowTimer->SetEnabled(false);
     FPaintBox->StopEffect();
   }
-  FPaintBox->Paint();
+  // SetEffect and StopEffect paint: the frame is shown already.
 }
 
 }  // namespace kybar
