@@ -59,6 +59,7 @@ void TFlickerFreePaintBox::RenewBuffer() {
   TBitmap& buffer = *SurfaceBitmap();
   // A size the bitmap cannot hold raises before anything changed: the old,
   // still valid buffer stays.
+  ReleaseBeforeGrowth(BufferWidth(), BufferHeight());
   buffer.SetSize(BufferWidth(), BufferHeight());
   if (buffer.PixelFormat() != TPixelFormat::pf24bit) buffer.SetPixelFormat(TPixelFormat::pf24bit);
   buffer.Canvas().Reset();
@@ -67,8 +68,24 @@ void TFlickerFreePaintBox::RenewBuffer() {
   buffer.Canvas().Font().SetHeight(ScaleLength(kyplat::TFont().Height(), FScaleQuarters));
 }
 
+// A buffer is drawn anew whole after every size change (Resize marks it
+// dirty), so one that grows lets go of its old storage first: the old and the
+// new never live side by side. A size the bitmap cannot hold keeps the old.
+void TFlickerFreePaintBox::ReleaseBeforeGrowth(int width, int height) {
+  if (FPainting || width <= 0 || height <= 0 || width > kyplat::kMaxBitmapSide ||
+      height > kyplat::kMaxBitmapSide)
+    return;
+  TBitmap& buffer = *SurfaceBitmap();
+  const std::size_t stride = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
+  const std::size_t bytes = stride * static_cast<std::size_t>(height);
+  const std::size_t old =
+      static_cast<std::size_t>(buffer.Stride()) * static_cast<std::size_t>(buffer.Height());
+  if (bytes > old && bytes <= kyplat::kMaxBitmapBytes) buffer.ReleasePixels();
+}
+
 void TFlickerFreePaintBox::SizeChanged() {
   // At another scale the buffer is not the control's size: Resize sizes it.
+  if (FScaleQuarters == 4) ReleaseBeforeGrowth(Width(), Height());
   HoldSurfaceSize(FPainting || FScaleQuarters != 4);
   TCustomControl::SizeChanged();
   HoldSurfaceSize(false);

@@ -121,6 +121,8 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   // The buffer as a new one: the control's size, 24 bits, a fresh canvas
   // whose brush has the colour Color.
   void RenewBuffer();
+  // Frees the buffer's storage when a buffer of this size needs more.
+  void ReleaseBeforeGrowth(int width, int height);
 
   TPaintBufferEvent FOnPaintBuffer;
   bool FHandlerFills = false;
