@@ -101,6 +101,9 @@ class TBarWindow {
     // FormCreate added one copy already.
     for (int i = bar.Groups().Count() / 4; i < copies; ++i) demo::AddSampleContent(*demo::Form1);
     bar.EndUpdate();
+    // FormCreate starts the unfold; nothing here runs its timer, so it is
+    // played to its end first (else every step would show an effect frame).
+    while (bar.ShowStep() < 10) bar.ShowTimerTick(nullptr);
     bar.Repaint();
     kyplat::model::Flush();
     if (qt) QApplication::processEvents();

@@ -166,6 +166,8 @@ void TKyBar::RenderBuffer(kyplat::TObject* Sender, TBitmap* Bitmap) {
   for (int i = 0; i < FGroups->Count(); ++i) {
     FGroups->Items(i)->Paint(*Bitmap, x, y);
   }
+  FPictureStale = false;
+  FRenderedFocus = FocusDrawn() ? FFocus : nullptr;
   SyncAccessible();
 }
 
@@ -211,7 +213,11 @@ void TKyBar::Resize() {
     FPaintBox->Resize();
     changed = true;
   }
-  if (!changed) return;
+  // An unfold frame holds only the rows on screen: more of them may show now.
+  if (!changed) {
+    FPaintBox->ViewportChanged();
+    return;
+  }
 
   for (int i = 0; i < FGroups->Count(); ++i) {
     TKyGroup* group = FGroups->Items(i);
@@ -335,7 +341,7 @@ void TKyBar::ShowTimerTick(kyplat::TObject* /*Sender*/) {
     FShowTimer->SetEnabled(false);
     FPaintBox->StopEffect();
   }
-  FPaintBox->Paint();
+  // SetEffect and StopEffect paint: the frame is shown already.
 }
 
 }  // namespace kybar

@@ -154,6 +154,14 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // Animations run: Animate and no reduced motion.
   bool Animating() const { return FAnimate && !ReducedMotion(); }
 
+  // An item's look changed (a check box's state, a progress bar's position):
+  // the picture a full repaint would give. When the bar's picture is the
+  // render of its current state apart from this item, and the item's group
+  // still lays out as it was painted, only the group is painted again (as a
+  // hover does) and its rows shown; otherwise the bar repaints (Repaint).
+  // Nothing during an update.
+  void ShowItemChange(TKyCustomItem* item);
+
   // ---- Assistive technology (accessible_tree.h) ----
   // The bar's accessible tree, made at the first call; nullptr once the bar
   // is being destroyed.
@@ -202,10 +210,16 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   void SetAnimate(bool value) { FAnimate = value; }
   kyplat::TImageList* GroupIcons() const { return FGroupIcons; }
   void SetGroupIcons(kyplat::TImageList* value) { AssignGroupIcons(value); }
-  void AssignGroupIcons(kyplat::TImageList* value) { FGroupIcons = value; }
+  void AssignGroupIcons(kyplat::TImageList* value) {
+    FGroupIcons = value;
+    PictureStale();
+  }
   kyplat::TImageList* ItemIcons() const { return FItemIcons; }
   void SetItemIcons(kyplat::TImageList* value) { AssignItemIcons(value); }
-  void AssignItemIcons(kyplat::TImageList* value) { FItemIcons = value; }
+  void AssignItemIcons(kyplat::TImageList* value) {
+    FItemIcons = value;
+    PictureStale();
+  }
   const TMenuItemClickEvent& OnMenuItemClick() const { return FOnMenuItemClick; }
   void SetOnMenuItemClick(TMenuItemClickEvent handler) { FOnMenuItemClick = std::move(handler); }
 
@@ -263,9 +277,18 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // Paints one group again into the paint box's buffer where the last paint
   // put it, with its current hot state; nothing reaches the screen.
   void RepaintGroup(TKyGroup* group);
+  // Something that shows only after the next render changed (the skin, a
+  // colour, an icon list, a watermark, the hot object set without painting):
+  // the picture is no longer the render of the state, so a change of one item
+  // renders the whole bar again.
+  void PictureStale() { FPictureStale = true; }
   // The group or item that the hot object is leaving is being destroyed.
   void ForgetHot(const kyplat::TObject* object) {
-    if (FHot == object) FHot = nullptr;
+    if (FHot == object) {
+      FHot = nullptr;
+      PictureStale();
+    }
+    if (FRenderedFocus == object) PictureStale();
     ForgetFocus(object);
     ForgetAccessible(object);
   }
@@ -320,6 +343,10 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   std::unique_ptr<kyplat::TBitmap> FScaledSkin;
   mutable TScaledIcons FScaledIcons[2];
   std::optional<bool> FReducedMotion;
+  // See PictureStale; cleared by a render pass.
+  bool FPictureStale = true;
+  // The object whose focus frame the last render pass drew, or nullptr.
+  const TKyBarObject* FRenderedFocus = nullptr;
 };
 
 }  // namespace kybar

@@ -45,7 +45,8 @@ std::unique_ptr<TKyCheckBox> TKyCheckBox::CreateCheckBox(TKyGroup* group, std::s
 
 void TKyCheckBox::SetChecked(bool value) {
   FChecked = value;
-  RepaintBar();
+  // Only the group is painted again while its layout stays as it was.
+  if (TKyBar* bar = Bar(); bar != nullptr && !bar->Updating()) bar->ShowItemChange(this);
 }
 
 void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& rect,

@@ -48,7 +48,8 @@ class TKyCheckBox : public TKyMenuItem {
   void Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
   void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
 
-  // Sets the state and repaints the bar unless it is in an update.
+  // Sets the state and repaints the bar unless it is in an update (only the
+  // group while it lays out as it was painted: TKyBar::ShowItemChange).
   void SetChecked(bool value);
   // The system check-box picture centred in the rectangle, with the flat
   // frame over its sunken edge when Flat(). Restores the canvas's brush style,

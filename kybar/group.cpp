@@ -69,6 +69,7 @@ void TKyGroup::SetBackground(const kyplat::TBitmap* picture) {
     FBackground.reset();
   }
   FScaledBackground.reset();
+  FBar->PictureStale();
 }
 
 const kyplat::TBitmap* TKyGroup::BackgroundForScale() const {

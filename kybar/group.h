@@ -127,6 +127,13 @@ class TKyGroup : public TKyBarObject {
   void Measure(kyplat::TBitmap& bitmap, int& x, int& y);
   // Measures the group alone with the paint box's buffer from (0, 0).
   void UpdateHeight();
+  // The body's height (padding and items) as Measure would find it now,
+  // measured from where the last paint put the body; changes nothing of the
+  // group.
+  int MeasureBody(kyplat::TBitmap& bitmap);
+  // The same height as the last Paint of an open or animating body found it
+  // (items and padding); -1 before the first such paint.
+  int PaintedBodyHeight() const { return FPaintedBody; }
   // Paints header and body, records HeaderRect and BodyRect and advances y.
   // Leaves no clip region on the canvas. Does nothing during an update.
   void Paint(kyplat::TBitmap& bitmap, int& x, int& y);
@@ -207,6 +214,7 @@ class TKyGroup : public TKyBarObject {
   kyplat::TRect FCaptionRect{};
   int FFullHeight = 25;
   int FWidth = 0;
+  int FPaintedBody = -1;
 };
 
 // The bar's groups, owned, in top-to-bottom order.

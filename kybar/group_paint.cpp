@@ -125,6 +125,19 @@ void TKyGroup::Measure(TBitmap& bitmap, int& x, int& y) {
   y = AddSat(y, FBar->Scaled(kGroupGap));
 }
 
+int TKyGroup::MeasureBody(TBitmap& bitmap) {
+  // From where the last paint put the body: a caption's wrap limit counts
+  // from the group's left edge.
+  int x = FBodyRect.Left;
+  const int top = FBodyRect.Top;
+  int running = AddSat(top, FBar->Scaled(kBodyPadding));
+  for (const auto& item : FItems) {
+    if (item->Visible()) item->Measure(bitmap, x, running, FWidth);
+  }
+  running = AddSat(running, FBar->Scaled(kBodyPadding));
+  return ClampToInt(std::int64_t{running} - top);
+}
+
 void TKyGroup::UpdateHeight() {
   TFlickerFreePaintBox* box = FBar->PaintBox();
   if (box == nullptr) return;
@@ -224,6 +237,7 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
     // While animating the content keeps its full height and shows its lower
     // part: the upper part is clipped away under the header.
     if (IsAnimating(FState)) y = AddSat(y, std::int64_t{v} - FFullHeight);
+    const int bodyStart = y;
     y = AddSat(y, S(kBodyPadding));
     for (const auto& item : FItems) {
       if (!item->Visible()) continue;
@@ -233,6 +247,7 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
       if (focus == item.get()) DrawFocusFrame(bitmap, item->FocusRect());
     }
     y = AddSat(y, S(kBodyPadding));
+    FPaintedBody = ClampToInt(std::int64_t{y} - bodyStart);
     if (IsAnimating(FState)) {
       canvas.Brush().SetColor(FBar->FBackColor);
       // A body never measured as empty; a zero height would fade it fully.

@@ -14,7 +14,10 @@ TKyCustomItem::~TKyCustomItem() {
   if (TKyBar* bar = Bar()) bar->ForgetHot(this);
 }
 
-void TKyCustomItem::SetHotForTests(TKyBar& bar, kyplat::TObject* object) { bar.FHot = object; }
+void TKyCustomItem::SetHotForTests(TKyBar& bar, kyplat::TObject* object) {
+  bar.FHot = object;
+  bar.PictureStale();
+}
 
 TKyBar* TKyCustomItem::Bar() const { return FGroup != nullptr ? FGroup->Bar() : nullptr; }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "kybar/int_math.h"
 #include "kybar/raster.h"
 #include "kybar/scale.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/gdi.h"
 
 namespace kybar {
 
@@ -57,6 +59,7 @@ void TFlickerFreePaintBox::RenewBuffer() {
   TBitmap& buffer = *SurfaceBitmap();
   // A size the bitmap cannot hold raises before anything changed: the old,
   // still valid buffer stays.
+  ReleaseBeforeGrowth(BufferWidth(), BufferHeight());
   buffer.SetSize(BufferWidth(), BufferHeight());
   if (buffer.PixelFormat() != TPixelFormat::pf24bit) buffer.SetPixelFormat(TPixelFormat::pf24bit);
   buffer.Canvas().Reset();
@@ -65,8 +68,24 @@ void TFlickerFreePaintBox::RenewBuffer() {
   buffer.Canvas().Font().SetHeight(ScaleLength(kyplat::TFont().Height(), FScaleQuarters));
 }
 
+// A buffer is drawn anew whole after every size change (Resize marks it
+// dirty), so one that grows lets go of its old storage first: the old and the
+// new never live side by side. A size the bitmap cannot hold keeps the old.
+void TFlickerFreePaintBox::ReleaseBeforeGrowth(int width, int height) {
+  if (FPainting || width <= 0 || height <= 0 || width > kyplat::kMaxBitmapSide ||
+      height > kyplat::kMaxBitmapSide)
+    return;
+  TBitmap& buffer = *SurfaceBitmap();
+  const std::size_t stride = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
+  const std::size_t bytes = stride * static_cast<std::size_t>(height);
+  const std::size_t old =
+      static_cast<std::size_t>(buffer.Stride()) * static_cast<std::size_t>(buffer.Height());
+  if (bytes > old && bytes <= kyplat::kMaxBitmapBytes) buffer.ReleasePixels();
+}
+
 void TFlickerFreePaintBox::SizeChanged() {
   // At another scale the buffer is not the control's size: Resize sizes it.
+  if (FScaleQuarters == 4) ReleaseBeforeGrowth(Width(), Height());
   HoldSurfaceSize(FPainting || FScaleQuarters != 4);
   TCustomControl::SizeChanged();
   HoldSurfaceSize(false);
@@ -148,25 +167,75 @@ void TFlickerFreePaintBox::PaintEffectFrame() {
   if (fade && buffer.PixelFormat() != TPixelFormat::pf24bit)
     buffer.SetPixelFormat(TPixelFormat::pf24bit);
 
+  // Only the rows on screen are worked out; a frame at the surface's own
+  // scale ends below them (the backends show a shorter picture from the
+  // top), a scaled one keeps the surface's size (it is resampled whole).
+  int shownTop = 0;
+  int shownBottom = bh;
+  ShownRows(shownTop, shownBottom);
   if (!FFrame) FFrame = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
   TBitmap& frame = *FFrame;
-  frame.SetSize(bw, bh);
+  frame.SetSize(bw, FScaleQuarters == 4 ? shownBottom : bh);
   kyplat::TCanvas& canvas = frame.Canvas();
+  const kyplat::TRect rows = kyplat::Intersect(kyplat::Rect(0, shownTop, bw, shownBottom),
+                                               kyplat::Rect(0, 0, frame.Width(), frame.Height()));
+  const kyplat::HRGN region = kyplat::CreateRectRgn(rows.Left, rows.Top, rows.Right, rows.Bottom);
+  kyplat::SelectClipRgn(canvas.Handle(), region);
+  // Every step below keeps to the clip: each row on screen comes out as it
+  // would in a frame worked out whole.
   const int w = ScaledExtent(bw, FScaleX);
   const int h = ScaledExtent(bh, FScaleY);
   const kyplat::TRect picture = kyplat::Rect(0, 0, w, h);
-  canvas.CopyRect(picture, buffer.Canvas(), whole);
-  if (fade) {
-    const kyplat::TRect copied =
-        kyplat::Intersect(kyplat::Rect(std::min(0, w), std::min(0, h), std::max(0, w), std::max(0, h)),
-                          kyplat::Rect(0, 0, frame.Width(), frame.Height()));
-    if (!copied.IsEmpty()) BlendOverColor(frame, Color(), copied.Left, copied.Top, copied, frame, FOpacity);
+  if (!rows.IsEmpty()) {
+    canvas.CopyRect(picture, buffer.Canvas(), whole);
+    if (fade) {
+      const kyplat::TRect copied = kyplat::Intersect(
+          kyplat::Rect(std::min(0, w), std::min(0, h), std::max(0, w), std::max(0, h)),
+          kyplat::Rect(0, 0, frame.Width(), frame.Height()));
+      if (!copied.IsEmpty())
+        BlendOverColor(frame, Color(), copied.Left, copied.Top, copied, frame, FOpacity);
+    }
+    canvas.Brush().SetColor(Color());
+    canvas.FillRect(kyplat::Rect(w, 0, bw, bh));
+    canvas.FillRect(kyplat::Rect(0, h, bw, bh));
   }
-  canvas.Brush().SetColor(Color());
-  canvas.FillRect(kyplat::Rect(w, 0, bw, bh));
-  canvas.FillRect(kyplat::Rect(0, h, bw, bh));
+  kyplat::SelectClipRgn(canvas.Handle(), nullptr);
+  kyplat::DeleteObject(region);
+  FFrameRows = rows;
   ShowInstead(&frame);
-  MarkSurfaceChanged(kyplat::Rect(0, 0, frame.Width(), frame.Height()));
+  MarkSurfaceChanged(rows);
+}
+
+void TFlickerFreePaintBox::ShownRows(int& top, int& bottom) const {
+  const TBitmap& buffer = *const_cast<TFlickerFreePaintBox*>(this)->SurfaceBitmap();
+  top = 0;
+  bottom = buffer.Height();
+  const kyplat::TWinControl* parent = Parent();
+  if (parent == nullptr || bottom == 0) return;
+  // In the control's own pixels first, then in the buffer's (rounded
+  // outwards: a row partly shown counts).
+  const std::int64_t height = Height();
+  const std::int64_t first = std::clamp<std::int64_t>(-std::int64_t{Top()}, 0, height);
+  const std::int64_t last =
+      std::clamp<std::int64_t>(std::int64_t{parent->ClientHeight()} - Top(), first, height);
+  const std::int64_t q = FScaleQuarters;
+  top = static_cast<int>(std::min<std::int64_t>(first * q / 4, bottom));
+  bottom = static_cast<int>(std::clamp<std::int64_t>((last * q + 3) / 4, top, bottom));
+  if (last == first) bottom = top;
+}
+
+void TFlickerFreePaintBox::SetBounds(int left, int top, int width, int height) {
+  TCustomControl::SetBounds(left, top, width, height);
+  ViewportChanged();
+}
+
+void TFlickerFreePaintBox::ViewportChanged() {
+  if (FPainting || !FEffect || FDirty || !FFrame || ShownInstead() != FFrame.get()) return;
+  int top = 0;
+  int bottom = 0;
+  ShownRows(top, bottom);
+  if (top >= bottom || (top >= FFrameRows.Top && bottom <= FFrameRows.Bottom)) return;
+  PaintEffectFrame();
 }
 
 int TFlickerFreePaintBox::BufferWidth() const { return ScaleLength(Width(), FScaleQuarters); }

@@ -49,6 +49,17 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   void Resize() override;
   // While Paint draws, a size change leaves the buffer as it is.
   void SizeChanged() override;
+  // A move (the bar scrolling) may show rows the effect frame left out:
+  // ViewportChanged.
+  void SetBounds(int left, int top, int width, int height) override;
+  // The part of the control on screen changed (the paint box moved inside
+  // its parent, or the parent's client area changed size). An effect frame
+  // holds only the rows on screen; one that does not hold all the rows now
+  // shown is worked out again and shown. Otherwise nothing.
+  void ViewportChanged();
+  // The buffer rows that the parent's client area shows now, [top, bottom)
+  // (every row without a parent; top == bottom when none shows).
+  void ShownRows(int& top, int& bottom) const;
 
   // The background-erase message: answered with 1 ("erased"), nothing drawn.
   long HandleEraseBackground();
@@ -110,11 +121,16 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   // The buffer as a new one: the control's size, 24 bits, a fresh canvas
   // whose brush has the colour Color.
   void RenewBuffer();
+  // Frees the buffer's storage when a buffer of this size needs more.
+  void ReleaseBeforeGrowth(int width, int height);
 
   TPaintBufferEvent FOnPaintBuffer;
   bool FHandlerFills = false;
   // The effect frame shown instead of the buffer while the effect is on.
   std::unique_ptr<kyplat::TBitmap> FFrame;
+  // The rows of the effect frame worked out by its last paint (an effect
+  // frame leaves out the rows off screen).
+  kyplat::TRect FFrameRows{};
   // The parts named by BufferChanged since the last Paint (none named: the
   // whole buffer counts as changed).
   kyplat::TRect FChanged{};

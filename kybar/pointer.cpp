@@ -98,6 +98,24 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
       kyplat::Rect(0, 0, buffer.Width(), buffer.Height())));
 }
 
+void TKyBar::ShowItemChange(TKyCustomItem* item) {
+  if (FUpdating) return;
+  TKyGroup* group = item != nullptr ? item->Group() : nullptr;
+  const bool inPlace = group != nullptr && FPaintBox != nullptr && FGroups != nullptr &&
+                       FGroups->IndexOf(group) >= 0 && !FLayoutDirty && !FPictureStale &&
+                       (FocusDrawn() ? FFocus : nullptr) == FRenderedFocus &&
+                       !FPaintBox->Dirty() && group->PaintedBodyHeight() >= 0 &&
+                       (group->State() == gsCollapsed ||
+                        group->MeasureBody(*FPaintBox->Buffer()) == group->PaintedBodyHeight());
+  if (!inPlace) {
+    Repaint();
+    return;
+  }
+  RepaintGroup(group);
+  SyncAccessible();
+  FPaintBox->Paint();
+}
+
 void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, int X, int Y) {
   // Hover tracking pauses while a modifier key or a mouse button is held.
   if (!Shift.Empty()) return;
@@ -186,6 +204,7 @@ void TKyBar::ForgetObject(const kyplat::TObject* object) {
   // it shows the new picture. The hint text goes too, so nothing of the
   // removed item can show again.
   FHot = nullptr;
+  PictureStale();
   SetShowHint(false);
   SetHint(std::string());
   if (FPaintBox != nullptr) FPaintBox->SetCursor(kyplat::crDefault);

@@ -53,7 +53,7 @@ std::unique_ptr<TKyProgressBar> TKyProgressBar::CreateProgressBar(TKyGroup* grou
 void TKyProgressBar::SetPosition(int value) {
   FPosition = value;
   TKyBar* bar = Bar();
-  if (bar != nullptr && !bar->Updating()) bar->Repaint();
+  if (bar != nullptr && !bar->Updating()) bar->ShowItemChange(this);
 }
 
 // The bar's height and position come from the caller, so every edge and the

@@ -42,7 +42,8 @@ class TKyProgressBar : public TKyCustomItem {
   void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
 
   // Sets the position, unchecked, and repaints the bar unless it is in an
-  // update.
+  // update (only the group while it lays out as it was painted:
+  // TKyBar::ShowItemChange).
   void SetPosition(int value);
 
   int Min() const { return FMin; }

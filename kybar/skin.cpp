@@ -18,6 +18,7 @@ namespace kybar {
 using kyplat::TColor;
 
 void TKyBar::ApplyDefaultScheme() {
+  PictureStale();
   FBackColor = FPlainBackColor;
   FBodyColor = kyplat::clWindow;
   FBorderColor = kyplat::clBtnFace;
@@ -30,6 +31,7 @@ void TKyBar::ApplyDefaultScheme() {
 
 void TKyBar::SetPlainBackColor(TColor color) {
   FPlainBackColor = color;
+  PictureStale();
   if (FSkin != nullptr) return;
   FBackColor = color;
   SetColor(color);
@@ -42,6 +44,7 @@ void TKyBar::SetSkin(const kyplat::TBitmap* Graphic) {
     ApplyDefaultScheme();
     return;
   }
+  PictureStale();
   if (FSkin == nullptr) FSkin = std::make_unique<kyplat::TBitmap>();
   FSkin->Assign(*Graphic);  // a no-op when handed the bar's own copy
   RescaleSkin();

@@ -163,6 +163,13 @@ void TBitmap::SetSize(int width, int height) {
   FStride = layout.Stride;
 }
 
+void TBitmap::ReleasePixels() {
+  decltype(FPixels)().swap(FPixels);
+  FWidth = 0;
+  FHeight = 0;
+  FStride = ComputeLayout(0, 0, FFormat).Stride;
+}
+
 void TBitmap::Reallocate(int width, int height, TPixelFormat format) {
   const TLayout layout = ComputeLayout(std::max(width, 0), std::max(height, 0), format);
   FPixels.assign(layout.Bytes, 0);

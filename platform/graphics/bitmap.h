@@ -83,6 +83,10 @@ class TBitmap {
   void SetWidth(int width);
   void SetHeight(int height);
   void SetSize(int width, int height);
+  // Drops the picture and frees its storage: 0 x 0, format, palette and
+  // canvas kept. For a bitmap about to be sized and drawn anew whole, so that
+  // the new storage does not have to live beside the old one.
+  void ReleasePixels();
 
   TPixelFormat PixelFormat() const { return FFormat; }
   // 24 -> 8 goes through the halftone palette (nearest colour, lowest index on

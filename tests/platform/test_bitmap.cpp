@@ -72,6 +72,25 @@ TEST(Bitmap, SizeChangeKeepsTopLeftAndFillsWithResolvedBrush) {
   EXPECT_EQ(bmp->Width(), 0);
 }
 
+TEST(Bitmap, ReleasePixelsEmptiesTheBitmapAndTheNextSizeIsFilledWhole) {
+  for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf8bit}) {
+    TBitmap bmp(6, 3, format);
+    bmp.Canvas().Brush().SetColor(clRed);
+    bmp.Canvas().FillRect(Rect(0, 0, 6, 3));
+    bmp.ReleasePixels();
+    EXPECT_EQ(bmp.Width(), 0);
+    EXPECT_EQ(bmp.Height(), 0);
+    EXPECT_TRUE(bmp.Empty());
+    EXPECT_EQ(bmp.PixelFormat(), format);
+    EXPECT_THROW(bmp.ScanLine(0), std::out_of_range);
+    // Nothing of the old picture comes back: every pixel is the new brush.
+    bmp.Canvas().Brush().SetColor(clBlue);
+    bmp.SetSize(9, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 9; ++x) EXPECT_EQ(bmp.Canvas().Pixel(x, y), clBlue) << x << "," << y;
+  }
+}
+
 TEST(Bitmap, ChainedSizeChangesMoveTheKeptRowsAndFillEveryNewByteOnce) {
   // The rows move inside the same storage: shorter rows towards the front,
   // longer ones towards the back. After each step the pixels that every size
