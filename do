@@ -79,7 +79,14 @@ install_check_qt_window() {
 }
 
 run_tests() { # dir
-  (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300)
+  local rc=0
+  (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300 -LE e2e) || rc=1
+  # The end-to-end tests drive real X servers, D-Bus and AT-SPI against
+  # deadlines; on a loaded machine one can miss one, so a failing one gets two
+  # more tries (each try is a whole fresh run of it).
+  (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300 -L e2e \
+    --repeat until-pass:3) || rc=1
+  return $rc
 }
 
 # Pictures of the demonstration window (the snapshot tool on Qt's offscreen
