@@ -328,5 +328,15 @@ TEST_F(AccessibleTest, ContentThatGoesTakesItsNodesAlong) {
   EXPECT_EQ(events.back(), "Destroyed Pane ");
 }
 
+TEST_F(AccessibleTest, AnActionWhoseHandlerFreesTheBarTouchesNothingAfterwards) {
+  bar->SetOnMenuItemClick([this](kyplat::TObject*, int) { form.reset(); });
+  TAccessibleNode* alpha = Node(0, 1);
+  events.clear();
+  EXPECT_TRUE(alpha->DoAction(TAccessibleAction::Press));
+  EXPECT_EQ(form, nullptr);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), "Destroyed Pane ");
+}
+
 }  // namespace
 }  // namespace kybar::testing

@@ -460,6 +460,20 @@ TEST_F(QtAccessibleTest, TheKeyboardsObjectIsFocusedAndRaisedAsTheFocus) {
   EXPECT_EQ(Root()->focusChild(), Node(0, 1));
 }
 
+TEST_F(QtAccessibleTest, AnActionOnAnItemThatGoesBeforeItRunsDoesNothing) {
+  Act(Node(0, 4), QAccessibleActionInterface::pressAction());  // "View as a slide show"
+  bar->Groups().Items(0)->DeleteItem(3);
+  model::Flush();
+  QTest::qWait(30);
+  EXPECT_TRUE(clicks.empty());
+  // The bar going with an action still to run: nothing runs.
+  Act(Node(0, 4), QAccessibleActionInterface::pressAction());  // "Order prints online"
+  Application.DestroyForms();
+  demo::Form1 = nullptr;
+  QTest::qWait(30);
+  EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(QtAccessibleTest, ContentRemovedWhileTheTreeIsKnownTakesItsInterfacesAlong) {
   QAccessibleInterface* slideShow = Node(0, 4);
   const QAccessible::Id id = QAccessible::uniqueId(slideShow);
