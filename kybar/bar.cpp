@@ -295,15 +295,27 @@ void TKyBar::RescaleSkin() {
 
 const kyplat::TImageList* TKyBar::ScaledIcons(const kyplat::TImageList* list, int which) const {
   if (list == nullptr || FScaleQuarters == 4) return list;
-  TScaledIcons& cache = FScaledIcons[which];
   const int w = Scaled(list->Width());
   const int h = Scaled(list->Height());
-  if (cache == nullptr || cache->Source != list || cache->Count != list->Count() ||
+  // The program's own size for the scale: the smallest list that is large
+  // enough, else the largest.
+  const kyplat::TImageList* source = list;
+  const auto better = [w, source = &source](const kyplat::TImageList* l) {
+    const int have = (*source)->Width();
+    const int size = l->Width();
+    if (have < w) return size > have;
+    return size >= w && size < have;
+  };
+  for (const kyplat::TImageList* larger : FIconSizes[which])
+    if (larger != nullptr && larger->Count() == list->Count() && better(larger)) source = larger;
+  if (source->Width() == w && source->Height() == h) return source;
+  TScaledIcons& cache = FScaledIcons[which];
+  if (cache == nullptr || cache->Source != source || cache->Count != source->Count() ||
       cache->List->Width() != w || cache->List->Height() != h) {
     cache = std::make_unique<TScaledIconsEntry>();
-    cache->Source = list;
-    cache->Count = list->Count();
-    cache->List = list->Resampled(w, h);
+    cache->Source = source;
+    cache->Count = source->Count();
+    cache->List = source->Resampled(w, h);
   }
   return cache->List.get();
 }

@@ -203,6 +203,20 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // the list, its size or its count changes.
   const kyplat::TImageList* GroupIconsForScale() const { return ScaledIcons(FGroupIcons, 0); }
   const kyplat::TImageList* ItemIconsForScale() const { return ScaledIcons(FItemIcons, 1); }
+  // The same icons drawn at larger sizes, for dense screens (the program
+  // keeps the lists; same images in the same order as GroupIcons or
+  // ItemIcons). At a factor f the bar draws from the smallest list of these
+  // and the base list at least Scaled(base width) wide: as it is when it has
+  // exactly that size, else resampled from it; when none is that large, from
+  // the largest. The base list's size still sets the layout (times f).
+  void SetGroupIconSizes(std::vector<kyplat::TImageList*> lists) {
+    FIconSizes[0] = std::move(lists);
+    FScaledIcons[0].reset();
+  }
+  void SetItemIconSizes(std::vector<kyplat::TImageList*> lists) {
+    FIconSizes[1] = std::move(lists);
+    FScaledIcons[1].reset();
+  }
   void PeerNotify(kyplat::TPeerNotification what, int value) override;
 
   // ---- Properties ----
@@ -347,6 +361,7 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   bool FPictureStale = true;
   // The object whose focus frame the last render pass drew, or nullptr.
   const TKyBarObject* FRenderedFocus = nullptr;
+  std::vector<kyplat::TImageList*> FIconSizes[2];
 };
 
 }  // namespace kybar

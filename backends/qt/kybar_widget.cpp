@@ -106,7 +106,10 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
           kybar::TKyBar* bar = FBar;
           // A header under the released pointer that is hot toggles; no
           // handler of the program runs in between.
-          auto* group = dynamic_cast<kybar::TKyGroup*>(bar->ObjectAt(x, y));
+          // (The paint box's pixels; the bar's rectangles are in its buffer's.)
+          const int q = bar->ScaleQuarters();
+          auto* group = dynamic_cast<kybar::TKyGroup*>(
+              bar->ObjectAt(kybar::DevicePosition(x, q), kybar::DevicePosition(y, q)));
           if (group != nullptr && group != bar->Hot()) group = nullptr;
           const bool before = group != nullptr && Expanded(*group);
           const TLifeGuard barAlive(bar);
@@ -210,7 +213,9 @@ void TKyBarWidget::addLine(kybar::TKyGroup* group, const QString& text, bool bol
 // ---- Size ----
 
 QSize TKyBarWidget::sizeHint() const {
-  const int content = FBar->ContentHeight();
+  // The content's height in the widget's pixels (a scaled bar counts it in
+  // the screen's).
+  const int content = kybar::LogicalCover(FBar->ContentHeight(), FBar->ScaleQuarters());
   return QSize(kybar::kBarWidth, content > kybar::kContentTop ? content : kybar::kBarHeight);
 }
 

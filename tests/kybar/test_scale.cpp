@@ -329,6 +329,59 @@ TEST_F(ScaledBar, CaptionsUseTheFontAtTheScaledHeight) {
   kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
 }
 
+// A list of `count` icons of one colour each, `size` pixels square.
+std::unique_ptr<kyplat::TImageList> Icons(int size, TColor colour, int count = 2) {
+  auto list = std::make_unique<kyplat::TImageList>(size, size);
+  const auto picture = Filled(size, size, colour);
+  for (int i = 0; i < count; ++i) list->Add(*picture);
+  return list;
+}
+
+TEST_F(ScaledBar, ImageListsComeAtTheNearestLargerSizeTheProgramGives) {
+  TKyBar& bar = Build(1);
+  const auto base = Icons(16, kyplat::clRed);
+  const auto at24 = Icons(24, kyplat::clLime);
+  const auto at32 = Icons(32, kyplat::clBlue);
+  const auto at48 = Icons(48, kyplat::clYellow);
+  const auto wrongCount = Icons(20, kyplat::clAqua, 3);
+  bar.SetItemIcons(base.get());
+  bar.SetItemIconSizes({at48.get(), wrongCount.get(), at24.get(), at32.get()});
+  struct TCase {
+    double Factor;
+    int Size;           // Scaled(16)
+    TColor Colour;      // the list the icons come from
+    bool ListItself;    // drawn from the program's list as it is
+  };
+  const TCase cases[] = {
+      {1, 16, kyplat::clRed, true},     {1.25, 20, kyplat::clLime, false},
+      {1.5, 24, kyplat::clLime, true},  {1.75, 28, kyplat::clBlue, false},
+      {2, 32, kyplat::clBlue, true},    {2.5, 40, kyplat::clYellow, false},
+      {3, 48, kyplat::clYellow, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Factor);
+    bar.SetScale(c.Factor);
+    const kyplat::TImageList* drawn = bar.ItemIconsForScale();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->Width(), c.Size);
+    EXPECT_EQ(drawn->Height(), c.Size);
+    EXPECT_EQ(drawn == base.get() || drawn == at24.get() || drawn == at32.get() || drawn == at48.get(),
+              c.ListItself);
+    TBitmap target(c.Size, c.Size);
+    drawn->Draw(target.Canvas(), 0, 0, 1);
+    EXPECT_EQ(At(target, c.Size / 2, c.Size / 2), kyplat::ColorToRGB(c.Colour));
+  }
+  // Without larger sizes: the base list resampled.
+  bar.SetItemIconSizes({});
+  bar.SetScale(2);
+  EXPECT_EQ(bar.ItemIconsForScale()->Width(), 32);
+  TBitmap target(32, 32);
+  bar.ItemIconsForScale()->Draw(target.Canvas(), 0, 0, 0);
+  EXPECT_EQ(At(target, 16, 16), kyplat::ColorToRGB(kyplat::clRed));
+  // A menu item's indent follows the scaled icon: Scaled(16) + Scaled(18).
+  bar.SetItemIcons(nullptr);
+}
+
 TEST(Resample, SmoothNotNearest) {
   // A black and white checkerboard of 2 x 2 halved: every pixel grey.
   TBitmap board(4, 4);
