@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
@@ -146,7 +147,12 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
   }
   gWidgets.push_back(this);
   setAttribute(Qt::WA_OpaquePaintEvent);  // the form's widget covers it all
-  setFocusPolicy(Qt::NoFocus);
+  // The host's Tab chain reaches the bar through this widget; the model's
+  // own widgets take no focus from Qt.
+  setFocusPolicy(Qt::StrongFocus);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    FFocusWithin = now != nullptr && now != this && isAncestorOf(now);
+  });
 }
 
 TKyBarWidget::~TKyBarWidget() {
@@ -246,6 +252,42 @@ void TKyBarWidget::changeEvent(QEvent* event) {
   if (type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange ||
       type == QEvent::StyleChange)
     PaletteMayHaveChanged();
+}
+
+void TKyBarWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  const Qt::FocusReason reason = event->reason();
+  const bool backward = reason == Qt::BacktabFocusReason;
+  // Shift+Tab out of the bar reaches this widget first: it goes on.
+  if (backward && FFocusWithin) {
+    focusNextPrevChild(false);
+    return;
+  }
+  TQtBackend* backend = Backend();
+  if (!FForm || backend == nullptr) return;
+  // A press on the bar makes it active itself.
+  if (reason == Qt::MouseFocusReason && !FForm->ActiveControl()) return;
+  const QPointer<TKyBarWidget> alive(this);
+  QWidget* target = nullptr;
+  IntoModel("bar widget focus", [&] {
+    if (reason == Qt::TabFocusReason || backward) {
+      if (!FForm->FocusCuesShown()) FForm->SetFocusCuesShown(true);
+    }
+    if (FForm->ActiveControl() == nullptr)
+      FForm->SelectNext(nullptr, !backward, true);
+    if (TWinControl* active = FForm->ActiveControl()) {
+      active->Invalidate();
+      target = backend->WidgetOf(*active);
+    }
+    model::Flush();
+  });
+  if (!alive) return;
+  if (target != nullptr) {
+    if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+  } else if (reason == Qt::TabFocusReason || backward) {
+    // Nothing in the bar can take the focus: the chain goes on.
+    focusNextPrevChild(!backward);
+  }
 }
 
 void TKyBarWidget::PaletteMayHaveChanged() {

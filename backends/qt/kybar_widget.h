@@ -27,6 +27,9 @@
 //   - it switches on the desktop's colours (qt_palette.h) unless the program
 //     chose with kyqt::SetDesktopColors: the plain look (no skin) then takes
 //     the application's QPalette and follows its changes;
+//   - it takes part in the host's Tab chain: Tab from the widget before it
+//     gives the bar the input focus, and Tab on the bar (Shift+Tab) goes on
+//     to the host's next (previous) widget; a click focuses the bar as well;
 //   - nothing else: the quit rule, the palette, the style and the host's
 //     events stay as they are (the backend's input filter takes only events
 //     on the model's own widgets).
@@ -102,6 +105,9 @@ class TKyBarWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // The host's Tab chain enters the bar: Tab gives the focus to the form's
+  // first tab stop, Shift+Tab to its last.
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void Flush();
@@ -115,6 +121,7 @@ class TKyBarWidget : public QWidget {
   int FLastWidth = -1;
   int FLastHeight = -1;
   bool FFlushPending = false;
+  bool FFocusWithin = false;  // Qt's focus is on one of the form's widgets
 };
 
 }  // namespace kyqt

@@ -1,6 +1,7 @@
 #include "backends/qt/qt_input_p.h"
 
 #include <cmath>
+#include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -43,6 +44,23 @@ bool IsKeyEvent(QEvent::Type type) {
   return type == QEvent::KeyPress || type == QEvent::KeyRelease;
 }
 
+// Tab (forward) or Shift+Tab on the form's ActiveControl finds no other tab
+// stop before the tab order wraps around.
+bool LeavesForm(const TForm& form, bool goForward) {
+  const std::vector<TWinControl*> list = form.TabOrderList();
+  const TWinControl* active = form.ActiveControl();
+  const auto n = static_cast<std::ptrdiff_t>(list.size());
+  std::ptrdiff_t at = -1;
+  for (std::ptrdiff_t i = 0; i < n; ++i)
+    if (list[static_cast<std::size_t>(i)] == active) at = i;
+  if (at < 0) at = goForward ? -1 : n;
+  for (std::ptrdiff_t i = at + (goForward ? 1 : -1); i >= 0 && i < n; i += goForward ? 1 : -1) {
+    const TWinControl* c = list[static_cast<std::size_t>(i)];
+    if (c->TabStop() && c->CanFocus()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TQtInputFilter::KeyEvent(QWidget& widget, QKeyEvent& key) {
@@ -61,6 +79,17 @@ bool TQtInputFilter::KeyEvent(QWidget& widget, QKeyEvent& key) {
   const TLifeGuard formAlive(form);
   const std::uint16_t vk = ToVirtualKey(key.key(), key.modifiers());
   const TShiftState shift = ToShiftState(key.modifiers(), Qt::NoButton);
+  const bool tab = vk == VK_TAB && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  // A form embedded in a host widget does not wrap around: Tab past its last
+  // tab stop (Shift+Tab before its first) takes the focus out of the form
+  // and Qt's focus chain moves on to the host's next or previous widget.
+  if (tab && formPeer->Embedded() && key.type() == QEvent::KeyPress &&
+      LeavesForm(*form, !shift.Contains(ssShift))) {
+    FBackend.Guarded("focus leaves", [&] {
+      if (form->ActiveControl() != nullptr) form->SetActiveControl(nullptr);
+    });
+    return false;
+  }
   bool used = false;
   if (key.type() == QEvent::KeyPress) {
     if (vk != 0) FBackend.Guarded("key down", [&] { used = model::KeyDown(*form, vk, shift); });
@@ -77,7 +106,7 @@ bool TQtInputFilter::KeyEvent(QWidget& widget, QKeyEvent& key) {
   }
   // Tab always belongs to the model's focus order: Qt's own focus chain must
   // not move on it.
-  if (vk == VK_TAB && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) used = true;
+  if (tab) used = true;
   // The native standard controls keep their own keys unless a handler took
   // the key.
   if (native && !used) return false;

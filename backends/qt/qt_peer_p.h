@@ -106,6 +106,7 @@ class TQtPeer final : public kyplat::TPeer {
   void BackendGone();
   // A form's widget becomes a child of host (TQtBackend::EmbedForm).
   void Embed(QWidget* host);
+  bool Embedded() const { return FEmbedded; }
 
  private:
   void CreateWidget(QWidget* parent);

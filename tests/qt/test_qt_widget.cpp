@@ -7,13 +7,16 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -21,6 +24,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "backends/qt/kybar_widget.h"
 #include "backends/qt/qt_backend.h"
@@ -257,6 +261,88 @@ TEST(KyBarWidget, HeaderClickReportsTheToggledGroup) {
   EXPECT_EQ(toggles[0][0].toInt(), 1);
   EXPECT_FALSE(toggles[0][1].toBool());
   EXPECT_TRUE(toggles[1][1].toBool());
+}
+
+// The bar in a host's Tab chain between a line edit and a button: Tab enters
+// it, the keyboard works on it at once, and Tab and Shift+Tab leave it again
+// (no wrapping inside the embedded form).
+TEST(KyBarWidget, TheHostsTabChainEntersAndLeavesTheBar) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* edit = new QLineEdit;
+  auto* pane = new TKyBarWidget;
+  auto* button = new QPushButton(QStringLiteral("Go"));
+  layout->addWidget(edit);
+  layout->addWidget(pane);
+  layout->addWidget(button);
+  Fill(*pane);
+  kybar::TKyBar& bar = pane->Bar();
+  bar.SetAnimate(false);
+  int exits = 0;
+  bar.SetOnExit([&](TObject*) { ++exits; });
+  window.resize(240, 400);
+  Show(window);
+  QWidget* barWidget = Backend().WidgetOf(bar);
+  ASSERT_NE(barWidget, nullptr);
+  const auto inBar = [&] {
+    return pane->HostForm().ActiveControl() == &bar && barWidget->hasFocus();
+  };
+  edit->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+
+  QTest::keyClick(edit, Qt::Key_Tab);
+  ASSERT_TRUE(WaitUntil(inBar));
+  EXPECT_TRUE(bar.FocusDrawn());
+  const std::vector<kybar::TKyBarObject*> order = bar.FocusOrder();
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(bar.FocusObject(), order[0]);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(bar.FocusObject(), order[1]);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(WaitUntil([&] { return button->hasFocus(); }));
+  EXPECT_EQ(pane->HostForm().ActiveControl(), nullptr);
+  EXPECT_FALSE(bar.FocusDrawn());
+  EXPECT_EQ(exits, 1);
+
+  QTest::keyClick(button, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(WaitUntil(inBar));
+  EXPECT_TRUE(bar.FocusDrawn());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+  EXPECT_EQ(pane->HostForm().ActiveControl(), nullptr);
+  EXPECT_EQ(exits, 2);
+
+  // A click on the bar still gives it the focus and acts.
+  QSignalSpy clicks(pane, &TKyBarWidget::itemClicked);
+  ClickItem(*pane, ItemAt(*pane, 0, 0));
+  EXPECT_TRUE(WaitUntil(inBar));
+  EXPECT_EQ(clicks.count(), 1);
+  // Qt's focus left by a click elsewhere; Tab from the line edit comes back.
+  edit->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_TRUE(WaitUntil(inBar));
+}
+
+// A bar with nothing that can take the focus passes the host's Tab chain on.
+TEST(KyBarWidget, ADisabledBarPassesTheTabChainOn) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* pane = new TKyBarWidget;
+  layout->addWidget(pane);
+  auto* button = new QPushButton(QStringLiteral("Go"));
+  layout->addWidget(button);
+  pane->Bar().SetEnabled(false);
+  window.resize(240, 300);
+  Show(window);
+  button->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return button->hasFocus(); }));
+  QTest::keyClick(button, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  // The disabled bar cannot take the focus: Qt's chain wraps to the button.
+  EXPECT_TRUE(button->hasFocus());
+  EXPECT_EQ(pane->HostForm().ActiveControl(), nullptr);
 }
 
 TEST(KyBarWidget, DeletingTheWidgetInItsOwnClickSlotIsSafe) {
