@@ -315,6 +315,8 @@ TEST(KyBarWidget, TheHostsTabChainEntersAndLeavesTheBar) {
 
   // A click on the bar still gives it the focus and acts.
   QSignalSpy clicks(pane, &TKyBarWidget::itemClicked);
+  // The Shift of Shift+Tab is up again (hover waits while a modifier is down).
+  QTest::keyRelease(edit, Qt::Key_Shift);
   ClickItem(*pane, ItemAt(*pane, 0, 0));
   EXPECT_TRUE(WaitUntil(inBar));
   EXPECT_EQ(clicks.count(), 1);
