@@ -150,12 +150,15 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
   // The host's Tab chain reaches the bar through this widget; the model's
   // own widgets take no focus from Qt.
   setFocusPolicy(Qt::StrongFocus);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    FFocusWithin = now != nullptr && now != this && isAncestorOf(now);
-  });
+  FFocusTracking =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        FFocusWithin = now != nullptr && now != this && isAncestorOf(now);
+      });
 }
 
 TKyBarWidget::~TKyBarWidget() {
+  // QWidget's own destructor still moves the focus: this part is gone then.
+  disconnect(FFocusTracking);
   gWidgets.erase(std::remove(gWidgets.begin(), gWidgets.end(), this), gWidgets.end());
   if (!FForm) return;
   // Nothing the model does from now on reaches this object.

@@ -122,6 +122,7 @@ class TKyBarWidget : public QWidget {
   int FLastHeight = -1;
   bool FFlushPending = false;
   bool FFocusWithin = false;  // Qt's focus is on one of the form's widgets
+  QMetaObject::Connection FFocusTracking;
 };
 
 }  // namespace kyqt
