@@ -24,7 +24,7 @@ const std::string kCyrillic =
     "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xCE\xB1\xCE\xB2\xCE\xB3";
 const std::string kChinese = "\xE7\xA7\xBB\xE5\x8A\xA8\xE6\x96\x87\xE4\xBB\xB6 file";
 
-kyplat::TFontSpec Spec() {
+kyplat::TFontSpec CaptionFont() {
   kyplat::TFontSpec font;
   font.Name = "Tahoma";
   font.Height = -11;
@@ -56,7 +56,7 @@ void BM_TextWidthWarm(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   TScope scope(EncodingOf(which));
   auto engine = kyplat::CreateFreeTypeEngine();
-  const kyplat::TFontSpec font = Spec();
+  const kyplat::TFontSpec font = CaptionFont();
   for (auto _ : state) benchmark::DoNotOptimize(engine->TextWidth(font, Text(which)));
 }
 BENCHMARK(BM_TextWidthWarm)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
@@ -65,7 +65,7 @@ void BM_RenderWarm(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   TScope scope(EncodingOf(which));
   auto engine = kyplat::CreateFreeTypeEngine();
-  const kyplat::TFontSpec font = Spec();
+  const kyplat::TFontSpec font = CaptionFont();
   for (auto _ : state) benchmark::DoNotOptimize(engine->Render(font, Text(which)));
 }
 BENCHMARK(BM_RenderWarm)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
@@ -76,7 +76,7 @@ void BM_TextWidthNewText(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   TScope scope(EncodingOf(which));
   auto engine = kyplat::CreateFreeTypeEngine();
-  const kyplat::TFontSpec font = Spec();
+  const kyplat::TFontSpec font = CaptionFont();
   std::string text = Text(which) + " 0000000";
   engine->TextWidth(font, text);
   unsigned n = 0;
@@ -113,7 +113,7 @@ BENCHMARK(BM_CanvasCaptionWarm)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)
 void BM_RenderCold(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   TScope scope(EncodingOf(which));
-  const kyplat::TFontSpec font = Spec();
+  const kyplat::TFontSpec font = CaptionFont();
   for (auto _ : state) {
     auto engine = kyplat::CreateFreeTypeEngine();
     benchmark::DoNotOptimize(engine->Render(font, Text(which)));
