@@ -216,6 +216,21 @@ wait_window() {
   log "window $WID"
 }
 
+# return_closes_box BOX WHAT: gives the message box window BOX the keyboard
+# focus (there is no window manager to give it) and presses Return, which must
+# close every visible window titled Project1 within 5 s. WHAT names the step
+# in a failure.
+return_closes_box() {
+  local deadline
+  xdotool windowfocus --sync "$1" || fail "xdotool windowfocus"
+  xdotool key Return || fail "xdotool key Return"
+  deadline=$((SECONDS + 5))
+  while xdotool search --onlyvisible --name '^Project1$' >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || fail "$2: Return did not close the message box"
+    sleep 0.1
+  done
+}
+
 # close_program X11_CLOSE: asks the window to close as a window manager would
 # and checks that the program ends by itself within 5 s, with status 0 and no
 # exception reported.

@@ -73,13 +73,7 @@ box=$(timeout 5 xdotool search --sync --onlyvisible --name '^Project1$' 2>/dev/n
 [ -n "$box" ] || fail "item click: no message box titled Project1 within 5 s"
 sleep 0.3
 shot message-box
-xdotool windowfocus --sync "$box" || fail "xdotool windowfocus"
-xdotool key Return || fail "xdotool key Return"
-deadline=$((SECONDS + 5))
-while xdotool search --onlyvisible --name '^Project1$' >/dev/null 2>&1; do
-  [ $SECONDS -lt $deadline ] || fail "item click: Return did not close the message box"
-  sleep 0.1
-done
+return_closes_box "$box" "item click"
 log "item click at the scaled place: 'View as a slide show' opened a message box, Return closed it"
 
 close_program "$X11_CLOSE"

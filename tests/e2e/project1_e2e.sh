@@ -251,13 +251,7 @@ box=$(timeout 5 xdotool search --sync --onlyvisible --name '^Project1$' 2>/dev/n
 sleep 0.3
 shot message-box
 xdotool search --onlyvisible --name '^Project1$' >/dev/null 2>&1 || fail "item click: the message box closed by itself"
-xdotool windowfocus --sync "$box" || fail "xdotool windowfocus"
-xdotool key Return || fail "xdotool key Return"
-deadline=$((SECONDS + 5))
-while xdotool search --onlyvisible --name '^Project1$' >/dev/null 2>&1; do
-  [ $SECONDS -lt $deadline ] || fail "item click: Return did not close the message box"
-  sleep 0.1
-done
+return_closes_box "$box" "item click"
 log "item click: 'View as a slide show' opened a message box titled Project1, Return closed it"
 
 # ---- Closing ----------------------------------------------------------------
