@@ -137,6 +137,13 @@ class TKyGroup : public TKyBarObject {
   // Paints header and body, records HeaderRect and BodyRect and advances y.
   // Leaves no clip region on the canvas. Does nothing during an update.
   void Paint(kyplat::TBitmap& bitmap, int& x, int& y);
+  // Paint restricted to the bitmap's rows [bandTop, bandBottom): those rows
+  // become what Paint gives there, every other row is left as it is, and
+  // everything else Paint does happens as it does (the rectangles recorded,
+  // the items' painted rows, y's advance, the canvas's pen, brush and font
+  // as Paint leaves them). An empty band draws nothing and records the
+  // geometry alone.
+  void PaintRows(kyplat::TBitmap& bitmap, int& x, int& y, int bandTop, int bandBottom);
 
   // Opens, closes or reverses; the timer's tick steps the animation.
   void Toggle();

@@ -1,5 +1,7 @@
 // Measuring and painting a group, and the two header painters.
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -25,12 +27,17 @@ using kyplat::TColor;
 
 namespace {
 
-// A rectangular clip region on a canvas for the life of the scope; removed
-// and deleted on every way out.
+// A rectangular clip region on a canvas for the life of the scope, its rows
+// confined to the band [bandTop, bandBottom) (empty when they do not meet);
+// removed and deleted on every way out.
 class TClipScope {
  public:
-  TClipScope(TCanvas& canvas, int left, int top, int right, int bottom)
-      : FCanvas(canvas), FRegion(kyplat::CreateRectRgn(left, top, right, bottom)) {
+  TClipScope(TCanvas& canvas, int left, int top, int right, int bottom, int bandTop,
+             int bandBottom)
+      : FCanvas(canvas) {
+    top = std::max(top, bandTop);
+    bottom = std::max(top, std::min(bottom, bandBottom));
+    FRegion = kyplat::CreateRectRgn(left, top, right, bottom);
     kyplat::SelectClipRgn(FCanvas.Handle(), FRegion);
   }
   ~TClipScope() {
@@ -42,7 +49,7 @@ class TClipScope {
 
  private:
   TCanvas& FCanvas;
-  kyplat::HRGN FRegion;
+  kyplat::HRGN FRegion{};
 };
 
 bool IsAnimating(TKyGroupState state) { return state == gsExpanding || state == gsCollapsing; }
@@ -155,7 +162,9 @@ TColor TKyGroup::HeaderColor(bool hot) const {
   return hot ? FBar->FHotTextColor : FBar->FTextColor;
 }
 
-void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
+void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) { PaintRows(bitmap, x, y, INT_MIN, INT_MAX); }
+
+void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandBottom) {
   if (FBar->Updating()) return;
   TCanvas& canvas = bitmap.Canvas();
   const int w = FWidth;
@@ -174,7 +183,7 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
   // Header. Its band is recorded first: the focus frame keeps inside it.
   FHeaderRect = kyplat::Rect(x, AddSat(y, S(kBandTop)), right, headerBottom);
   {
-    const TClipScope clip(canvas, x, y, right, headerBottom);
+    const TClipScope clip(canvas, x, y, right, headerBottom, bandTop, bandBottom);
     if (FBar->FSkin != nullptr) {
       DrawSkinnedHeader(bitmap, *FBar->SkinForScale(), x, y, w, FSpecial, collapsed, hot, q);
     } else {
@@ -208,7 +217,7 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) {
   if (FState != gsCollapsed) {
     const int top = y;
     const int v = FVisibleHeight;
-    const TClipScope clip(canvas, x, top, right, AddSat(top, v));
+    const TClipScope clip(canvas, x, top, right, AddSat(top, v), bandTop, bandBottom);
     canvas.Brush().SetColor(FBar->FBodyColor);
     canvas.FillRect(canvas.ClipRect());
     if (const TBitmap* mark = BackgroundForScale()) {

@@ -1,0 +1,232 @@
+// Painting a group restricted to a band of rows: the band's rows are those of
+// a whole paint, every other row stays as it was, and everything else the
+// paint does (rectangles recorded, the running position, the canvas's pen,
+// brush and font) happens alike.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "items_test.h"
+
+namespace kybar::testing {
+namespace {
+
+void Print(std::ostream& os, const kyplat::TRect& r) {
+  os << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+}
+
+// A picture of the size whose every pixel differs from its neighbours, so
+// that a row painted where it should not be shows.
+std::unique_ptr<TBitmap> Noise(int width, int height) {
+  auto bmp = std::make_unique<TBitmap>(width, height, kyplat::TPixelFormat::pf24bit);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      Put(*bmp, x, y,
+          kyplat::RGB(static_cast<std::uint8_t>(x * 37 + y * 11),
+                      static_cast<std::uint8_t>(x * 5 + y * 71), static_cast<std::uint8_t>(x ^ y)));
+  return bmp;
+}
+
+// A user's own item kind: it draws a diagonal line of its own and counts paints.
+class TDiagonalItem : public TKyCustomItem {
+ public:
+  using TKyCustomItem::TKyCustomItem;
+  void Paint(TBitmap& bitmap, int& x, int& y, int& width) override {
+    ++Paints;
+    kyplat::TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen().SetColor(kyplat::clRed);
+    canvas.MoveTo(x + 3, y);
+    canvas.LineTo(x + width - 3, y + 17);
+    y += 19;
+  }
+  void Measure(TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) override { y += 19; }
+  int Paints = 0;
+};
+
+class PaintRowsTest : public ItemsTest {
+ public:
+  PaintRowsTest() {
+    bar->SetHeight(700);
+    bar->BeginUpdate();
+    group->AddItem("Alpha with a caption long enough to wrap", "Alpha hint", 1, 0);
+    group->AddCheckBox("Checked", "", 2, true, true, true);
+    group->AddCheckBox("Unflat", "", 3, false, true, false);
+    group->AddCheckBox("Disabled", "", 4, true, false, true);
+    photo = Noise(60, 30);
+    group->AddPicture(photo.get());
+    group->AddLine("A line long enough to wrap onto a second row", kyplat::clBtnText,
+                   {kyplat::fsBold}, true);
+    group->AddLine("One line", kyplat::clRed, {}, false);
+    group->AddProgressBar(0, 100, 40, 12, kyplat::cl3DDkShadow, kyplat::clBtnShadow);
+    group->AppendItem(std::make_unique<TKyCustomItem>(group));
+    auto diagonal = std::make_unique<TDiagonalItem>(group);
+    custom = diagonal.get();
+    group->AppendItem(std::move(diagonal));
+    spacer = AddHeightItem(group, 7);
+    group->AddItem("Last", "", 5, 1);
+    bar->Groups().Add("Other", true)->AddItem("Below", "", 6, 0);
+    bar->EndUpdate();
+    bar->Repaint();
+  }
+
+  // The group's animation played to its end, then opened or closed at once.
+  void SettleOpen(bool open) {
+    while (group->State() == gsExpanding || group->State() == gsCollapsing)
+      group->AnimationTick(nullptr);
+    bar->SetAnimate(false);
+    if ((group->State() == gsExpanded) != open) group->Toggle();
+    bar->SetAnimate(true);
+  }
+
+  TKyMenuItem* Item(int index) const {
+    return dynamic_cast<TKyMenuItem*>(group->Items()[static_cast<std::size_t>(index)].get());
+  }
+
+  // Everything a paint leaves behind besides the pixels.
+  std::string SideEffects(const TBitmap& bitmap, int x, int y) const {
+    std::ostringstream os;
+    os << "x " << x << " y " << y << " header ";
+    Print(os, group->HeaderRect());
+    os << " body ";
+    Print(os, group->BodyRect());
+    os << " caption ";
+    Print(os, group->CaptionRect());
+    os << " painted body " << group->PaintedBodyHeight() << "\n";
+    for (const auto& item : group->Items()) {
+      Print(os, item->PaintedRect());
+      if (const auto* menu = dynamic_cast<const TKyMenuItem*>(item.get())) {
+        os << " item ";
+        Print(os, menu->ItemRect());
+      }
+      if (const auto* box = dynamic_cast<const TKyCheckBox*>(item.get()))
+        os << " box " << box->TextIndent() << " " << box->BoxHeight();
+      os << "\n";
+    }
+    os << "paints " << custom->Paints << " " << spacer->Paints << "\n";
+    const kyplat::TCanvas& c = const_cast<TBitmap&>(bitmap).Canvas();
+    os << "pen " << c.Pen().Color() << " " << static_cast<int>(c.Pen().Style()) << " "
+       << c.Pen().Width() << " at " << c.PenPos().X << "," << c.PenPos().Y << "\n";
+    os << "brush " << c.Brush().Color() << " " << static_cast<int>(c.Brush().Style()) << "\n";
+    os << "font " << c.Font().Name() << " " << c.Font().Height() << " "
+       << c.Font().Style().Contains(kyplat::fsBold) << c.Font().Style().Contains(kyplat::fsUnderline)
+       << " " << c.Font().Color() << "\n";
+    os << "stretch " << static_cast<int>(c.StretchMode()) << " clip "
+       << c.ClipRegion().has_value() << " format " << static_cast<int>(bitmap.PixelFormat());
+    return os.str();
+  }
+
+  // The noise with the canvas as the bar's render pass hands it over.
+  void Prepare(TBitmap& target) const {
+    target.Assign(*noise);
+    target.Canvas().Reset();
+    target.Canvas().Font().Assign(bar->PaintBox()->Buffer()->Canvas().Font());
+    target.Canvas().Brush().SetColor(kyplat::clFuchsia);
+    target.Canvas().Pen().SetColor(kyplat::clLime);
+    target.Canvas().MoveTo(5, 6);
+  }
+
+  // Paints the group whole and in many bands (and in none) at (x, top) on
+  // the noise, and compares.
+  void ExpectBandsMatchAWholePaint(const std::string& look) {
+    SCOPED_TRACE(look);
+    const int left = bar->Scaled(12);
+    const int top = 3;
+    const int height = top + bar->Scaled(32) + group->FullHeight() + bar->Scaled(8) + 6;
+    noise = Noise(bar->PaintBox()->Buffer()->Width(), height);
+    TBitmap whole;
+    Prepare(whole);
+    int wx = left, wy = top;
+    custom->Paints = spacer->Paints = 0;
+    group->Paint(whole, wx, wy);
+    const std::string expected = SideEffects(whole, wx, wy);
+
+    std::vector<std::pair<int, int>> bands{{0, 0}, {-50, -10}, {height, height + 9},
+                                           {-20, height + 20}, {40, 40}, {41, 40}};
+    for (int a = 0; a < height; a += 5)
+      for (const int length : {1, 6, 29}) bands.emplace_back(a, a + length);
+    const std::size_t rowBytes = static_cast<std::size_t>(whole.Width()) * 3;
+    TBitmap banded;
+    for (const auto& [from, to] : bands) {
+      SCOPED_TRACE("band " + std::to_string(from) + ".." + std::to_string(to));
+      Prepare(banded);
+      int bx = left, by = top;
+      custom->Paints = spacer->Paints = 0;
+      group->PaintRows(banded, bx, by, from, to);
+      EXPECT_EQ(SideEffects(banded, bx, by), expected);
+      int wrong = -1;
+      for (int row = 0; row < height && wrong < 0; ++row) {
+        const TBitmap& want = row >= from && row < to ? whole : *noise;
+        if (std::memcmp(banded.ScanLine(row), want.ScanLine(row), rowBytes) != 0) wrong = row;
+      }
+      EXPECT_EQ(wrong, -1);
+    }
+    bar->Repaint();  // the recorded rectangles of the bar's own picture
+  }
+
+  std::unique_ptr<TBitmap> photo;
+  std::unique_ptr<TBitmap> noise;
+  TDiagonalItem* custom = nullptr;
+  THeightItem* spacer = nullptr;
+};
+
+TEST_F(PaintRowsTest, EveryBandOfEveryLookIsTheWholePaintsRowsWithTheSameSideEffects) {
+  const std::function<void()> looks[] = {
+      [] {},
+      [this] { TKyCustomItem::SetHotForTests(*bar, group); },
+      [this] { TKyCustomItem::SetHotForTests(*bar, Item(0)); },
+      [this] { TKyCustomItem::SetHotForTests(*bar, Item(1)); },
+      [this] {
+        const auto mark = Noise(40, 25);
+        group->SetBackground(mark.get());
+      },
+      [this] {
+        // The focus frame on the header, then on an item.
+        backend.MouseMove(30, 5);
+        backend.Click(30, 5);
+        backend.PressKey(kyplat::VK_HOME);
+        ASSERT_TRUE(bar->FocusDrawn());
+      },
+      [this] { backend.PressKey(kyplat::VK_DOWN); },
+      [this] {
+        TKyCustomItem::SetHotForTests(*bar, nullptr);
+        group->Toggle();  // closing
+        group->AnimationTick(nullptr);
+        ASSERT_EQ(group->State(), gsCollapsing);
+      },
+      [this] {
+        group->Toggle();  // opening again
+        group->AnimationTick(nullptr);
+        ASSERT_EQ(group->State(), gsExpanding);
+      },
+      [this] {
+        SettleOpen(false);
+        ASSERT_EQ(group->State(), gsCollapsed);
+      },
+  };
+  for (const bool skinned : {true, false}) {
+    for (const double scale : {1.0, 1.5}) {
+      SCOPED_TRACE(std::string(skinned ? "skin" : "plain") + " scale " + std::to_string(scale));
+      bar->SetSkin(skinned ? skin.get() : nullptr);
+      bar->SetScale(scale);
+      SettleOpen(true);
+      group->SetBackground(nullptr);
+      bar->Repaint();
+      int n = 0;
+      for (const auto& look : looks) {
+        look();
+        bar->Repaint();
+        ExpectBandsMatchAWholePaint("look " + std::to_string(n++));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kybar::testing
