@@ -85,7 +85,7 @@ void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& 
 
 // x, y and the group's width come from callers: every corner, the wrap limit
 // and the running y are held at the ends of the int range.
-void TKyCheckBox::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw) {
+void TKyCheckBox::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw, bool ink) {
   kyplat::TCanvas& canvas = bitmap.Canvas();
   // Underline exactly when hot and enabled (it changes no metric, so Measure
   // leaves it out); bold exactly when checked and enabled, in Measure too.
@@ -104,16 +104,25 @@ void TKyCheckBox::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw) {
     const kyplat::TRect box = kyplat::Rect(AddSat(x, Scaled(kItemLeft)), y,
                                            AddSat(x, Scaled(kItemLeft) + Scaled(kCheckBoxSize)),
                                            AddSat(y, Scaled(kCheckBoxSize)));
-    PaintCheckImage(canvas, box,
-                    FChecked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked, FEnabled);
+    if (ink) {
+      PaintCheckImage(canvas, box,
+                      FChecked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked, FEnabled);
+    } else if (FFlat && bar->ScaleQuarters() == 4) {
+      // The flat frame's restore leaves the brush solid.
+      canvas.Brush().SetColor(canvas.Brush().Color());
+    }
     FTextIndent = Scaled(kCheckTextIndent);
     FBoxHeight = Scaled(kCheckBoxSize);
   }
-  LayOutCaption(canvas, x, y, Scaled(kCheckTextIndent), Scaled(kCheckBoxSize), draw);
+  LayOutCaption(canvas, x, y, Scaled(kCheckTextIndent), Scaled(kCheckBoxSize), draw, ink);
 }
 
 void TKyCheckBox::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
   LayOut(bitmap, x, y, true);
+}
+
+void TKyCheckBox::PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
+  LayOut(bitmap, x, y, true, false);
 }
 
 void TKyCheckBox::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {

@@ -78,7 +78,9 @@ class TKyCheckBox : public TKyMenuItem {
 
  private:
   // Paint (draw set) and Measure: the font, the box (drawn only), the caption.
-  void LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw);
+  // With draw set and ink clear, all that but the box's and the text's pixels.
+  void LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw, bool ink = true);
+  void PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
 
   bool FChecked = false;
   bool FEnabled = true;

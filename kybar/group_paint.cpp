@@ -4,8 +4,13 @@
 #include <climits>
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
 
 #include "kybar/bar.h"
+#include "kybar/check_box.h"
+#include "kybar/line_item.h"
+#include "kybar/picture_item.h"
+#include "kybar/progress_item.h"
 #include "kybar/group.h"
 #include "kybar/header_paint.h"
 #include "kybar/int_math.h"
@@ -53,6 +58,46 @@ class TClipScope {
 };
 
 bool IsAnimating(TKyGroupState state) { return state == gsExpanding || state == gsCollapsing; }
+
+// Rows [top, bottom) and [bandTop, bandBottom) have a row in common.
+bool Meets(int top, int bottom, int bandTop, int bandBottom) {
+  return std::max(top, bandTop) < std::min(bottom, bandBottom);
+}
+
+// A canvas's drawing state (pen, brush, font, pen position, stretch mode),
+// put back by Restore.
+class TCanvasState {
+ public:
+  explicit TCanvasState(const TCanvas& canvas)
+      : FPen(canvas.Pen()),
+        FBrush(canvas.Brush()),
+        FFont(canvas.Font()),
+        FPenPos(canvas.PenPos()),
+        FStretchMode(canvas.StretchMode()) {}
+  void Restore(TCanvas& canvas) const {
+    canvas.Pen() = FPen;
+    canvas.Brush() = FBrush;
+    canvas.Font() = FFont;
+    canvas.MoveTo(FPenPos.X, FPenPos.Y);
+    canvas.SetStretchMode(FStretchMode);
+  }
+
+ private:
+  kyplat::TPen FPen;
+  kyplat::TBrush FBrush;
+  kyplat::TFont FFont;
+  kyplat::TPoint FPenPos;
+  kyplat::TStretchMode FStretchMode;
+};
+
+// The library's own item kinds, whose PaintGeometry is their Paint without
+// the pixels; a kind of the program's own (a subclass included) is always
+// painted.
+bool HasPaintGeometry(const TKyCustomItem& item) {
+  const std::type_info& kind = typeid(item);
+  return kind == typeid(TKyMenuItem) || kind == typeid(TKyCheckBox) || kind == typeid(TKyLine) ||
+         kind == typeid(TKyBmp) || kind == typeid(TKyProgressBar) || kind == typeid(TKyCustomItem);
+}
 
 }  // namespace
 
@@ -179,10 +224,18 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
   const int q = FBar->ScaleQuarters();
   const auto S = [q](int n) { return ScaleLength(n, q); };
   const int headerBottom = AddSat(y, S(kHeaderHeight));
+  // What is left undrawn must leave the bitmap as drawing it would: the
+  // fade and the focus frame turn other formats to 24 bits.
+  const bool skipping = bitmap.PixelFormat() == kyplat::TPixelFormat::pf24bit;
 
   // Header. Its band is recorded first: the focus frame keeps inside it.
   FHeaderRect = kyplat::Rect(x, AddSat(y, S(kBandTop)), right, headerBottom);
-  {
+  int captionLeft = AddSat(x, S(kCaptionIndent));
+  const bool withIcon = FImageIndex != -1 && FBar->GroupIcons() != nullptr;
+  if (withIcon) captionLeft = AddSat(x, S(kCaptionIconIndent));
+  const kyplat::TRect captionClip =
+      kyplat::Rect(x, y, AddSat(x, std::int64_t{w} - S(kHeaderButtonRoom)), headerBottom);
+  if (!skipping || Meets(y, headerBottom, bandTop, bandBottom)) {
     const TClipScope clip(canvas, x, y, right, headerBottom, bandTop, bandBottom);
     if (FBar->FSkin != nullptr) {
       DrawSkinnedHeader(bitmap, *FBar->SkinForScale(), x, y, w, FSpecial, collapsed, hot, q);
@@ -192,21 +245,31 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
     canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
     canvas.Font().SetStyle({kyplat::fsBold});
     canvas.Font().SetColor(colour);
-    int captionLeft = AddSat(x, S(kCaptionIndent));
-    if (FImageIndex != -1 && FBar->GroupIcons() != nullptr) {
-      FBar->GroupIconsForScale()->Draw(canvas, x, y, FImageIndex, true);
-      captionLeft = AddSat(x, S(kCaptionIconIndent));
-    }
+    if (withIcon) FBar->GroupIconsForScale()->Draw(canvas, x, y, FImageIndex, true);
     const int h = canvas.TextHeight("A");
     const int captionTop = AddSat(y, S(kCaptionBandTop) + (S(kCaptionBandHeight) - h) / 2);
-    const kyplat::TRect captionClip =
-        kyplat::Rect(x, y, AddSat(x, std::int64_t{w} - S(kHeaderButtonRoom)), headerBottom);
     canvas.TextRect(captionClip, captionLeft, captionTop, FCaption);
     FCaptionRect = kyplat::Intersect(
         kyplat::Rect(captionLeft, captionTop, AddSat(captionLeft, canvas.TextWidth(FCaption)),
                      AddSat(captionTop, h)),
         captionClip);
     if (focus == this) DrawFocusFrame(bitmap, FocusRect());
+  } else {
+    // What the painters leave on the canvas.
+    if (FBar->FSkin != nullptr) {
+      kyplat::SetStretchBltMode(canvas.Handle(), kyplat::COLORONCOLOR);
+    } else {
+      canvas.Brush().SetColor(colour);
+    }
+    canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+    canvas.Font().SetStyle({kyplat::fsBold});
+    canvas.Font().SetColor(colour);
+    const int h = canvas.TextHeight("A");
+    const int captionTop = AddSat(y, S(kCaptionBandTop) + (S(kCaptionBandHeight) - h) / 2);
+    FCaptionRect = kyplat::Intersect(
+        kyplat::Rect(captionLeft, captionTop, AddSat(captionLeft, canvas.TextWidth(FCaption)),
+                     AddSat(captionTop, h)),
+        captionClip);
   }
   y = headerBottom;
   FBodyRect.Left = x;
@@ -217,31 +280,42 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
   if (FState != gsCollapsed) {
     const int top = y;
     const int v = FVisibleHeight;
-    const TClipScope clip(canvas, x, top, right, AddSat(top, v), bandTop, bandBottom);
-    canvas.Brush().SetColor(FBar->FBodyColor);
-    canvas.FillRect(canvas.ClipRect());
-    if (const TBitmap* mark = BackgroundForScale()) {
-      canvas.Draw(AddSat(x, std::int64_t{w} - mark->Width()),
-                  AddSat(top, std::int64_t{v} - mark->Height()), *mark);
-    }
+    const int bottom = AddSat(top, v);
+    // The rows of the body that are drawn.
+    const int shownTop = std::max(top, bandTop);
+    const int shownBottom = std::min(bottom, bandBottom);
+    const bool drawn = !skipping || shownTop < shownBottom;
+    const TClipScope clip(canvas, x, top, right, bottom, bandTop, bandBottom);
     const int lastColumn = AddSat(x, std::int64_t{w} - 1);
-    const int lastRow = AddSat(top, std::int64_t{v} - 1);
-    canvas.Pen().SetColor(FBar->FBorderColor);
-    canvas.Pen().SetStyle(kyplat::TPenStyle::psSolid);
-    if (q == 4) {
-      canvas.MoveTo(x, top);
-      canvas.LineTo(x, lastRow);
-      canvas.LineTo(lastColumn, lastRow);
-      canvas.LineTo(lastColumn, top);
-    } else {
-      // The same three sides, Scaled(1) thick, inside the body.
-      const int t = S(1);
-      const int bottom = AddSat(top, v);
-      canvas.Brush().SetColor(FBar->FBorderColor);
-      canvas.FillRect(kyplat::Rect(x, top, AddSat(x, t), bottom));
-      canvas.FillRect(kyplat::Rect(x, AddSat(bottom, -t), right, bottom));
-      canvas.FillRect(kyplat::Rect(AddSat(right, -t), top, right, bottom));
+    if (drawn) {
       canvas.Brush().SetColor(FBar->FBodyColor);
+      canvas.FillRect(canvas.ClipRect());
+      if (const TBitmap* mark = BackgroundForScale()) {
+        canvas.Draw(AddSat(x, std::int64_t{w} - mark->Width()),
+                    AddSat(top, std::int64_t{v} - mark->Height()), *mark);
+      }
+      const int lastRow = AddSat(top, std::int64_t{v} - 1);
+      canvas.Pen().SetColor(FBar->FBorderColor);
+      canvas.Pen().SetStyle(kyplat::TPenStyle::psSolid);
+      if (q == 4) {
+        canvas.MoveTo(x, top);
+        canvas.LineTo(x, lastRow);
+        canvas.LineTo(lastColumn, lastRow);
+        canvas.LineTo(lastColumn, top);
+      } else {
+        // The same three sides, Scaled(1) thick, inside the body.
+        const int t = S(1);
+        canvas.Brush().SetColor(FBar->FBorderColor);
+        canvas.FillRect(kyplat::Rect(x, top, AddSat(x, t), bottom));
+        canvas.FillRect(kyplat::Rect(x, AddSat(bottom, -t), right, bottom));
+        canvas.FillRect(kyplat::Rect(AddSat(right, -t), top, right, bottom));
+        canvas.Brush().SetColor(FBar->FBodyColor);
+      }
+    } else {
+      canvas.Brush().SetColor(FBar->FBodyColor);
+      canvas.Pen().SetColor(FBar->FBorderColor);
+      canvas.Pen().SetStyle(kyplat::TPenStyle::psSolid);
+      if (q == 4) canvas.MoveTo(lastColumn, top);
     }
     // While animating the content keeps its full height and shows its lower
     // part: the upper part is clipped away under the header.
@@ -251,18 +325,32 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
     for (const auto& item : FItems) {
       if (!item->Visible()) continue;
       const int itemTop = y;
-      item->Paint(bitmap, x, y, FWidth);
+      if (skipping && HasPaintGeometry(*item)) {
+        // The library's own kinds draw only inside their rows: the item is
+        // drawn when some of them are shown.
+        const TCanvasState before(canvas);
+        item->PaintGeometry(bitmap, x, y, FWidth);
+        if (Meets(itemTop, y, shownTop, shownBottom)) {
+          before.Restore(canvas);
+          y = itemTop;
+          item->Paint(bitmap, x, y, FWidth);
+        }
+      } else {
+        item->Paint(bitmap, x, y, FWidth);
+      }
       item->FPaintedRect = kyplat::Rect(x, itemTop, right, y);
-      if (focus == item.get()) DrawFocusFrame(bitmap, item->FocusRect());
+      if (focus == item.get() && drawn) DrawFocusFrame(bitmap, item->FocusRect());
     }
     y = AddSat(y, S(kBodyPadding));
     FPaintedBody = ClampToInt(std::int64_t{y} - bodyStart);
     if (IsAnimating(FState)) {
       canvas.Brush().SetColor(FBar->FBackColor);
-      // A body never measured as empty; a zero height would fade it fully.
-      const long double factor =
-          FFullHeight != 0 ? 1.0L - static_cast<long double>(v) / FFullHeight : 1.0L;
-      FadeRect(bitmap, canvas.ClipRect(), factor);
+      if (drawn) {
+        // A body never measured as empty; a zero height would fade it fully.
+        const long double factor =
+            FFullHeight != 0 ? 1.0L - static_cast<long double>(v) / FFullHeight : 1.0L;
+        FadeRect(bitmap, canvas.ClipRect(), factor);
+      }
     }
   }
   FBodyRect.Bottom = y;

@@ -37,6 +37,14 @@ void TKyCustomItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) {
   y = AddSat(y, Scaled(kPlaceholderRow));
 }
 
+void TKyCustomItem::PaintGeometry(kyplat::TBitmap& bitmap, int& /*x*/, int& y, int& /*width*/) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  canvas.Pen().SetColor(kyplat::clBtnText);
+  canvas.Pen().SetStyle(kyplat::TPenStyle::psDot);
+  canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+  y = AddSat(y, Scaled(kPlaceholderRow));
+}
+
 void TKyCustomItem::Measure(kyplat::TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) {
   y = AddSat(y, Scaled(kPlaceholderRow));
 }

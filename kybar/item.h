@@ -68,6 +68,14 @@ class TKyCustomItem : public TKyBarObject {
  private:
   friend class TKyGroup;
 
+  // What Paint does apart from drawing: y advanced, the canvas's pen, brush,
+  // font and pen position left, and what the item records, all as Paint
+  // does them. The group uses it for the library's own kinds (never for a
+  // kind of the program's own) when none of the item's rows is to be drawn:
+  // every pixel those kinds' Paint draws lies in the rows from the item's
+  // top to where y ends.
+  virtual void PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& width);
+
   bool FVisible = true;
   TKyGroup* FGroup;
   kyplat::TRect FPaintedRect{};

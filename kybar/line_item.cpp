@@ -40,7 +40,16 @@ bool TKyLine::FollowedByOtherKind() const {
 
 // The running y and the text's left edge are held at the ends of the int
 // range, so a line placed near INT_MAX advances only as far as INT_MAX.
-int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw) const {
+void TKyLine::Show(kyplat::TCanvas& canvas, int left, int y, const std::string& line,
+                   bool ink) const {
+  if (ink) {
+    canvas.TextOut(left, y, line);
+  } else {
+    canvas.MoveTo(AddSat(left, canvas.TextWidth(line)), y);  // where TextOut leaves the pen
+  }
+}
+
+int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) const {
   const int limit = AddSat(Group()->Width(), -Scaled(kWrapMargin));
   const int left = AddSat(x, Scaled(kItemLeft));
   const int y0 = y;
@@ -49,13 +58,13 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw) const {
     std::string rest = FText;
     do {
       const std::string line = TakeLine(canvas, rest, limit);
-      if (draw) canvas.TextOut(left, y, line);
+      if (draw) Show(canvas, left, y, line, ink);
       y = AddSat(y, lineHeight);
     } while (!rest.empty());
     y = AddSat(y, Scaled(kLineTrailingGap));
   } else {
     // One line whatever the text, so counting needs no fitting.
-    if (draw) canvas.TextOut(left, y, FitText(canvas, FText, limit));
+    if (draw) Show(canvas, left, y, FitText(canvas, FText, limit), ink);
     y = AddSat(y, lineHeight);
     if (FollowedByOtherKind()) y = AddSat(y, Scaled(kLineTrailingGap));
   }
@@ -67,6 +76,13 @@ void TKyLine::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
   canvas.Font().SetStyle(FFontStyle);
   canvas.Font().SetColor(FColor);
   y = AddSat(y, Lines(canvas, x, y, true));
+}
+
+void TKyLine::PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  canvas.Font().SetStyle(FFontStyle);
+  canvas.Font().SetColor(FColor);
+  y = AddSat(y, Lines(canvas, x, y, true, false));
 }
 
 void TKyLine::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {

@@ -46,7 +46,12 @@ class TKyLine : public TKyCustomItem {
 
  private:
   // Draws (draw set) or only counts the lines; returns how far y advances.
-  int Lines(kyplat::TCanvas& canvas, int x, int y, bool draw) const;
+  // With draw set and ink clear, the pen is left where drawing leaves it but
+  // nothing is drawn.
+  int Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink = true) const;
+  void PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
+  // Draws, or does all that but put pixels, the line through canvas.
+  void Show(kyplat::TCanvas& canvas, int left, int y, const std::string& line, bool ink) const;
   // The group's list holds an item after this one that is not a text line.
   bool FollowedByOtherKind() const;
 

@@ -69,7 +69,7 @@ TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y
 // any size: every corner, the wrap limit and the running y are held at the
 // ends of the int range.
 void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int indent,
-                                int rowHeight, bool draw) {
+                                int rowHeight, bool draw, bool ink) {
   const int y0 = y;
   const int textLeft = AddSat(x, indent);
   if (draw) {
@@ -89,7 +89,11 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
     if (draw) {
       const int right = AddSat(textLeft, canvas.TextWidth(line));
       if (right > FItemRect.Right) FItemRect.Right = right;
-      canvas.TextOut(textLeft, y, line);
+      if (ink) {
+        canvas.TextOut(textLeft, y, line);
+      } else {
+        canvas.MoveTo(right, y);  // where TextOut leaves the pen
+      }
     }
     y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + Scaled(kLineSpacing));
   } while (!rest.empty());
@@ -100,18 +104,26 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
   y = AddSat(y, Scaled(kMenuItemGap));
 }
 
-void TKyMenuItem::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw) {
-  const TIconBox icon = IconBox(draw ? &bitmap : nullptr, x, y);
-  LayOutCaption(bitmap.Canvas(), x, y, icon.Indent, icon.Height, draw);
+void TKyMenuItem::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw, bool ink) {
+  const TIconBox icon = IconBox(draw && ink ? &bitmap : nullptr, x, y);
+  LayOutCaption(bitmap.Canvas(), x, y, icon.Indent, icon.Height, draw, ink);
 }
 
-void TKyMenuItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
-  kyplat::TCanvas& canvas = bitmap.Canvas();
+void TKyMenuItem::SetPaintFont(kyplat::TCanvas& canvas) const {
   const TKyBar* bar = Bar();
   const bool hot = IsHot();
   canvas.Font().SetStyle(SelectFontStyles(hot, {kyplat::fsUnderline}, {}));
   canvas.Font().SetColor(SelectColor(hot, bar->HotTextColor(), bar->TextColor()));
+}
+
+void TKyMenuItem::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
+  SetPaintFont(bitmap.Canvas());
   LayOut(bitmap, x, y, true);
+}
+
+void TKyMenuItem::PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {
+  SetPaintFont(bitmap.Canvas());
+  LayOut(bitmap, x, y, true, false);
 }
 
 void TKyMenuItem::Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& /*width*/) {

@@ -88,8 +88,11 @@ class TKyMenuItem : public TKyCustomItem {
   // wrapped at WrapLimit and each advancing text height + 1, the item at
   // least rowHeight tall, then the gap of 4. With draw set it draws the lines
   // transparently at x + indent (the brush left clear) and records
-  // ItemRect(); otherwise it only advances y. The caller sets the font.
-  void LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int indent, int rowHeight, bool draw);
+  // ItemRect(); otherwise it only advances y. With draw set and ink clear it
+  // does all that but put pixels: the brush, the pen position and ItemRect()
+  // are left as drawing leaves them. The caller sets the font.
+  void LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int indent, int rowHeight, bool draw,
+                     bool ink = true);
 
   std::string FCaption = "MenuItem";
   std::string FHint = "MenuItem";
@@ -107,7 +110,10 @@ class TKyMenuItem : public TKyCustomItem {
   TIconBox IconBox(kyplat::TBitmap* target, int x, int y) const;
   // Paint (draw set) and Measure after the font is set: the icon, then the
   // caption.
-  void LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw);
+  void LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw, bool ink = true);
+  void PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
+  // The font of Paint.
+  void SetPaintFont(kyplat::TCanvas& canvas) const;
 };
 
 }  // namespace kybar

@@ -59,6 +59,9 @@ class TKyBmp : public TKyCustomItem {
     int Advance;
   };
   TPlacement Place(int x, int y, int width) const;
+  void PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override {
+    Measure(bitmap, x, y, width);
+  }
 
   std::unique_ptr<kyplat::TBitmap> FBitmap;
   // The program's graphic when it was wider than the stored copy (kept for

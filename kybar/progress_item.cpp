@@ -83,6 +83,14 @@ void TKyProgressBar::Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) 
   y = AddSat(y, std::int64_t{height} + Scaled(kProgressGap));
 }
 
+void TKyProgressBar::PaintGeometry(kyplat::TBitmap& bitmap, int& /*x*/, int& y, int& /*width*/) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  canvas.Pen().SetColor(FFrameColor);
+  if (Scaled(1) > 1) canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+  canvas.Brush().SetColor(FBarColor);
+  y = AddSat(y, std::int64_t{Scaled(FBarHeight)} + Scaled(kProgressGap));
+}
+
 void TKyProgressBar::Measure(kyplat::TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) {
   y = AddSat(y, std::int64_t{Scaled(FBarHeight)} + Scaled(kProgressGap));
 }

@@ -63,6 +63,8 @@ class TKyProgressBar : public TKyCustomItem {
   kyplat::TColor BarColor() const { return FBarColor; }
 
  private:
+  void PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
+
   int FMin = 0;
   int FMax = 0;
   int FPosition = 0;

@@ -34,7 +34,8 @@ std::unique_ptr<TBitmap> Noise(int width, int height) {
   return bmp;
 }
 
-// A user's own item kind: it draws a diagonal line of its own and counts paints.
+// A user's own item kind: it draws a diagonal line reaching beyond its rows
+// and counts paints.
 class TDiagonalItem : public TKyCustomItem {
  public:
   using TKyCustomItem::TKyCustomItem;
@@ -42,12 +43,23 @@ class TDiagonalItem : public TKyCustomItem {
     ++Paints;
     kyplat::TCanvas& canvas = bitmap.Canvas();
     canvas.Pen().SetColor(kyplat::clRed);
-    canvas.MoveTo(x + 3, y);
-    canvas.LineTo(x + width - 3, y + 17);
+    canvas.MoveTo(x + 3, y - 6);
+    canvas.LineTo(x + width - 3, y + 25);
     y += 19;
   }
   void Measure(TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) override { y += 19; }
   int Paints = 0;
+};
+
+// A user's kind made from a menu item: it also marks the rows above it.
+class TMarkedItem : public TKyMenuItem {
+ public:
+  TMarkedItem(TKyGroup* group) : TKyMenuItem(group, "Marked", "", 7, 0) {}
+  void Paint(TBitmap& bitmap, int& x, int& y, int& width) override {
+    bitmap.Canvas().Brush().SetColor(kyplat::clBlue);
+    bitmap.Canvas().FillRect(kyplat::Rect(x + 2, y - 3, x + 9, y - 1));
+    TKyMenuItem::Paint(bitmap, x, y, width);
+  }
 };
 
 class PaintRowsTest : public ItemsTest {
@@ -70,6 +82,7 @@ class PaintRowsTest : public ItemsTest {
     custom = diagonal.get();
     group->AppendItem(std::move(diagonal));
     spacer = AddHeightItem(group, 7);
+    group->AppendItem(std::make_unique<TMarkedItem>(group));
     group->AddItem("Last", "", 5, 1);
     bar->Groups().Add("Other", true)->AddItem("Below", "", 6, 0);
     bar->EndUpdate();
@@ -149,8 +162,9 @@ class PaintRowsTest : public ItemsTest {
 
     std::vector<std::pair<int, int>> bands{{0, 0}, {-50, -10}, {height, height + 9},
                                            {-20, height + 20}, {40, 40}, {41, 40}};
+    for (int a = 0; a < height; ++a) bands.emplace_back(a, a + 1);
     for (int a = 0; a < height; a += 5)
-      for (const int length : {1, 6, 29}) bands.emplace_back(a, a + length);
+      for (const int length : {6, 29}) bands.emplace_back(a, a + length);
     const std::size_t rowBytes = static_cast<std::size_t>(whole.Width()) * 3;
     TBitmap banded;
     for (const auto& [from, to] : bands) {
