@@ -325,15 +325,21 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
     for (const auto& item : FItems) {
       if (!item->Visible()) continue;
       const int itemTop = y;
-      if (skipping && HasPaintGeometry(*item)) {
-        // The library's own kinds draw only inside their rows: the item is
-        // drawn when some of them are shown.
-        const TCanvasState before(canvas);
-        item->PaintGeometry(bitmap, x, y, FWidth);
-        if (Meets(itemTop, y, shownTop, shownBottom)) {
-          before.Restore(canvas);
-          y = itemTop;
-          item->Paint(bitmap, x, y, FWidth);
+      if (skipping && HasPaintGeometry(*item) && (itemTop < shownTop || itemTop >= shownBottom)) {
+        // The library's own kinds draw only inside their rows, from the top
+        // down: the item is drawn when some of them are shown. One that
+        // starts inside the shown rows is simply drawn; one that starts below
+        // them is not; one above them is drawn when it reaches them.
+        if (itemTop >= shownBottom) {
+          item->PaintGeometry(bitmap, x, y, FWidth);
+        } else {
+          const TCanvasState before(canvas);
+          item->PaintGeometry(bitmap, x, y, FWidth);
+          if (Meets(itemTop, y, shownTop, shownBottom)) {
+            before.Restore(canvas);
+            y = itemTop;
+            item->Paint(bitmap, x, y, FWidth);
+          }
         }
       } else {
         item->Paint(bitmap, x, y, FWidth);
