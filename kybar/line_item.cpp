@@ -8,6 +8,7 @@
 #include "kybar/int_math.h"
 #include "kybar/metrics.h"
 #include "kybar/text_fit.h"
+#include "kybar/text_wrap_p.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
@@ -40,12 +41,12 @@ bool TKyLine::FollowedByOtherKind() const {
 
 // The running y and the text's left edge are held at the ends of the int
 // range, so a line placed near INT_MAX advances only as far as INT_MAX.
-void TKyLine::Show(kyplat::TCanvas& canvas, int left, int y, const std::string& line,
+void TKyLine::Show(kyplat::TCanvas& canvas, int left, int y, std::string_view line, int width,
                    bool ink) const {
   if (ink) {
     canvas.TextOut(left, y, line);
   } else {
-    canvas.MoveTo(AddSat(left, canvas.TextWidth(line)), y);  // where TextOut leaves the pen
+    canvas.MoveTo(AddSat(left, width), y);  // where TextOut leaves the pen
   }
 }
 
@@ -53,18 +54,22 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) c
   const int limit = AddSat(Group()->Width(), -Scaled(kWrapMargin));
   const int left = AddSat(x, Scaled(kItemLeft));
   const int y0 = y;
-  const std::int64_t lineHeight = std::int64_t{canvas.TextHeight("A")} + Scaled(kLineSpacing);
+  const std::int64_t lineHeight = std::int64_t{LineTextHeight(canvas)} + Scaled(kLineSpacing);
   if (FWordWrap) {
-    std::string rest = FText;
-    do {
-      const std::string line = TakeLine(canvas, rest, limit);
-      if (draw) Show(canvas, left, y, line, ink);
+    // The lines as TakeLine cuts them (the same layout again is a lookup).
+    const TWrappedText& wrap = WrapText(canvas, FText, limit);
+    std::string scratch;
+    for (const TWrappedLine& line : wrap.Lines) {
+      if (draw) Show(canvas, left, y, LineText(FText, line, scratch), line.Width, ink);
       y = AddSat(y, lineHeight);
-    } while (!rest.empty());
+    }
     y = AddSat(y, Scaled(kLineTrailingGap));
   } else {
     // One line whatever the text, so counting needs no fitting.
-    if (draw) Show(canvas, left, y, FitText(canvas, FText, limit), ink);
+    if (draw) {
+      const std::string fitted = FitText(canvas, FText, limit);
+      Show(canvas, left, y, fitted, ink ? 0 : canvas.TextWidth(fitted), ink);
+    }
     y = AddSat(y, lineHeight);
     if (FollowedByOtherKind()) y = AddSat(y, Scaled(kLineTrailingGap));
   }

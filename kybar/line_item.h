@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "item.h"
 #include "../platform/graphics/color.h"
@@ -50,8 +51,10 @@ class TKyLine : public TKyCustomItem {
   // nothing is drawn.
   int Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink = true) const;
   void PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
-  // Draws, or does all that but put pixels, the line through canvas.
-  void Show(kyplat::TCanvas& canvas, int left, int y, const std::string& line, bool ink) const;
+  // Draws, or does all that but put pixels, the line through canvas; width
+  // is the line's TextWidth.
+  void Show(kyplat::TCanvas& canvas, int left, int y, std::string_view line, int width,
+            bool ink) const;
   // The group's list holds an item after this one that is not a text line.
   bool FollowedByOtherKind() const;
 

@@ -9,7 +9,7 @@
 #include "kybar/int_math.h"
 #include "kybar/metrics.h"
 #include "kybar/select.h"
-#include "kybar/text_fit.h"
+#include "kybar/text_wrap_p.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/image_list.h"
 
@@ -78,25 +78,28 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
     FItemRect.Right = textLeft;
   }
 
-  const int textHeight = canvas.TextHeight("A");
+  // The caption's lines as TakeLine cuts them, with their widths (the same
+  // layout again is a lookup).
+  const int limit = WrapLimit(Group()->Width(), x, indent, Scaled(kWrapMargin));
+  const TWrappedText& wrap = WrapText(canvas, FCaption, limit);
+  const int textHeight = wrap.Height;
   if (textHeight < rowHeight) y = AddSat(y, (std::int64_t{rowHeight} - textHeight) / 2);
 
-  std::string rest = FCaption;
   if (draw) canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  const int limit = WrapLimit(Group()->Width(), x, indent, Scaled(kWrapMargin));
-  do {
-    const std::string line = TakeLine(canvas, rest, limit);
+  const std::int64_t advance = std::int64_t{textHeight} + Scaled(kLineSpacing);
+  std::string scratch;
+  for (const TWrappedLine& line : wrap.Lines) {
     if (draw) {
-      const int right = AddSat(textLeft, canvas.TextWidth(line));
+      const int right = AddSat(textLeft, line.Width);
       if (right > FItemRect.Right) FItemRect.Right = right;
       if (ink) {
-        canvas.TextOut(textLeft, y, line);
+        canvas.TextOut(textLeft, y, LineText(FCaption, line, scratch));
       } else {
         canvas.MoveTo(right, y);  // where TextOut leaves the pen
       }
     }
-    y = AddSat(y, std::int64_t{canvas.TextHeight("A")} + Scaled(kLineSpacing));
-  } while (!rest.empty());
+    y = AddSat(y, advance);
+  }
 
   const int bottom = AddSat(y0, rowHeight);
   if (y < bottom) y = bottom;

@@ -1,5 +1,6 @@
 #include "kybar/text_fit.h"
 
+#include "kybar/text_wrap_p.h"
 #include "platform/text/encoding.h"
 
 namespace kybar {
@@ -45,18 +46,24 @@ std::string TakeLine(const kyplat::TCanvas& Canvas, std::string& Source, int Wid
     // A word that does not fit opens the next line, unless it is the first.
     if (!line.empty()) break;
 
-    std::string cut(word);
-    Source.erase(0, cut.size());
-    // At least one character goes: a trailing space first, then the visible
-    // ones, down to a single character (or none for a one-character word).
-    do {
-      DropLastCharacter(cut);
-    } while (!(WidthWithEllipsis(Canvas, cut) < Width || FewerThanTwoCharacters(cut)));
-    line = std::move(cut);
+    int cutWidth = 0;
+    line = CutWord(Canvas, word, Width, cutWidth);
+    Source.erase(0, word.size());
     line += kEllipsis;
     break;
   }
   return line;
+}
+
+std::string CutWord(const kyplat::TCanvas& Canvas, std::string_view Word, int Width, int& CutWidth) {
+  std::string cut(Word);
+  // At least one character goes: a trailing space first, then the visible
+  // ones, down to a single character (or none for a one-character word).
+  do {
+    DropLastCharacter(cut);
+    CutWidth = WidthWithEllipsis(Canvas, cut);
+  } while (!(CutWidth < Width || FewerThanTwoCharacters(cut)));
+  return cut;
 }
 
 std::string FitText(const kyplat::TCanvas& Canvas, std::string_view Text, int Width) {

@@ -41,6 +41,10 @@ class TFixedTestEngine final : public TFontEngine {
 
   int TextHeight(const TFontSpec&, std::string_view) override { return kCellHeight; }
 
+  // Characters add up, and a space is a character of its own in either
+  // encoding (it is never part of a UTF-8 sequence).
+  bool WidthsAddAtSpaces(const TFontSpec&) override { return true; }
+
   TTextMask Render(const TFontSpec& font, std::string_view text) override {
     TTextMask mask;
     mask.Width = TextWidth(font, text);

@@ -11,6 +11,11 @@ std::unique_ptr<TFontEngine>& InstalledEngine() {
   return engine;
 }
 
+std::uint64_t& Generation() {
+  static std::uint64_t generation = 0;
+  return generation;
+}
+
 }  // namespace
 
 TFontEngine& CurrentFontEngine() {
@@ -21,6 +26,11 @@ TFontEngine& CurrentFontEngine() {
 
 void InstallFontEngine(std::unique_ptr<TFontEngine> engine) {
   InstalledEngine() = std::move(engine);
+  ++Generation();
 }
+
+std::uint64_t FontEngineGeneration() { return Generation(); }
+
+bool TFontEngine::WidthsAddAtSpaces(const TFontSpec& /*font*/) { return false; }
 
 }  // namespace kyplat

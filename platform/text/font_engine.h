@@ -40,12 +40,22 @@ class TFontEngine {
   // The cell height of the font: the same for every text, empty included.
   virtual int TextHeight(const TFontSpec& font, std::string_view text) = 0;
   virtual TTextMask Render(const TFontSpec& font, std::string_view text) = 0;
+  // True when, in this font and the current text encoding, the width of a
+  // text cut just after a space is the sum of the widths of the two parts
+  // (nothing is kerned or shaped across a space), for widths well inside the
+  // int range. Measurers may then add up the widths of words instead of
+  // measuring each run of them. The default, false, promises nothing.
+  virtual bool WidthsAddAtSpaces(const TFontSpec& font);
 };
 
 // The engine every canvas uses. Programs start with the FreeType engine; tests
 // install the fixed face so that widths and pixels are exact.
 TFontEngine& CurrentFontEngine();
 void InstallFontEngine(std::unique_ptr<TFontEngine> engine);
+// Counts the engines installed: a measure taken from CurrentFontEngine()
+// holds, for the same font, text and text encoding, as long as this count
+// stays the same (an engine's measures depend on nothing else).
+std::uint64_t FontEngineGeneration();
 
 // FreeType + fontconfig. A missing face falls back to a sans-serif face.
 std::unique_ptr<TFontEngine> CreateFreeTypeEngine();

@@ -236,6 +236,12 @@ class TFreeTypeEngine final : public TFontEngine {
     return Sized(font).CellHeight();
   }
 
+  // In the code page every byte adds its own advance; UTF-8 runs are shaped
+  // (kerning may reach across a space).
+  bool WidthsAddAtSpaces(const TFontSpec&) override {
+    return TextEncoding() != TTextEncoding::Utf8;
+  }
+
   TTextMask Render(const TFontSpec& font, std::string_view text) override {
     BeginCall();
     TSizedFont& sized = Sized(font);

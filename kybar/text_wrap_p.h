@@ -1,0 +1,65 @@
+#pragma once
+// Internal to the component: the items' text wrapped to a width, remembered.
+//
+// A layout pass runs on every animation tick and every change of width and
+// wraps every caption and text line again. The wrap of a text is a function
+// of the font engine, the text encoding, the canvas's font (name, height,
+// style), the text and the width, so it is remembered under exactly those and
+// never goes stale: the same layout again is a lookup, and a new width is
+// worked out from the widths of the text's runs of words, each measured once
+// (added up from single words where the engine says widths add at spaces).
+// Every width is the one the canvas's TextWidth gives for the whole line.
+//
+// What is remembered is bounded: per font, the texts of the last two
+// generations of up to kTextsPerGeneration texts, a few widths per text.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../platform/graphics/canvas.h"
+
+namespace kybar {
+
+// One line of a wrapped text: Length bytes of the text from Begin, followed
+// by "..." when Ellipsis (a first word cut to fit); Width is the canvas's
+// TextWidth of that whole line.
+struct TWrappedLine {
+  std::size_t Begin = 0;
+  std::size_t Length = 0;
+  int Width = 0;
+  bool Ellipsis = false;
+};
+
+struct TWrappedText {
+  int Height = 0;  // the canvas's TextHeight("A") in the font
+  std::vector<TWrappedLine> Lines;  // at least one
+};
+
+// The lines that `do line = TakeLine(Canvas, rest, Width); while (!rest.empty())`
+// gives for rest = Text, each with its width. The reference holds until the
+// next call of a function declared here.
+const TWrappedText& WrapText(const kyplat::TCanvas& Canvas, const std::string& Text, int Width);
+
+// The canvas's TextHeight("A") in its current font, remembered the same way.
+int LineTextHeight(const kyplat::TCanvas& Canvas);
+
+// The text of a line: a view into Text, or the cut and "..." held in Scratch.
+std::string_view LineText(const std::string& Text, const TWrappedLine& Line, std::string& Scratch);
+
+// Lets every remembered wrap and width go.
+void ForgetTextMeasures();
+
+// How many texts are remembered (over every font).
+std::size_t TextMeasuresHeld();
+
+inline constexpr std::size_t kTextsPerGeneration = 8192;
+
+// TakeLine's cut of a first word that does not fit: characters dropped from
+// the end of Word until Word + "..." is strictly narrower than Width or fewer
+// than 2 characters are left. Returns the kept front part (without the
+// marker) and sets CutWidth to the TextWidth of the kept part + "...".
+std::string CutWord(const kyplat::TCanvas& Canvas, std::string_view Word, int Width, int& CutWidth);
+
+}  // namespace kybar
