@@ -109,7 +109,10 @@ std::vector<TReferenceLine> Reference(const kyplat::TCanvas& canvas, const std::
 
 class TextWrapTest : public ::testing::Test {
  protected:
-  TextWrapTest() { ForgetTextMeasures(); }
+  TextWrapTest() {
+    kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
+    ForgetTextMeasures();
+  }
   ~TextWrapTest() override {
     kyplat::SetTextEncoding(kyplat::TTextEncoding::Windows1252);
     kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
@@ -149,11 +152,11 @@ TEST_F(TextWrapTest, WrapsAsTakeLineDoesInEveryEngineEncodingFontAndWidth) {
       "View as a slide show",
       "Date Modified: saturday 29 september 2001, 12:57",
       "AVA Vans Take The Yellow Way, AV AV AV",
-      "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93 \xC3\x84\xC3\x96\xC3\x9C fi ffl",
+      "Gr\xC3\xBC\xC3\x9F\x65 aus K\xC3\xB6ln \xE2\x80\x93 \xC3\x84\xC3\x96\xC3\x9C fi ffl",
       "\xED\xD3\xD4\xED\xD3\xD4\xED\x81\x81\x81\x81\x81 #1 of the check boxes",
       "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D world \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85",
-      "Arrange all the pictures in this folder into a slide show, one picture after another, "
-      "until the last",
+      ("Arrange all the pictures in this folder into a slide show, one picture after another, "
+       "until the last"),
   };
   const std::vector<std::pair<TFontStyles, int>> fonts = {
       {{}, -11}, {{kyplat::fsBold}, -11}, {{kyplat::fsUnderline}, -11}, {{kyplat::fsBold, kyplat::fsItalic}, -17}};
@@ -213,7 +216,7 @@ TEST_F(TextWrapTest, TextsHeldStayBoundedAndComeBackTheSame) {
 const char* const kContentTexts[] = {
     "Show the AVA Vans in the Yellow Way",
     "View as a slide show of all the pictures",
-    "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xC3\x84\xC3\x96\xC3\x9C\xC3\x84\xC3\x96\xC3\x9C",
+    "Gr\xC3\xBC\xC3\x9F\x65 aus K\xC3\xB6ln \xC3\x84\xC3\x96\xC3\x9C\xC3\x84\xC3\x96\xC3\x9C",
     "Date Modified: saturday 29 september 2001, 12:57",
     "Size: 83,8 KB of the Yellow Way",
     "Publish this file on the web",
