@@ -102,6 +102,8 @@ void TKyBar::BeginUpdate() { FUpdating = true; }
 
 void TKyBar::EndUpdate() {
   FUpdating = false;
+  // What changed during the update shows only with the next render.
+  PictureStale();
   UpdateLayout();
 }
 

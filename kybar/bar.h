@@ -291,6 +291,26 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // Paints one group again into the paint box's buffer where the last paint
   // put it, with its current hot state; nothing reaches the screen.
   void RepaintGroup(TKyGroup* group);
+  // Paints the rows [top, bottom) of the group again where the last paint
+  // put it (PaintRows) and names them to the paint box; nothing reaches the
+  // screen.
+  void RepaintGroupRows(TKyGroup* group, int top, int bottom);
+  // The picture is the render of the bar's state apart from the looks of
+  // objects that changed since (a hot object, an item's state), so that
+  // repainting the rows of those shows a full render's picture.
+  bool PictureHoldsLayout() const;
+  // The rows whose look follows the hot state of the object (a header slot
+  // or a menu item's or check box's rows, from the last paint), when the
+  // object is a group or item of the library's own kinds in a group that is
+  // not animating; false otherwise (its group is to be painted whole).
+  bool HotRows(kyplat::TObject* object, TKyGroup*& group, int& top, int& bottom) const;
+  // The hot object changed from old to the current one: only the rows of
+  // the two are painted again when HotRows names them, else both groups
+  // (RepaintGroup).
+  void RepaintHotChange(kyplat::TObject* old);
+  // The rows of the item from the last paint, when it is of a library kind
+  // that draws only inside them and its group is open and not animating.
+  bool ItemRows(const TKyCustomItem& item, int& top, int& bottom) const;
   // Something that shows only after the next render changed (the skin, a
   // colour, an icon list, a watermark, the hot object set without painting):
   // the picture is no longer the render of the state, so a change of one item

@@ -23,13 +23,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "kybar/bar.h"
 #include "kybar/bar_object.h"
+#include "kybar/check_box.h"
 #include "kybar/group.h"
 #include "kybar/item.h"
 #include "kybar/metrics.h"
+#include "kybar/progress_item.h"
 #include "kybar/scale.h"
 #include "platform/controls/component.h"
 #include "platform/controls/control.h"
@@ -98,20 +101,100 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
       kyplat::Rect(0, 0, buffer.Width(), buffer.Height())));
 }
 
+void TKyBar::RepaintGroupRows(TKyGroup* group, int top, int bottom) {
+  int x = group->HeaderRect().Left;
+  int y = group->HeaderRect().Top - Scaled(kBandTop);
+  kyplat::TBitmap& buffer = *FPaintBox->Buffer();
+  group->PaintRows(buffer, x, y, top, bottom);
+  const kyplat::TRect& band = group->HeaderRect();
+  FPaintBox->BufferChanged(kyplat::Intersect(
+      kyplat::Rect(std::min(band.Left, band.Right), top, std::max(band.Left, band.Right), bottom),
+      kyplat::Rect(0, 0, buffer.Width(), buffer.Height())));
+}
+
+bool TKyBar::PictureHoldsLayout() const {
+  return FPaintBox != nullptr && FGroups != nullptr && !FLayoutDirty && !FPictureStale &&
+         (FocusDrawn() ? FFocus : nullptr) == FRenderedFocus && !FPaintBox->Dirty();
+}
+
+namespace {
+
+// Items whose look only their own rows show, whatever their state.
+bool OwnRowsItem(const kyplat::TObject* object) {
+  const std::type_info& kind = typeid(*object);
+  return kind == typeid(TKyMenuItem) || kind == typeid(TKyCheckBox) || kind == typeid(TKyProgressBar);
+}
+
+}  // namespace
+
+bool TKyBar::HotRows(kyplat::TObject* object, TKyGroup*& group, int& top, int& bottom) const {
+  group = GroupOf(object);
+  if (group == nullptr || FGroups->IndexOf(group) < 0 || group->State() == gsExpanding ||
+      group->State() == gsCollapsing)
+    return false;
+  if (object == group) {
+    top = group->HeaderRect().Top - Scaled(kBandTop);
+    bottom = static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{top} + Scaled(kHeaderHeight), INT32_MAX));
+    return true;
+  }
+  const auto* item = dynamic_cast<const TKyCustomItem*>(object);
+  return item != nullptr && item->Group() == group && ItemRows(*item, top, bottom);
+}
+
+bool TKyBar::ItemRows(const TKyCustomItem& item, int& top, int& bottom) const {
+  const TKyGroup* group = item.Group();
+  if (group == nullptr || group->State() != gsExpanded || !item.Visible() || !OwnRowsItem(&item))
+    return false;
+  top = item.PaintedRect().Top;
+  bottom = item.PaintedRect().Bottom;
+  return true;
+}
+
+void TKyBar::RepaintHotChange(kyplat::TObject* old) {
+  TKyGroup* oldGroup = nullptr;
+  TKyGroup* newGroup = nullptr;
+  int oldTop = 0, oldBottom = 0, newTop = 0, newBottom = 0;
+  const bool rows = FPaintBox != nullptr && PictureHoldsLayout() &&
+                    (old == nullptr || HotRows(old, oldGroup, oldTop, oldBottom)) &&
+                    (FHot == nullptr || HotRows(FHot, newGroup, newTop, newBottom));
+  if (!rows) {
+    // Old group first, then the new one; one group may be painted twice,
+    // and the second paint shows the final state.
+    if (TKyGroup* g = GroupOf(old)) RepaintGroup(g);
+    if (TKyGroup* g = GroupOf(FHot)) RepaintGroup(g);
+    return;
+  }
+  if (oldGroup != nullptr) RepaintGroupRows(oldGroup, oldTop, oldBottom);
+  if (newGroup != nullptr) RepaintGroupRows(newGroup, newTop, newBottom);
+}
+
 void TKyBar::ShowItemChange(TKyCustomItem* item) {
   if (FUpdating) return;
   TKyGroup* group = item != nullptr ? item->Group() : nullptr;
-  const bool inPlace = group != nullptr && FPaintBox != nullptr && FGroups != nullptr &&
-                       FGroups->IndexOf(group) >= 0 && !FLayoutDirty && !FPictureStale &&
-                       (FocusDrawn() ? FFocus : nullptr) == FRenderedFocus &&
-                       !FPaintBox->Dirty() && group->PaintedBodyHeight() >= 0 &&
+  const bool inPlace = group != nullptr && PictureHoldsLayout() && FGroups->IndexOf(group) >= 0 &&
+                       group->PaintedBodyHeight() >= 0 &&
                        (group->State() == gsCollapsed ||
                         group->MeasureBody(*FPaintBox->Buffer()) == group->PaintedBodyHeight());
   if (!inPlace) {
     Repaint();
     return;
   }
-  RepaintGroup(group);
+  int top = 0, bottom = 0;
+  bool rows = ItemRows(*item, top, bottom);
+  if (rows) {
+    // The item's rows hold its new look when its height stays as painted.
+    int x = group->BodyRect().Left;
+    int y = top;
+    int width = group->Width();
+    item->Measure(*FPaintBox->Buffer(), x, y, width);
+    rows = y == bottom;
+  }
+  if (rows) {
+    RepaintGroupRows(group, top, bottom);
+  } else {
+    RepaintGroup(group);
+  }
   SyncAccessible();
   FPaintBox->Paint();
 }
@@ -140,10 +223,7 @@ void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, in
     SetShowHint(false);
   }
 
-  // Old group first, then the new one; one group may be painted twice, and
-  // the second paint shows the final state.
-  if (TKyGroup* oldGroup = GroupOf(old)) RepaintGroup(oldGroup);
-  if (TKyGroup* newGroup = GroupOf(hit)) RepaintGroup(newGroup);
+  RepaintHotChange(old);
 
   auto* target = dynamic_cast<kyplat::TControl*>(Sender);
   ApplyCursorRule(FHot, target != nullptr ? target : FPaintBox);
@@ -185,7 +265,7 @@ void TKyBar::HandleMouseLeave() {
   kyplat::TObject* old = FHot;
   FHot = nullptr;
   SetShowHint(false);
-  RepaintGroup(GroupOf(old));
+  RepaintHotChange(old);
   if (FPaintBox != nullptr) {
     FPaintBox->SetCursor(kyplat::crDefault);
     FPaintBox->Paint();

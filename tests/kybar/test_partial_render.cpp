@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "items_test.h"
 
@@ -150,6 +151,135 @@ TEST_F(PartialRenderTest, AnItemChangeDuringAnOpeningAndAnUpdateShowsWhatAFullRe
   bar->EndUpdate();
   Box(g1, 2)->SetChecked(true);
   ExpectAFullRendersPicture("after the update");
+}
+
+// Hover targets: the headers and menu items of the fixture, a point on
+// nothing, and the pointer leaving the bar.
+enum THoverTarget { kHeader0, kAlpha, kCheck, kUnflat, kHeader1, kBelow, kNothing, kLeave };
+
+struct THoverCase {
+  const char* name;
+  std::function<void()> before;
+  std::vector<THoverTarget> path;
+  bool rows;  // only the rows of the objects that lost and gained the hot look are painted
+};
+
+class HoverRowsTest : public PartialRenderTest {
+ public:
+  kyplat::TRect RectOf(THoverTarget target) const {
+    switch (target) {
+      case kHeader0: return g0->HeaderRect();
+      case kAlpha: return dynamic_cast<TKyMenuItem*>(g0->Items()[0].get())->ItemRect();
+      case kCheck: return Box(g0, 1)->ItemRect();
+      case kUnflat: return Box(g0, 2)->ItemRect();
+      case kHeader1: return g1->HeaderRect();
+      case kBelow: return Box(g1, 2)->ItemRect();
+      default: return kyplat::Rect(1, 1, 3, 3);
+    }
+  }
+
+  void HoverTo(THoverTarget target) {
+    if (target == kLeave) {
+      backend.Leave();
+      return;
+    }
+    const kyplat::TRect r = RectOf(target);
+    const int q = bar->ScaleQuarters();
+    backend.MouseMove((r.Left + r.Right) / 2 * 4 / q, (r.Top + r.Bottom) / 2 * 4 / q);
+  }
+
+  // A pixel of each shown group's lower body padding, which no hover look
+  // covers, changed in the buffer; a whole group painted again restores it.
+  struct TMarker {
+    int x, y;
+    TColor was;
+  };
+  std::vector<TMarker> Mark() {
+    std::vector<TMarker> marks;
+    TBitmap& buffer = *box->Buffer();
+    for (TKyGroup* g : {g0, g1}) {
+      if (g->State() == gsCollapsed) continue;
+      const TMarker m{g->BodyRect().Left + 3, g->BodyRect().Bottom - 3, 0};
+      marks.push_back({m.x, m.y, At(buffer, m.x, m.y)});
+      Put(buffer, m.x, m.y, marks.back().was ^ 0x5A5A5A);
+    }
+    return marks;
+  }
+};
+
+TEST_F(HoverRowsTest, AHoverPaintsOnlyTheRowsOfWhatChangedItsLookAndAlwaysShowsAFullRender) {
+  const THoverCase cases[] = {
+      {"item to item in one group", nullptr, {kAlpha, kCheck, kUnflat, kAlpha}, true},
+      {"header to item and to the other group", nullptr, {kHeader0, kAlpha, kHeader1, kBelow},
+       true},
+      {"item to the other group and back", nullptr, {kCheck, kBelow, kUnflat}, true},
+      {"item to nothing, and a leave", nullptr, {kAlpha, kNothing, kCheck, kLeave}, true},
+      {"with the focus frame shown",
+       [this] {
+         backend.Click(2, 2);
+         backend.PressKey(kyplat::VK_HOME);
+         backend.PressKey(kyplat::VK_DOWN);
+         ASSERT_TRUE(bar->FocusDrawn());
+       },
+       {kHeader0, kAlpha, kCheck, kAlpha, kHeader0}, true},
+      {"a watermark",
+       [this] {
+         const auto mark = Filled(60, 40, kyplat::FromHex(0x336699));
+         g1->SetBackground(mark.get());
+         bar->Repaint();
+       },
+       {kBelow, kHeader1, kAlpha, kBelow}, true},
+      {"a group animating elsewhere",
+       [this] {
+         g0->Toggle();  // closing
+         g0->AnimationTick(nullptr);
+         ASSERT_EQ(g0->State(), gsCollapsing);
+       },
+       {kHeader1, kBelow, kHeader1}, true},
+      {"the hovered group animating",
+       [this] {
+         while (g0->State() == gsCollapsing) g0->AnimationTick(nullptr);
+         g0->Toggle();  // opening
+         g0->AnimationTick(nullptr);
+         ASSERT_EQ(g0->State(), gsExpanding);
+       },
+       {kHeader0}, false},
+      {"a picture that is not the render of the state",
+       [this] {
+         while (g0->State() == gsExpanding) g0->AnimationTick(nullptr);
+         TKyCustomItem::SetHotForTests(*bar, nullptr);
+       },
+       {kAlpha}, false},
+  };
+  for (const bool skinned : {true, false}) {
+    for (const double scale : {1.0, 1.5}) {
+      bar->SetSkin(skinned ? skin.get() : nullptr);
+      bar->SetScale(scale);
+      g1->SetBackground(nullptr);
+      bar->Repaint();
+      for (const THoverCase& c : cases) {
+        SCOPED_TRACE(std::string(skinned ? "skin" : "plain") + " scale " +
+                     std::to_string(scale) + ": " + c.name);
+        if (c.before) c.before();
+        int step = 0;
+        for (const THoverTarget target : c.path) {
+          const std::string name = "step " + std::to_string(step++);
+          const std::vector<TMarker> marks = Mark();
+          const int rendersBefore = *renders;
+          HoverTo(target);
+          EXPECT_EQ(*renders, rendersBefore) << name;
+          TBitmap& buffer = *box->Buffer();
+          bool kept = true;
+          for (const TMarker& m : marks) {
+            kept = kept && At(buffer, m.x, m.y) == (m.was ^ 0x5A5A5A);
+            Put(buffer, m.x, m.y, m.was);
+          }
+          EXPECT_EQ(kept, c.rows) << name;
+          ExpectAFullRendersPicture(name);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
