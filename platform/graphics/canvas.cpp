@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -52,10 +53,46 @@ i128 FloorDiv(i128 n, i128 d) {
 // with signed length dlen samples the source at the centre of c:
 //   s = s0 + floor((2 (c - d0) + 1) * slen / (2 dlen)).
 // A negative length on one side only mirrors the picture along that axis.
-i128 MapNearest(i64 c, i64 d0, i64 dlen, i64 s0, i64 slen) {
-  const i128 n = (2 * (static_cast<i128>(c) - d0) + 1) * slen;
-  return s0 + FloorDiv(n, 2 * static_cast<i128>(dlen));
-}
+// The walk gives s for c, c + 1, c + 2, ...: one 128-bit division for the
+// first, then each next one by adding the quotient and remainder of the step
+// 2 slen / (2 dlen), carrying when the remainder passes the divisor. For c
+// inside the destination span |s - s0| stays below 2 |slen| + 1, so every
+// value fits 64 bits.
+class TNearestWalk {
+ public:
+  TNearestWalk(i64 c, i64 d0, i64 dlen, i64 s0, i64 slen) {
+    i128 n = (2 * (static_cast<i128>(c) - d0) + 1) * slen;
+    i128 den = 2 * static_cast<i128>(dlen);
+    i128 step = 2 * static_cast<i128>(slen);
+    if (den < 0) {  // floor(n / d) == floor(-n / -d)
+      n = -n;
+      den = -den;
+      step = -step;
+    }
+    const i128 q = FloorDiv(n, den), stepQ = FloorDiv(step, den);
+    FValue = s0 + static_cast<i64>(q);
+    FRemainder = static_cast<i64>(n - q * den);
+    FStepQuotient = static_cast<i64>(stepQ);
+    FStepRemainder = static_cast<i64>(step - stepQ * den);
+    FDivisor = static_cast<i64>(den);
+  }
+  i64 Value() const { return FValue; }
+  void Next() {
+    FValue += FStepQuotient;
+    FRemainder += FStepRemainder;
+    if (FRemainder >= FDivisor) {
+      FRemainder -= FDivisor;
+      ++FValue;
+    }
+  }
+
+ private:
+  i64 FValue = 0;
+  i64 FRemainder = 0;  // 0 <= FRemainder < FDivisor
+  i64 FStepQuotient = 0;
+  i64 FStepRemainder = 0;  // 0 <= FStepRemainder < FDivisor
+  i64 FDivisor = 1;
+};
 
 // Pen patterns of width-1 pens, in pixels along the path: on for the first
 // `On` pixels of every `Period`. The lengths are the desktop platform's
@@ -77,16 +114,25 @@ struct TPenWalk {
   TColor Rgb;
   int Width;
   TPattern Pattern;
+  std::uint8_t Index;  // the palette entry of Rgb, for an 8-bit target
 
-  bool On(i64 index) const {
-    return Pattern.Period == 0 || index % Pattern.Period < Pattern.On;
+  // One pixel that lies inside the clip.
+  void Put(i64 x, i64 y) const {
+    std::uint8_t* row = Target.ScanLine(static_cast<int>(y));
+    if (Target.PixelFormat() == TPixelFormat::pf24bit) {
+      std::uint8_t* p = row + 3 * x;
+      p[0] = GetBValue(Rgb);
+      p[1] = GetGValue(Rgb);
+      p[2] = GetRValue(Rgb);
+    } else {
+      row[x] = Index;
+    }
   }
   // One pen position: a pixel, or a Width x Width square whose top-left is
   // Width / 2 up and left of the path pixel.
   void Stamp(i64 x, i64 y) const {
     if (Width == 1) {
-      if (x >= Clip.Left && x < Clip.Right && y >= Clip.Top && y < Clip.Bottom)
-        pixel::Write(Target, static_cast<int>(x), static_cast<int>(y), Rgb);
+      if (x >= Clip.Left && x < Clip.Right && y >= Clip.Top && y < Clip.Bottom) Put(x, y);
       return;
     }
     const i64 l = x - Width / 2, t = y - Width / 2;
@@ -116,14 +162,84 @@ struct TPenWalk {
     i64 last = sMajor > 0 ? hi - major0 : major0 - lo;
     first = std::max<i64>(first, 0);
     last = std::min<i64>(last, n - 1);
-    for (i64 i = first; i <= last; ++i) {
-      if (!On(phase + i)) continue;
-      const auto off = static_cast<i64>((2 * static_cast<i128>(i) * aminor + n) / (2 * static_cast<i128>(n)));
-      const i64 major = major0 + sMajor * i, minor = minor0 + sMinor * off;
-      if (xMajor)
-        Stamp(major, minor);
-      else
-        Stamp(minor, major);
+    if (first > last) return;
+    if (aminor == 0) {
+      Straight(xMajor, major0, minor0, sMajor, first, last, phase);
+      return;
+    }
+    // The minor offset of step i, worked out for the first step and then
+    // carried along: the numerator grows by 2 |dminor| <= 2 |dmajor| a step.
+    const i128 start = 2 * static_cast<i128>(first) * aminor + n;
+    const i128 divisor128 = 2 * static_cast<i128>(n);
+    auto off = static_cast<i64>(start / divisor128);
+    auto remainder = static_cast<i64>(start % divisor128);
+    const i64 divisor = 2 * n, step = 2 * aminor;
+    i64 k = Pattern.Period == 0 ? 0 : (phase + first) % Pattern.Period;
+    for (i64 i = first;; ++i) {
+      if (Pattern.Period == 0 || k < Pattern.On) {
+        const i64 major = major0 + sMajor * i, minor = minor0 + sMinor * off;
+        if (xMajor)
+          Stamp(major, minor);
+        else
+          Stamp(minor, major);
+      }
+      if (i == last) break;
+      remainder += step;
+      if (remainder >= divisor) {
+        remainder -= divisor;
+        ++off;
+      }
+      if (Pattern.Period != 0 && ++k == Pattern.Period) k = 0;
+    }
+  }
+
+  // A row (xMajor) or a column: steps first .. last, all on one minor
+  // coordinate. The major coordinates of those steps lie inside the clip
+  // (within reach of it for a wide pen).
+  void Straight(bool xMajor, i64 major0, i64 minor, i64 sMajor, i64 first, i64 last,
+                i64 phase) const {
+    const i64 a = major0 + sMajor * first, b = major0 + sMajor * last;
+    const i64 from = std::min(a, b), to = std::max(a, b);
+    if (Width > 1) {
+      // Wide pens draw solid: the squares of consecutive steps make one
+      // rectangle.
+      const i64 half = Width / 2;
+      pixel::Fill(Target,
+                  xMajor ? ClipTo(from - half, minor - half, to - half + Width, minor - half + Width, Clip)
+                         : ClipTo(minor - half, from - half, minor - half + Width, to - half + Width, Clip),
+                  Rgb);
+      return;
+    }
+    if (xMajor ? (minor < Clip.Top || minor >= Clip.Bottom) : (minor < Clip.Left || minor >= Clip.Right))
+      return;
+    const bool rows24 = Target.PixelFormat() == TPixelFormat::pf24bit;
+    const i64 bytes = rows24 ? 3 : 1;
+    // The first step's pixel, and the distance in bytes from one step's
+    // pixel to the next.
+    std::uint8_t* origin;
+    std::ptrdiff_t advance;
+    if (xMajor) {
+      origin = Target.ScanLine(static_cast<int>(minor)) + bytes * a;
+      advance = static_cast<std::ptrdiff_t>(sMajor * bytes);
+    } else {
+      origin = Target.ScanLine(static_cast<int>(a)) + bytes * minor;
+      advance = static_cast<std::ptrdiff_t>(sMajor * Target.Stride());
+    }
+    const std::uint8_t blue = GetBValue(Rgb), green = GetGValue(Rgb), red = GetRValue(Rgb);
+    const i64 count = last - first + 1;
+    i64 k = Pattern.Period == 0 ? 0 : (phase + first) % Pattern.Period;
+    for (i64 j = 0; j < count; ++j) {
+      if (Pattern.Period == 0 || k < Pattern.On) {
+        std::uint8_t* p = origin + j * advance;
+        if (rows24) {
+          p[0] = blue;
+          p[1] = green;
+          p[2] = red;
+        } else {
+          p[0] = Index;
+        }
+      }
+      if (Pattern.Period != 0 && ++k == Pattern.Period) k = 0;
     }
   }
 };
@@ -135,7 +251,10 @@ TPenWalk PenWalk(const TPen& pen, TBitmap& target, const TRect& clip) {
   TPattern pattern = kSolid;
   if (width == 1 && pen.Style() == TPenStyle::psDot) pattern = kDot;
   if (width == 1 && pen.Style() == TPenStyle::psDash) pattern = kDash;
-  return {target, clip, ColorToRGB(pen.Color()), width, pattern};
+  const TColor rgb = ColorToRGB(pen.Color());
+  const std::uint8_t index =
+      target.PixelFormat() == TPixelFormat::pf8bit ? NearestPaletteIndex(target.Palette(), rgb) : 0;
+  return {target, clip, rgb, width, pattern, index};
 }
 
 }  // namespace
@@ -216,26 +335,35 @@ void pixel::StretchCopy(TBitmap& dest, const TRect& clip, i64 dl, i64 dt, i64 dr
     snapshot->Assign(src);
     source = snapshot.get();
   }
-  std::vector<int> columns(static_cast<std::size_t>(region.Right - region.Left));
-  for (int c = region.Left; c < region.Right; ++c) {
-    const i128 s = MapNearest(c, dl, dr - dl, sl, sr - sl);
-    columns[static_cast<std::size_t>(c - region.Left)] =
-        s >= 0 && s < source->Width() ? static_cast<int>(s) : -1;
+  // The source column of every destination column of the region; -1 where
+  // it falls outside the source (with a mask, outside the mask as well: those
+  // pixels are never drawn). Kept per thread so that a copy allocates nothing.
+  const int limit = mask ? std::min(source->Width(), mask->Width()) : source->Width();
+  const auto width = static_cast<std::size_t>(region.Right - region.Left);
+  thread_local std::vector<int> columns;
+  columns.resize(width);
+  TNearestWalk column(region.Left, dl, dr - dl, sl, sr - sl);
+  for (std::size_t i = 0; i < width; ++i, column.Next()) {
+    const i64 sx = column.Value();
+    columns[i] = sx >= 0 && sx < limit ? static_cast<int>(sx) : -1;
   }
-  const bool fast = !mask && source->PixelFormat() == TPixelFormat::pf24bit &&
-                    dest.PixelFormat() == TPixelFormat::pf24bit;
-  // 24 bits to 24 bits: the columns as runs that read consecutive source
-  // pixels, each copied at once (a whole row when the copy is not scaled).
+  const bool rows24 = source->PixelFormat() == TPixelFormat::pf24bit &&
+                      dest.PixelFormat() == TPixelFormat::pf24bit;
+  // 24 bits to 24 bits without a mask: the columns as runs that read
+  // consecutive source pixels, each copied at once (a whole row when the copy
+  // is not scaled).
   struct TRun {
     int Dest;
     int Source;
     int Length;
   };
-  std::vector<TRun> runs;
-  if (fast) {
-    for (int c = region.Left; c < region.Right; ++c) {
-      const int sx = columns[static_cast<std::size_t>(c - region.Left)];
+  thread_local std::vector<TRun> runs;
+  runs.clear();
+  if (rows24 && !mask) {
+    for (std::size_t i = 0; i < width; ++i) {
+      const int sx = columns[i];
       if (sx < 0) continue;
+      const int c = region.Left + static_cast<int>(i);
       if (!runs.empty() && runs.back().Dest + runs.back().Length == c &&
           runs.back().Source + runs.back().Length == sx) {
         ++runs.back().Length;
@@ -243,14 +371,18 @@ void pixel::StretchCopy(TBitmap& dest, const TRect& clip, i64 dl, i64 dt, i64 dr
         runs.push_back({c, sx, 1});
       }
     }
+    if (runs.empty()) return;
   }
-  for (int y = region.Top; y < region.Bottom; ++y) {
-    const i128 s = MapNearest(y, dt, db - dt, st, sb - st);
-    if (s < 0 || s >= source->Height()) continue;
+  const bool mask8 = mask && mask->PixelFormat() == TPixelFormat::pf8bit;
+  const int rowLimit = mask ? std::min(source->Height(), mask->Height()) : source->Height();
+  TNearestWalk row(region.Top, dt, db - dt, st, sb - st);
+  for (int y = region.Top; y < region.Bottom; ++y, row.Next()) {
+    const i64 s = row.Value();
+    if (s < 0 || s >= rowLimit) continue;
     const int sy = static_cast<int>(s);
-    if (fast) {
-      const std::uint8_t* in = source->ScanLine(sy);
-      std::uint8_t* out = dest.ScanLine(y);
+    const std::uint8_t* in = source->ScanLine(sy);
+    std::uint8_t* out = dest.ScanLine(y);
+    if (rows24 && !mask) {
       for (const TRun& run : runs) {
         std::memcpy(out + 3 * static_cast<std::size_t>(run.Dest),
                     in + 3 * static_cast<std::size_t>(run.Source),
@@ -258,29 +390,25 @@ void pixel::StretchCopy(TBitmap& dest, const TRect& clip, i64 dl, i64 dt, i64 dr
       }
       continue;
     }
-    // The rows are taken once; 24-bit pixels are moved as bytes, others go
-    // through the palette helpers.
-    const bool rows24 = source->PixelFormat() == TPixelFormat::pf24bit &&
-                        dest.PixelFormat() == TPixelFormat::pf24bit;
-    const std::uint8_t* in = source->ScanLine(sy);
-    std::uint8_t* out = dest.ScanLine(y);
-    const bool maskRow = mask && sy < mask->Height();
-    const std::uint8_t* line = maskRow ? mask->ScanLine(sy) : nullptr;
-    const bool mask8 = maskRow && mask->PixelFormat() == TPixelFormat::pf8bit;
-    for (int c = region.Left; c < region.Right; ++c) {
-      const int sx = columns[static_cast<std::size_t>(c - region.Left)];
+    const std::uint8_t* line = mask ? mask->ScanLine(sy) : nullptr;
+    std::uint8_t* first = rows24 ? out + 3 * static_cast<std::size_t>(region.Left) : out;
+    for (std::size_t i = 0; i < width; ++i) {
+      const int sx = columns[i];
       if (sx < 0) continue;
       if (mask) {
-        if (!maskRow || sx >= mask->Width()) continue;
         const bool opaque =
             mask8 ? line[sx] == 0
-                  : (line[3 * sx] == 0 && line[3 * sx + 1] == 0 && line[3 * sx + 2] == 0);
+                  : (line[3 * sx] | line[3 * sx + 1] | line[3 * sx + 2]) == 0;
         if (!opaque) continue;
       }
       if (rows24) {
-        std::memcpy(out + 3 * static_cast<std::size_t>(c), in + 3 * static_cast<std::size_t>(sx), 3);
+        const std::uint8_t* p = in + 3 * static_cast<std::size_t>(sx);
+        std::uint8_t* q = first + 3 * i;
+        q[0] = p[0];
+        q[1] = p[1];
+        q[2] = p[2];
       } else {
-        pixel::Write(dest, c, y, pixel::Read(*source, sx, sy));
+        pixel::Write(dest, region.Left + static_cast<int>(i), y, pixel::Read(*source, sx, sy));
       }
     }
   }
@@ -315,6 +443,70 @@ namespace {
 
 TFontSpec SpecOf(const TFont& font) { return {font.Name(), font.Height(), font.Style()}; }
 
+// Eight bytes, and eight 16-bit lanes (the compilers' vector extension).
+using TBytes8 = std::uint8_t __attribute__((vector_size(8)));
+using TWords8 = std::uint16_t __attribute__((vector_size(16)));
+
+// Eight channel bytes at p blended at once with the one rounding rule, the
+// weights and the colour given in 16-bit lanes: t = w f + (255 - w) b + 127
+// is at most 65152, and t / 255 is worked out as (t + 1 + (t >> 8)) >> 8,
+// which equals it for every t below 65535.
+inline void BlendBytes8(std::uint8_t* p, TWords8 w, TWords8 f) {
+  TBytes8 b;
+  std::memcpy(&b, p, sizeof b);
+  const TWords8 t = w * f + (255 - w) * __builtin_convertvector(b, TWords8) + 127;
+  const TBytes8 out = __builtin_convertvector((t + 1 + (t >> 8)) >> 8, TBytes8);
+  std::memcpy(p, &out, sizeof out);
+}
+
+// One row of coverage over 24-bit pixels: (w fg + (255 - w) bg + 127) / 255
+// per channel, which leaves the pixel at coverage 0 and puts the colour at
+// 255. Eight pixels at a time: passed over when their coverage is all 0,
+// filled when it is all 255, blended as 24 bytes otherwise.
+void BlendRow24(std::uint8_t* p, const std::uint8_t* cov, std::size_t count, std::uint8_t fb,
+                std::uint8_t fg, std::uint8_t fr) {
+  std::uint8_t colour[24];
+  for (int k = 0; k < 24; k += 3) {
+    colour[k] = fb;
+    colour[k + 1] = fg;
+    colour[k + 2] = fr;
+  }
+  // The colour of bytes 0-7, 8-15 and 16-23 of eight pixels.
+  TBytes8 c0, c1, c2;
+  std::memcpy(&c0, colour, sizeof c0);
+  std::memcpy(&c1, colour + 8, sizeof c1);
+  std::memcpy(&c2, colour + 16, sizeof c2);
+  const TWords8 f0 = __builtin_convertvector(c0, TWords8);
+  const TWords8 f1 = __builtin_convertvector(c1, TWords8);
+  const TWords8 f2 = __builtin_convertvector(c2, TWords8);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    TBytes8 eight;
+    std::memcpy(&eight, cov + i, sizeof eight);
+    std::uint64_t bits;
+    std::memcpy(&bits, &eight, sizeof bits);
+    if (bits == 0) continue;
+    std::uint8_t* q = p + 3 * i;
+    if (bits == ~std::uint64_t{0}) {
+      std::memcpy(q, colour, sizeof colour);
+      continue;
+    }
+    // Each pixel's coverage for its three bytes.
+    const TWords8 w = __builtin_convertvector(eight, TWords8);
+    BlendBytes8(q, __builtin_shufflevector(w, w, 0, 0, 0, 1, 1, 1, 2, 2), f0);
+    BlendBytes8(q + 8, __builtin_shufflevector(w, w, 2, 3, 3, 3, 4, 4, 4, 5), f1);
+    BlendBytes8(q + 16, __builtin_shufflevector(w, w, 5, 5, 6, 6, 6, 7, 7, 7), f2);
+  }
+  for (; i < count; ++i) {
+    const std::uint8_t w = cov[i];
+    if (w == 0) continue;
+    std::uint8_t* q = p + 3 * i;
+    q[0] = pixel::BlendChannel(fb, q[0], w);
+    q[1] = pixel::BlendChannel(fg, q[1], w);
+    q[2] = pixel::BlendChannel(fr, q[2], w);
+  }
+}
+
 // Blends a coverage mask whose top-left lies at (x, y) in the colour `rgb`
 // over the pixels inside `clip`.
 void BlendMask(TBitmap& target, const TRect& clip, i64 x, i64 y, const TTextMask& mask,
@@ -323,36 +515,33 @@ void BlendMask(TBitmap& target, const TRect& clip, i64 x, i64 y, const TTextMask
   // A mask shorter than it claims is read only as far as it goes.
   const i64 rows = std::min<i64>(mask.Height, static_cast<i64>(mask.Coverage.size()) / mask.Width);
   const TRect region = ClipTo(x, y, x + mask.Width, y + rows, clip);
-  const bool rows24 = target.PixelFormat() == TPixelFormat::pf24bit;
-  const std::uint8_t fb = GetBValue(rgb), fg = GetGValue(rgb), fr = GetRValue(rgb);
-  for (int py = region.Top; py < region.Bottom; ++py) {
-    const std::uint8_t* cov =
-        mask.Coverage.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(mask.Width);
-    if (!rows24) {
-      for (int px = region.Left; px < region.Right; ++px) {
-        const std::uint8_t w = cov[px - x];
+  if (region.IsEmpty()) return;
+  const auto maskWidth = static_cast<std::size_t>(mask.Width);
+  auto coverage = [&](int py) {
+    return mask.Coverage.data() + static_cast<std::size_t>(py - y) * maskWidth +
+           static_cast<std::size_t>(region.Left - x);
+  };
+  const auto count = static_cast<std::size_t>(region.Right - region.Left);
+  if (target.PixelFormat() != TPixelFormat::pf24bit) {
+    const std::uint8_t full = NearestPaletteIndex(target.Palette(), rgb);
+    for (int py = region.Top; py < region.Bottom; ++py) {
+      const std::uint8_t* cov = coverage(py);
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t w = cov[i];
         if (w == 0) continue;
-        const TColor out = w == 255 ? rgb : pixel::BlendRGB(rgb, pixel::Read(target, px, py), w);
-        pixel::Write(target, px, py, out);
-      }
-      continue;
-    }
-    std::uint8_t* row = target.ScanLine(py);
-    for (int px = region.Left; px < region.Right; ++px) {
-      const std::uint8_t w = cov[px - x];
-      if (w == 0) continue;
-      std::uint8_t* p = row + 3 * static_cast<std::size_t>(px);
-      if (w == 255) {
-        p[0] = fb;
-        p[1] = fg;
-        p[2] = fr;
-      } else {
-        p[0] = pixel::BlendChannel(fb, p[0], w);
-        p[1] = pixel::BlendChannel(fg, p[1], w);
-        p[2] = pixel::BlendChannel(fr, p[2], w);
+        const int px = region.Left + static_cast<int>(i);
+        if (w == 255)
+          target.ScanLine(py)[px] = full;
+        else
+          pixel::Write(target, px, py, pixel::BlendRGB(rgb, pixel::Read(target, px, py), w));
       }
     }
+    return;
   }
+  const std::uint8_t fb = GetBValue(rgb), fg = GetGValue(rgb), fr = GetRValue(rgb);
+  for (int py = region.Top; py < region.Bottom; ++py)
+    BlendRow24(target.ScanLine(py) + 3 * static_cast<std::size_t>(region.Left), coverage(py), count,
+               fb, fg, fr);
 }
 
 int Saturate(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT_MIN, INT_MAX)); }
@@ -372,7 +561,7 @@ int TCanvas::TextHeight(std::string_view text) const {
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   TFontEngine& engine = CurrentFontEngine();
   const TFontSpec fontSpec = SpecOf(FFont);
-  const TTextMask mask = engine.Render(fontSpec, text);
+  const TTextMask& mask = engine.RenderCached(fontSpec, text);
   const TRect clip = ClipRect();
   if (FBrush.Style() != TBrushStyle::bsClear)
     pixel::Fill(*FTarget, ClipTo(x, y, i64{x} + mask.Width, i64{y} + mask.Height, clip),
@@ -388,7 +577,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
   if (FBrush.Style() != TBrushStyle::bsClear)
     pixel::Fill(*FTarget, clip, ColorToRGB(FBrush.Color()));
   if (clip.IsEmpty()) return;
-  const TTextMask mask = CurrentFontEngine().Render(SpecOf(FFont), text);
+  const TTextMask& mask = CurrentFontEngine().RenderCached(SpecOf(FFont), text);
   BlendMask(*FTarget, clip, x, y, mask, ColorToRGB(FFont.Color()));
 }
 

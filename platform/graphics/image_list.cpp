@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -14,9 +15,34 @@ namespace kyplat {
 
 // The picture in 24 bits; the mask, when there is one, in 8 bits with 0 for
 // opaque and 255 for transparent, as the canvas's masked copy reads it.
+// With a mask, the opaque pixels are also kept as runs along the rows, so that
+// drawing copies each run at once.
 struct TImageList::TEntry {
   TBitmap Image;
   std::unique_ptr<TBitmap> Mask;
+  struct TRun {
+    int Row;
+    int Left;
+    int Right;  // exclusive
+  };
+  std::vector<TRun> Opaque;
+
+  void FindOpaqueRuns() {
+    Opaque.clear();
+    if (!Mask) return;
+    for (int y = 0; y < Mask->Height(); ++y) {
+      const std::uint8_t* row = Mask->ScanLine(y);
+      for (int x = 0; x < Mask->Width();) {
+        if (row[x] != 0) {
+          ++x;
+          continue;
+        }
+        const int left = x;
+        while (x < Mask->Width() && row[x] == 0) ++x;
+        Opaque.push_back({y, left, x});
+      }
+    }
+  }
 };
 
 TImageList::TImageList(int width, int height)
@@ -59,6 +85,7 @@ int TImageList::Add(const TBitmap& image, const TBitmap* mask) {
       for (int x = 0; x < FWidth; ++x)
         entry->Mask->ScanLine(y)[x] = IsBlack(*mask, x, y) ? 0 : 255;
   }
+  entry->FindOpaqueRuns();
   FImages.push_back(std::move(entry));
   return Count() - 1;
 }
@@ -73,6 +100,7 @@ int TImageList::AddMasked(const TBitmap& image, TColor maskColor) {
   for (int y = 0; y < FHeight; ++y)
     for (int x = 0; x < FWidth; ++x)
       entry->Mask->ScanLine(y)[x] = pixel::Read(entry->Image, x, y) == key ? 255 : 0;
+  entry->FindOpaqueRuns();
   FImages.push_back(std::move(entry));
   return Count() - 1;
 }
@@ -107,6 +135,7 @@ std::unique_ptr<TImageList> TImageList::Resampled(int width, int height) const {
         }
       }
     }
+    scaled->FindOpaqueRuns();
     copy->FImages.push_back(std::move(scaled));
   }
   return copy;
@@ -131,7 +160,22 @@ void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) co
     picture = &greyed;
   }
   using i64 = std::int64_t;
-  pixel::StretchCopy(canvas.Bitmap(), canvas.ClipRect(), x, y, i64{x} + FWidth, i64{y} + FHeight,
+  TBitmap& target = canvas.Bitmap();
+  if (entry.Mask && target.PixelFormat() == TPixelFormat::pf24bit) {
+    // The masked copy run by run: the part of each run inside the clip.
+    const TRect clip = canvas.ClipRect();
+    for (const TEntry::TRun& run : entry.Opaque) {
+      const i64 row = i64{y} + run.Row;
+      if (row < clip.Top || row >= clip.Bottom) continue;
+      const i64 from = std::max<i64>(i64{x} + run.Left, clip.Left);
+      const i64 to = std::min<i64>(i64{x} + run.Right, clip.Right);
+      if (from >= to) continue;
+      std::memcpy(target.ScanLine(static_cast<int>(row)) + 3 * from,
+                  picture->ScanLine(run.Row) + 3 * (from - x), static_cast<std::size_t>(3 * (to - from)));
+    }
+    return;
+  }
+  pixel::StretchCopy(target, canvas.ClipRect(), x, y, i64{x} + FWidth, i64{y} + FHeight,
                      *picture, 0, 0, FWidth, FHeight, entry.Mask.get());
 }
 

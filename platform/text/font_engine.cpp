@@ -18,6 +18,11 @@ std::uint64_t& Generation() {
 
 }  // namespace
 
+const TTextMask& TFontEngine::RenderCached(const TFontSpec& font, std::string_view text) {
+  FLastRun = Render(font, text);
+  return FLastRun;
+}
+
 TFontEngine& CurrentFontEngine() {
   std::unique_ptr<TFontEngine>& engine = InstalledEngine();
   if (!engine) engine = CreateFreeTypeEngine();

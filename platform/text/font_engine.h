@@ -46,6 +46,13 @@ class TFontEngine {
   // int range. Measurers may then add up the widths of words instead of
   // measuring each run of them. The default, false, promises nothing.
   virtual bool WidthsAddAtSpaces(const TFontSpec& font);
+  // The mask Render gives, held by the engine: valid until the engine's next
+  // call. The canvas draws text through this; an engine may answer from a
+  // cache of rendered runs. By default it renders into a mask of its own.
+  virtual const TTextMask& RenderCached(const TFontSpec& font, std::string_view text);
+
+ private:
+  TTextMask FLastRun;
 };
 
 // The engine every canvas uses. Programs start with the FreeType engine; tests

@@ -168,6 +168,37 @@ struct TLayout {
   std::uint64_t LastUse = 0;
 };
 
+// A rendered run, kept by everything its mask depends on.
+struct TRunKey {
+  const TSizedFont* Font = nullptr;
+  bool Underline = false;
+  bool StrikeOut = false;
+  bool Utf8 = false;
+  std::string Text;
+  bool operator==(const TRunKey&) const = default;
+};
+
+struct TRunKeyHash {
+  std::size_t operator()(const TRunKey& k) const {
+    const std::size_t flags = (k.Underline ? 1u : 0u) | (k.StrikeOut ? 2u : 0u) | (k.Utf8 ? 4u : 0u);
+    return std::hash<std::string>{}(k.Text) ^
+           ((std::hash<const void*>{}(k.Font) + flags) * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+struct TCachedRun {
+  TTextMask Mask;
+  std::uint64_t LastUse = 0;
+  std::size_t Bytes = 0;
+};
+
+// The approximate memory of a kept run: its coverage, its key and its
+// bookkeeping.
+std::size_t RunBytes(const TTextMask& mask, std::string_view text) {
+  return mask.Coverage.size() + 2 * text.size() + sizeof(TRunKey) + sizeof(TCachedRun) +
+         4 * sizeof(void*);
+}
+
 // Texts longer than this are laid out every time rather than kept.
 constexpr std::size_t kMaxCachedText = 4096;
 constexpr std::size_t kMaxCachedLayouts = 2048;
@@ -200,8 +231,8 @@ bool JoinsPrevious(char32_t code) {
 
 class TFreeTypeEngine final : public TFontEngine {
  public:
-  TFreeTypeEngine(TStyledFaces styledFaces, std::size_t glyphCacheBytes)
-      : FStyledFaces(styledFaces), FGlyphBudget(glyphCacheBytes) {
+  TFreeTypeEngine(TStyledFaces styledFaces, std::size_t glyphCacheBytes, std::size_t runCacheBytes)
+      : FStyledFaces(styledFaces), FGlyphBudget(glyphCacheBytes), FRunBudget(runCacheBytes) {
     if (FT_Init_FreeType(&FLibrary) != 0)
       throw std::runtime_error("FreeType could not be initialised (FT_Init_FreeType failed)");
     try {
@@ -244,39 +275,41 @@ class TFreeTypeEngine final : public TFontEngine {
 
   TTextMask Render(const TFontSpec& font, std::string_view text) override {
     BeginCall();
-    TSizedFont& sized = Sized(font);
-    const bool utf8 = TextEncoding() == TTextEncoding::Utf8;
-    const TLayout* layout = utf8 ? &LayoutOf(font, sized, text) : nullptr;
     TTextMask mask;
-    mask.Width = layout ? layout->Width : CodePageWidth(sized, text);
-    mask.Height = sized.CellHeight();
-    const auto stride = static_cast<std::size_t>(mask.Width);
-    mask.Coverage.assign(stride * static_cast<std::size_t>(mask.Height), 0);
-    if (layout) {
-      for (const TPlacedGlyph& placed : layout->Glyphs) {
-        // The layout's fonts and glyphs outlive the call: only BeginCall
-        // lets cached glyphs go.
-        TSizedFont& owner = const_cast<TSizedFont&>(*placed.Font);
-        const TGlyph& glyph = IndexGlyph(owner, placed.Index);
-        Blend(mask, glyph, placed.X + glyph.Left, sized.Ascent + placed.Y - glyph.Top);
-      }
-    } else {
-      int pen = 0;
-      for (char c : text) {
-        const TGlyph& glyph = GlyphOf(sized, static_cast<std::uint8_t>(c));
-        Blend(mask, glyph, pen + glyph.Left, sized.Ascent - glyph.Top);
-        pen += glyph.Advance;
-      }
-    }
-    if (font.Style.Contains(fsUnderline))
-      FillRows(mask, sized.UnderlineTop, sized.UnderlineThickness);
-    if (font.Style.Contains(fsStrikeOut))
-      FillRows(mask, sized.StrikeOutTop, sized.StrikeOutThickness);
+    BuildMask(font, Sized(font), text, mask);
     return mask;
   }
 
+  // Runs are kept by sized font, underline and strike-out, encoding and
+  // text, least recently used first out once they hold more than their
+  // budget of coverage; a text too long to keep is rendered into a scratch
+  // mask.
+  const TTextMask& RenderCached(const TFontSpec& font, std::string_view text) override {
+    BeginCall();
+    TSizedFont& sized = Sized(font);
+    if (text.size() > kMaxCachedText) {
+      BuildMask(font, sized, text, FUncachedRun);
+      return FUncachedRun;
+    }
+    FRunKey.Font = &sized;
+    FRunKey.Underline = font.Style.Contains(fsUnderline);
+    FRunKey.StrikeOut = font.Style.Contains(fsStrikeOut);
+    FRunKey.Utf8 = TextEncoding() == TTextEncoding::Utf8;
+    FRunKey.Text.assign(text);
+    auto it = FRuns.find(FRunKey);
+    if (it == FRuns.end()) {
+      TCachedRun run;
+      BuildMask(font, sized, text, run.Mask);
+      run.Bytes = RunBytes(run.Mask, text);
+      FRunBytes += run.Bytes;
+      it = FRuns.emplace(FRunKey, std::move(run)).first;
+    }
+    it->second.LastUse = FClock;
+    return it->second.Mask;
+  }
+
   TGlyphCacheStats CacheStats() const {
-    return {FGlyphs.size(), FGlyphBytes, FLayouts.size()};
+    return {FGlyphs.size(), FGlyphBytes, FLayouts.size(), FRuns.size(), FRunBytes};
   }
 
  private:
@@ -287,6 +320,8 @@ class TFreeTypeEngine final : public TFontEngine {
   }
 
   void Release() {
+    FRuns.clear();
+    FRunBytes = 0;
     FLayouts.clear();
     FFaceChoices.clear();
     FGlyphs.clear();
@@ -473,6 +508,24 @@ class TFreeTypeEngine final : public TFontEngine {
     ++FClock;
     if (FGlyphBytes > FGlyphBudget) TrimGlyphs();
     if (FLayouts.size() > kMaxCachedLayouts) TrimLayouts();
+    if (FRunBytes > FRunBudget) TrimRuns();
+  }
+
+  // Lets the least recently used runs go until three quarters of the budget
+  // are left.
+  void TrimRuns() {
+    std::vector<std::pair<std::uint64_t, const TRunKey*>> ages;
+    ages.reserve(FRuns.size());
+    for (const auto& [key, run] : FRuns) ages.emplace_back(run.LastUse, &key);
+    std::sort(ages.begin(), ages.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t target = FRunBudget / 4 * 3;
+    for (const auto& [age, key] : ages) {
+      if (FRunBytes <= target) break;
+      auto it = FRuns.find(*key);
+      FRunBytes -= it->second.Bytes;
+      FRuns.erase(it);
+    }
   }
 
   // Lets the least recently used glyphs go until three quarters of the
@@ -846,6 +899,38 @@ class TFreeTypeEngine final : public TFontEngine {
 
   // --- masks ---------------------------------------------------------------
 
+  // The mask of a run: the glyphs' coverage (the stronger where they
+  // overlap), then the underline and strike-out rows.
+  void BuildMask(const TFontSpec& font, TSizedFont& sized, std::string_view text, TTextMask& mask) {
+    const bool utf8 = TextEncoding() == TTextEncoding::Utf8;
+    const TLayout* layout = utf8 ? &LayoutOf(font, sized, text) : nullptr;
+    mask.Width = layout ? layout->Width : CodePageWidth(sized, text);
+    mask.Height = sized.CellHeight();
+    const auto stride = static_cast<std::size_t>(mask.Width);
+    mask.Coverage.assign(stride * static_cast<std::size_t>(mask.Height), 0);
+    if (layout) {
+      for (const TPlacedGlyph& placed : layout->Glyphs) {
+        // The layout's fonts and glyphs outlive the call: only BeginCall
+        // lets cached glyphs go.
+        TSizedFont& owner = const_cast<TSizedFont&>(*placed.Font);
+        const TGlyph& glyph = IndexGlyph(owner, placed.Index);
+        Blend(mask, glyph, placed.X + glyph.Left, sized.Ascent + placed.Y - glyph.Top);
+      }
+    } else {
+      int pen = 0;
+      for (char c : text) {
+        const TGlyph& glyph = GlyphOf(sized, static_cast<std::uint8_t>(c));
+        Blend(mask, glyph, pen + glyph.Left, sized.Ascent - glyph.Top);
+        pen += glyph.Advance;
+      }
+    }
+    if (font.Style.Contains(fsUnderline))
+      FillRows(mask, sized.UnderlineTop, sized.UnderlineThickness);
+    if (font.Style.Contains(fsStrikeOut))
+      FillRows(mask, sized.StrikeOutTop, sized.StrikeOutThickness);
+  }
+
+
   // Adds a glyph's coverage at (x0, y0), cut to the mask; overlapping glyphs
   // keep the stronger coverage.
   static void Blend(TTextMask& mask, const TGlyph& glyph, int x0, int y0) {
@@ -879,6 +964,7 @@ class TFreeTypeEngine final : public TFontEngine {
 
   TStyledFaces FStyledFaces;
   std::size_t FGlyphBudget;
+  std::size_t FRunBudget;
   FT_Library FLibrary = nullptr;
   std::unique_ptr<TFontFinder> FFinder;
   TResolvedFace FDefault;
@@ -897,6 +983,10 @@ class TFreeTypeEngine final : public TFontEngine {
   std::unordered_map<std::pair<const TSizedFont*, std::string>, TLayout, TLayoutKeyHash> FLayouts;
   std::pair<const TSizedFont*, std::string> FLayoutKey;  // reused for lookups
   TLayout FUncached;  // the layout of a text too long to keep
+  std::unordered_map<TRunKey, TCachedRun, TRunKeyHash> FRuns;
+  std::size_t FRunBytes = 0;
+  TRunKey FRunKey;          // reused for lookups
+  TTextMask FUncachedRun;   // the mask of a text too long to keep
   std::uint64_t FClock = 0;
   // The last font asked for: most calls repeat it.
   TSizedFont* FLast = nullptr;
@@ -909,8 +999,14 @@ class TFreeTypeEngine final : public TFontEngine {
 }  // namespace
 
 std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces,
+                                                  std::size_t glyphCacheBytes,
+                                                  std::size_t runCacheBytes) {
+  return std::make_unique<TFreeTypeEngine>(styledFaces, glyphCacheBytes, runCacheBytes);
+}
+
+std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces,
                                                   std::size_t glyphCacheBytes) {
-  return std::make_unique<TFreeTypeEngine>(styledFaces, glyphCacheBytes);
+  return CreateFreeTypeEngine(styledFaces, glyphCacheBytes, kDefaultRunCacheBytes);
 }
 
 std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces) {

@@ -20,14 +20,24 @@ std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces);
 // glyphs go (about 20 000 glyphs of a caption face).
 inline constexpr std::size_t kDefaultGlyphCacheBytes = 4u << 20;
 
-// An engine whose glyph cache keeps about GlyphCacheBytes of glyphs.
+// The coverage of rendered runs (the masks the canvas draws text from) kept
+// before the least recently used go: a few hundred lines of caption text.
+inline constexpr std::size_t kDefaultRunCacheBytes = 2u << 20;
+
+// An engine whose glyph cache keeps about GlyphCacheBytes of glyphs (and
+// whose run cache about RunCacheBytes of runs).
 std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces,
                                                   std::size_t glyphCacheBytes);
+std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces,
+                                                  std::size_t glyphCacheBytes,
+                                                  std::size_t runCacheBytes);
 
 struct TGlyphCacheStats {
   std::size_t Glyphs = 0;
   std::size_t Bytes = 0;
   std::size_t Layouts = 0;  // UTF-8 texts laid out and kept
+  std::size_t Runs = 0;     // rendered runs kept (RenderCached)
+  std::size_t RunBytes = 0;
 };
 
 // What a FreeType engine's caches hold; zeros for any other engine.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <stdexcept>
 
 #include "platform/graphics/bitmap.h"
@@ -102,6 +104,61 @@ TEST(ImageList, DisabledLookIsLuminanceHalfWayToButtonFace) {
     EXPECT_EQ(At(*bmp, 0, 0), c.Out) << std::hex << c.In;
     EXPECT_EQ(At(*bmp, 1, 0), clRed);  // transparent stays transparent
   }
+}
+
+// A masked image draws exactly what the canvas's masked copy of the same
+// picture and mask draws, wherever it lands and whatever the clip.
+TEST(ImageList, MaskedDrawIsTheCanvasMaskedCopy) {
+  std::mt19937 random(1224);
+  int changed = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int w = 1 + static_cast<int>(random() % 9), h = 1 + static_cast<int>(random() % 7);
+    const TColor key = clLime;
+    auto image = Filled(w, h, clWhite);
+    auto mask = Filled(w, h, clWhite);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        image->Canvas().SetPixel(x, y, random() % 4 == 0 ? key : RGB(random() % 256, random() % 256, 7));
+        if (random() % 3 != 0) mask->Canvas().SetPixel(x, y, clBlack);
+      }
+    if (random() % 2) mask->SetPixelFormat(TPixelFormat::pf8bit);
+    // The mask AddMasked makes: black wherever the picture is not the key.
+    auto keyMask = Filled(w, h, clWhite);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (At(*image, x, y) != key) keyMask->Canvas().SetPixel(x, y, clBlack);
+    TImageList list(w, h);
+    list.Add(*image, mask.get());
+    list.AddMasked(*image, key);
+    for (int draw = 0; draw < 10; ++draw) {
+      const int index = static_cast<int>(random() % 2);
+      const int bw = 1 + static_cast<int>(random() % 12), bh = 1 + static_cast<int>(random() % 10);
+      const int x = static_cast<int>(random() % static_cast<unsigned>(bw + w)) - w;
+      const int y = random() % 20 == 0 ? INT_MIN + static_cast<int>(random() % 3)
+                                       : static_cast<int>(random() % static_cast<unsigned>(bh + h)) - h;
+      auto got = Filled(bw, bh, clBlue);
+      auto want = Filled(bw, bh, clBlue);
+      if (random() % 5 == 0) {
+        got->SetPixelFormat(TPixelFormat::pf8bit);
+        want->SetPixelFormat(TPixelFormat::pf8bit);
+      }
+      if (random() % 2) {
+        const TRect clip = Rect(static_cast<int>(random() % 5) - 1, static_cast<int>(random() % 5) - 1,
+                                static_cast<int>(random() % 14), static_cast<int>(random() % 12));
+        got->Canvas().SetClipRegion(clip);
+        want->Canvas().SetClipRegion(clip);
+      }
+      list.Draw(got->Canvas(), x, y, index);
+      want->Canvas().Draw(x, y, *image, index == 0 ? *mask : *keyMask);
+      for (int py = 0; py < bh; ++py)
+        for (int px = 0; px < bw; ++px)
+          ASSERT_EQ(At(*got, px, py), At(*want, px, py))
+              << "round " << round << " image " << index << " at " << x << "," << y << " pixel " << px
+              << "," << py;
+      changed += At(*got, std::clamp(x, 0, bw - 1), std::clamp(y, 0, bh - 1)) != clBlue;
+    }
+  }
+  EXPECT_GT(changed, 300) << "too few draws landed on the bitmap";
 }
 
 }  // namespace

@@ -509,6 +509,54 @@ TEST(FreeTypeGlyphCache, StaysWithinItsBudgetWithTheSamePixels) {
   EXPECT_LE(GlyphCacheStats(*small).Bytes, kBudget + 4096);
 }
 
+// The runs the canvas draws from (RenderCached) are the masks Render builds,
+// for every font (underline and strike-out included, which share the sized
+// font), both encodings (the same bytes are other characters in each), texts
+// too long to keep, and runs let go and rendered again; the kept runs stay
+// near their budget.
+TEST(FreeTypeRunCache, CachedRunsAreTheRenderedRunsWithinTheirBudget) {
+  constexpr std::size_t kBudget = 12 * 1024;
+  auto cached = CreateFreeTypeEngine(TStyledFaces::Installed, kDefaultGlyphCacheBytes, kBudget);
+  auto reference = CreateFreeTypeEngine();
+  std::vector<std::string> texts = {"", "a", "Hello, World", "\xC3\xA9t\xC3\xA9", AllBytes().substr(1),
+                                    std::string(5000, 'W')};
+  std::string mixed = "abc ";
+  for (char32_t c : {U'\u05E9', U'\u05DC', U'\u4E2D', U'\u0301', U'x'}) AppendUtf8(mixed, c);
+  texts.push_back(mixed);
+  for (int i = 0; i < 40; ++i) texts.push_back("line " + std::to_string(i * 7919));
+  const std::vector<TFontSpec> fonts = {Font(), Font({fsUnderline}), Font({fsStrikeOut}),
+                                        Font({fsBold, fsUnderline, fsStrikeOut}), Font({}, -20)};
+  std::size_t mostBytes = 0, largestRun = 0;
+  // Each text in every font and encoding one after another, so that runs
+  // that only differ in what their key must tell apart meet in the cache.
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const std::string& text : texts) {
+      for (TTextEncoding encoding : {TTextEncoding::Windows1252, TTextEncoding::Utf8}) {
+        SetTextEncoding(encoding);
+        for (const TFontSpec& font : fonts) {
+          const TTextMask want = reference->Render(font, text);
+          const TTextMask& got = cached->RenderCached(font, text);
+          ASSERT_EQ(got.Width, want.Width) << text;
+          ASSERT_EQ(got.Height, want.Height) << text;
+          ASSERT_EQ(got.Coverage, want.Coverage)
+              << "pass " << pass << " encoding " << static_cast<int>(encoding) << " text " << text;
+          if (text.size() < 4096) largestRun = std::max(largestRun, got.Coverage.size());
+          mostBytes = std::max(mostBytes, GlyphCacheStats(*cached).RunBytes);
+        }
+      }
+    }
+  }
+  SetTextEncoding(TTextEncoding::Windows1252);
+  // One call may add its run on top of the budget; the next lets runs go.
+  EXPECT_LE(mostBytes, kBudget + largestRun + 4096);
+  EXPECT_GT(GlyphCacheStats(*cached).Runs, 0u);
+  // Render keeps no runs; a repeated run is found, not added again.
+  EXPECT_EQ(GlyphCacheStats(*reference).Runs, 0u);
+  reference->RenderCached(Font(), "again");
+  reference->RenderCached(Font(), "again");
+  EXPECT_EQ(GlyphCacheStats(*reference).Runs, 1u);
+}
+
 // Without any font the engine cannot work, and says so when it is created.
 // Run in a child process: fontconfig reads its configuration once.
 TEST(FreeTypeEngineDeathTest, NoFontsAtAllIsAClearError) {
