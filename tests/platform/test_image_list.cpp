@@ -118,7 +118,7 @@ TEST(ImageList, MaskedDrawIsTheCanvasMaskedCopy) {
     auto mask = Filled(w, h, clWhite);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        image->Canvas().SetPixel(x, y, random() % 4 == 0 ? key : RGB(random() % 256, random() % 256, 7));
+        image->Canvas().SetPixel(x, y, random() % 4 == 0 ? key : RGB(static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(random() % 256), 7));
         if (random() % 3 != 0) mask->Canvas().SetPixel(x, y, clBlack);
       }
     if (random() % 2) mask->SetPixelFormat(TPixelFormat::pf8bit);

@@ -51,6 +51,12 @@ void WriteRgb(TBitmap& bmp, int x, int y, TColor rgb) {
   row[3 * x + 2] = GetRValue(rgb);
 }
 
+TColor RandomColour(std::mt19937& random) {
+  auto channel = [&] { return static_cast<std::uint8_t>(random() % 256); };
+  const std::uint8_t r = channel(), g = channel(), b = channel();
+  return RGB(r, g, b);
+}
+
 // A picture of random pixels; every so often a run of one colour, and
 // (for masks) plenty of black, the opaque value.
 std::unique_ptr<TBitmap> RandomPicture(std::mt19937& random, int width, int height,
@@ -59,7 +65,7 @@ std::unique_ptr<TBitmap> RandomPicture(std::mt19937& random, int width, int heig
   bmp->SetSize(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      TColor c = RGB(random() % 256, random() % 256, random() % 256);
+      TColor c = RandomColour(random);
       // Mask pixels: black (opaque), white, or a colour with a single
       // channel set (transparent as well).
       static const TColor kMaskColours[] = {clBlack, clBlack, clBlack, clWhite, RGB(1, 0, 0), RGB(0, 1, 0), RGB(0, 0, 1)};
@@ -288,7 +294,7 @@ TEST(RasterPaths, LinesAndOutlinesEqualTheReferenceWalk) {
     k.SetClipRegion(RandomClip(random, w, h));
     k.Pen().SetStyle(styles[random() % 4]);
     k.Pen().SetWidth(random() % 3 == 0 ? 1 + static_cast<int>(random() % (random() % 8 == 0 ? 90 : 5)) : 1);
-    k.Pen().SetColor(RGB(random() % 256, random() % 256, random() % 256));
+    k.Pen().SetColor(RandomColour(random));
     k.Brush().SetStyle(TBrushStyle::bsClear);
     const TRect clip = EffectiveClip(k);
     const TReferencePen pen = ReferencePenOf(k.Pen());
@@ -395,8 +401,8 @@ TEST(RasterPaths, TextEqualsTheReferenceBlend) {
     CopyPixels(*start, want);
     TCanvas& k = got.Canvas();
     k.SetClipRegion(RandomClip(random, w, h));
-    const TColor fg = RGB(random() % 256, random() % 256, random() % 256);
-    const TColor bg = RGB(random() % 256, random() % 256, random() % 256);
+    const TColor fg = RandomColour(random);
+    const TColor bg = RandomColour(random);
     k.Font().SetColor(fg);
     if (random() % 2)
       k.Brush().SetColor(bg);
