@@ -297,7 +297,29 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
       const int lastRow = AddSat(top, std::int64_t{v} - 1);
       canvas.Pen().SetColor(FBar->FBorderColor);
       canvas.Pen().SetStyle(kyplat::TPenStyle::psSolid);
-      if (q == 4) {
+      if (q == 4 && v > 0 && std::int64_t{top} + v <= INT_MAX && shownTop < shownBottom) {
+        // The left, bottom and right sides, each walked over the rows drawn
+        // only: a one-pixel solid pen puts the same pixels there. Left: rows
+        // top .. lastRow - 1; bottom: row lastRow; right: lastRow up to
+        // top + 1 (a line leaves out its end point).
+        const int leftFrom = std::max(top, shownTop);
+        const int leftTo = std::min(lastRow, shownBottom);
+        if (leftFrom < leftTo) {
+          canvas.MoveTo(x, leftFrom);
+          canvas.LineTo(x, leftTo);
+        }
+        if (lastRow >= shownTop && lastRow < shownBottom) {
+          canvas.MoveTo(x, lastRow);
+          canvas.LineTo(lastColumn, lastRow);
+        }
+        const int rightFrom = std::min(lastRow, shownBottom - 1);
+        const int rightTo = std::max(top, shownTop - 1);
+        if (rightFrom > rightTo) {
+          canvas.MoveTo(lastColumn, rightFrom);
+          canvas.LineTo(lastColumn, rightTo);
+        }
+        canvas.MoveTo(lastColumn, top);
+      } else if (q == 4) {
         canvas.MoveTo(x, top);
         canvas.LineTo(x, lastRow);
         canvas.LineTo(lastColumn, lastRow);
