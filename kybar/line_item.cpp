@@ -23,6 +23,8 @@ TKyLine::TKyLine(TKyGroup* group, std::string text, kyplat::TColor color,
       FFontStyle(fontStyle),
       FWordWrap(wordWrap) {}
 
+TKyLine::~TKyLine() = default;
+
 std::unique_ptr<TKyLine> TKyLine::CreateLine(TKyGroup* group, std::string text,
                                              kyplat::TColor color, kyplat::TFontStyles fontStyle,
                                              bool wordWrap) {
@@ -54,10 +56,11 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) c
   const int limit = AddSat(Group()->Width(), -Scaled(kWrapMargin));
   const int left = AddSat(x, Scaled(kItemLeft));
   const int y0 = y;
-  const std::int64_t lineHeight = std::int64_t{LineTextHeight(canvas)} + Scaled(kLineSpacing);
   if (FWordWrap) {
     // The lines as TakeLine cuts them (the same layout again is a lookup).
-    const TWrappedText& wrap = WrapText(canvas, FText, limit);
+    if (FWrapMemo == nullptr) FWrapMemo = std::make_unique<TWrapMemo>();
+    const TWrappedText& wrap = WrapText(canvas, FText, limit, FWrapMemo.get());
+    const std::int64_t lineHeight = std::int64_t{wrap.Height} + Scaled(kLineSpacing);
     std::string scratch;
     for (const TWrappedLine& line : wrap.Lines) {
       if (draw) Show(canvas, left, y, LineText(FText, line, scratch), line.Width, ink);
@@ -65,6 +68,7 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) c
     }
     y = AddSat(y, Scaled(kLineTrailingGap));
   } else {
+    const std::int64_t lineHeight = std::int64_t{LineTextHeight(canvas)} + Scaled(kLineSpacing);
     // One line whatever the text, so counting needs no fitting.
     if (draw) {
       const std::string fitted = FitText(canvas, FText, limit);

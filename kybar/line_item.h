@@ -21,6 +21,8 @@
 
 namespace kybar {
 
+struct TWrapMemo;
+
 class TKyLine : public TKyCustomItem {
  public:
   // "a line" in clBtnText, no style, single line; no repaint.
@@ -32,6 +34,7 @@ class TKyLine : public TKyCustomItem {
   static std::unique_ptr<TKyLine> CreateLine(TKyGroup* group, std::string text,
                                              kyplat::TColor color, kyplat::TFontStyles fontStyle,
                                              bool wordWrap);
+  ~TKyLine() override;
 
   void Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
   void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
@@ -62,6 +65,8 @@ class TKyLine : public TKyCustomItem {
   kyplat::TColor FColor = kyplat::clBtnText;
   kyplat::TFontStyles FFontStyle;
   bool FWordWrap = false;
+  // Where the text's wraps were found last (text_wrap_p.h).
+  mutable std::unique_ptr<TWrapMemo> FWrapMemo;
 };
 
 }  // namespace kybar

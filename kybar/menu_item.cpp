@@ -81,7 +81,8 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
   // The caption's lines as TakeLine cuts them, with their widths (the same
   // layout again is a lookup).
   const int limit = WrapLimit(Group()->Width(), x, indent, Scaled(kWrapMargin));
-  const TWrappedText& wrap = WrapText(canvas, FCaption, limit);
+  if (FWrapMemo == nullptr) FWrapMemo = std::make_unique<TWrapMemo>();
+  const TWrappedText& wrap = WrapText(canvas, FCaption, limit, FWrapMemo.get());
   const int textHeight = wrap.Height;
   if (textHeight < rowHeight) y = AddSat(y, (std::int64_t{rowHeight} - textHeight) / 2);
 

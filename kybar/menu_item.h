@@ -28,6 +28,8 @@
 
 namespace kybar {
 
+struct TWrapMemo;
+
 class TKyMenuItem : public TKyCustomItem {
  public:
   // Caption and hint "MenuItem", no glyph, no icon, number -1, an empty item
@@ -102,6 +104,8 @@ class TKyMenuItem : public TKyCustomItem {
   kyplat::TRect FItemRect{-1, -1, -1, -1};
 
  private:
+  // Where the caption's wraps were found last (text_wrap_p.h).
+  std::unique_ptr<TWrapMemo> FWrapMemo;
   struct TIconBox {
     int Indent;
     int Height;

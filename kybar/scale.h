@@ -29,6 +29,7 @@ int NearestScaleQuarters(double factor);
 // n * quarters / 4, rounded to the nearest integer, halves to even; held at
 // the ends of the int range.
 constexpr int ScaleLength(int n, int quarters) {
+  if (quarters == 4) return n;  // what the rule gives at 1, and the common case
   const std::int64_t p = std::int64_t{n} * quarters;
   std::int64_t q = p >= 0 ? p / 4 : -((-p + 3) / 4);  // floor(p / 4)
   const std::int64_t r = p - 4 * q;                 // 0 .. 3

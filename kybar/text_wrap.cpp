@@ -62,12 +62,14 @@ struct TMeasures {
   std::vector<std::unique_ptr<TFontMeasures>> Fonts;
   TFontMeasures* Last = nullptr;
   std::uint64_t Clock = 0;
+  // Moves on whenever a font or a text entry goes or moves (never when a
+  // wrap is added to an entry): a memo of another stamp is not looked at.
+  std::uint64_t Stamp = 1;
 };
 
-TMeasures& Measures() {
-  static TMeasures measures;
-  return measures;
-}
+constinit TMeasures gMeasures;
+
+TMeasures& Measures() { return gMeasures; }
 
 bool Matches(const TFontMeasures& m, const kyplat::TFont& font, std::uint64_t generation,
              kyplat::TTextEncoding encoding) {
@@ -90,6 +92,7 @@ TFontMeasures& FontOf(const kyplat::TCanvas& canvas) {
   // Measures of an engine that is gone can never be asked for again.
   std::erase_if(all.Fonts, [generation](const auto& m) { return m->Generation != generation; });
   if (all.Fonts.size() >= kMaxFonts) all.Fonts.clear();
+  ++all.Stamp;
   auto m = std::make_unique<TFontMeasures>();
   m->Generation = generation;
   m->Encoding = encoding;
@@ -112,20 +115,22 @@ TTextEntry NewEntry(const std::string& text) {
   return entry;
 }
 
-TTextEntry& EntryOf(TFontMeasures& font, const std::string& text) {
-  if (auto it = font.Texts.find(text); it != font.Texts.end()) return it->second;
+std::pair<const std::string, TTextEntry>& EntryOf(TFontMeasures& font, const std::string& text) {
+  if (auto it = font.Texts.find(text); it != font.Texts.end()) return *it;
   TTextEntry entry;
   if (auto old = font.Older.find(text); old != font.Older.end()) {
     entry = std::move(old->second);
     font.Older.erase(old);
+    ++Measures().Stamp;
   } else {
     entry = NewEntry(text);
   }
   if (font.Texts.size() >= kTextsPerGeneration) {
     font.Older = std::move(font.Texts);
     font.Texts.clear();
+    ++Measures().Stamp;
   }
-  return font.Texts.emplace(text, std::move(entry)).first->second;
+  return *font.Texts.emplace(text, std::move(entry)).first;
 }
 
 std::string_view Words(const std::string& text, const TTextEntry& entry, std::size_t i,
@@ -205,20 +210,37 @@ void Wrap(const kyplat::TCanvas& canvas, const TFontMeasures& font, TTextEntry& 
 
 }  // namespace
 
-const TWrappedText& WrapText(const kyplat::TCanvas& Canvas, const std::string& Text, int Width) {
+const TWrappedText& WrapText(const kyplat::TCanvas& Canvas, const std::string& Text, int Width,
+                             TWrapMemo* Memo) {
   TMeasures& all = Measures();
-  TFontMeasures& font = FontOf(Canvas);
-  TTextEntry& entry = EntryOf(font, Text);
-  // A free slot, else the one used longest ago.
-  TWrapSlot* slot = &entry.Slots[0];
+  TFontMeasures* font = nullptr;
+  TTextEntry* found = nullptr;
+  if (Memo != nullptr && Memo->Stamp == all.Stamp) {
+    auto* remembered = static_cast<TFontMeasures*>(Memo->Font);
+    if (Matches(*remembered, Canvas.Font(), kyplat::FontEngineGeneration(), kyplat::TextEncoding()) &&
+        *Memo->Key == Text) {
+      font = remembered;
+      found = static_cast<TTextEntry*>(Memo->Entry);
+    }
+  }
+  if (found == nullptr) {
+    font = &FontOf(Canvas);
+    auto& [key, entry] = EntryOf(*font, Text);
+    found = &entry;
+    if (Memo != nullptr) *Memo = {all.Stamp, font, found, &key};
+  }
+  TTextEntry& entry = *found;
   for (TWrapSlot& s : entry.Slots) {
-    if (s.Used && s.Width == Width) {
+    if (s.Width == Width && s.Used) {
       s.LastUse = ++all.Clock;
       return s.Wrap;
     }
-    if (slot->Used && (!s.Used || s.LastUse < slot->LastUse)) slot = &s;
   }
-  Wrap(Canvas, font, entry, Text, Width, slot->Wrap);
+  // A free slot, else the one used longest ago.
+  TWrapSlot* slot = &entry.Slots[0];
+  for (TWrapSlot& s : entry.Slots)
+    if (slot->Used && (!s.Used || s.LastUse < slot->LastUse)) slot = &s;
+  Wrap(Canvas, *font, entry, Text, Width, slot->Wrap);
   slot->Used = true;
   slot->Width = Width;
   slot->LastUse = ++all.Clock;
@@ -238,6 +260,7 @@ void ForgetTextMeasures() {
   TMeasures& all = Measures();
   all.Fonts.clear();
   all.Last = nullptr;
+  ++all.Stamp;
 }
 
 std::size_t TextMeasuresHeld() {

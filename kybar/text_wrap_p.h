@@ -14,6 +14,7 @@
 // generations of up to kTextsPerGeneration texts, a few widths per text.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +38,23 @@ struct TWrappedText {
   std::vector<TWrappedLine> Lines;  // at least one
 };
 
+// Where an item found its text last time, so that the same text in the same
+// font is found again without a lookup. Checked on every use against the
+// canvas's font and the text itself, and dropped whenever what it points to
+// may have moved: it never gives another text's wrap.
+struct TWrapMemo {
+  std::uint64_t Stamp = 0;
+  void* Font = nullptr;
+  void* Entry = nullptr;
+  const std::string* Key = nullptr;
+};
+
 // The lines that `do line = TakeLine(Canvas, rest, Width); while (!rest.empty())`
 // gives for rest = Text, each with its width. The reference holds until the
-// next call of a function declared here.
-const TWrappedText& WrapText(const kyplat::TCanvas& Canvas, const std::string& Text, int Width);
+// next call of a function declared here. Memo, when given, speeds up the next
+// call for the same text.
+const TWrappedText& WrapText(const kyplat::TCanvas& Canvas, const std::string& Text, int Width,
+                             TWrapMemo* Memo = nullptr);
 
 // The canvas's TextHeight("A") in its current font, remembered the same way.
 int LineTextHeight(const kyplat::TCanvas& Canvas);

@@ -321,6 +321,50 @@ TEST_F(WrapLayoutTest, ARepeatedLayoutMeasuresNoTextAgain) {
   }
 }
 
+// A menu item whose caption its own code changes in place (the caption is
+// the item's protected state).
+class TRenamingItem : public TKyMenuItem {
+ public:
+  TRenamingItem(TKyGroup* group, std::string caption) : TKyMenuItem(group, std::move(caption), "", 9, -1) {}
+  void Rename(std::string caption) { FCaption = std::move(caption); }
+};
+
+TEST_F(WrapLayoutTest, AnItemsRememberedWrapFollowsItsCaptionAndTextsLetGo) {
+  kyplat::InstallFontEngine(std::make_unique<TKerningEngine>());
+  kyplat::TForm& f = MakeForm(800, 600);
+  TKyBar& changed = NewBar(f);
+  AddContent(changed);
+  auto own = std::make_unique<TRenamingItem>(changed.Groups().Items(0), "AAAA BBBB CCCC");
+  TRenamingItem* renaming = own.get();
+  changed.Groups().Items(0)->AppendItem(std::move(own));
+  changed.Repaint();
+  // Another caption, another wrap; then every remembered text let go while
+  // the items still point at theirs.
+  renaming->Rename("DDDDDDDDD EEEEEEEEEEEEEEEEEEEEEEEEE FFFFFFFFFFFFFFFFFFFFF GG");
+  changed.UpdateLayout();
+  changed.Repaint();
+  const TLayoutShot renamed = Shot(changed);
+  // (The same font as the items' measure: their entries are let go.)
+  kyplat::TBitmap scratch(1, 1);
+  for (std::size_t i = 0; i < 2 * kTextsPerGeneration + 1; ++i)
+    WrapText(scratch.Canvas(), "other text " + std::to_string(i), 50);
+  changed.UpdateLayout();
+  changed.Repaint();
+  const TLayoutShot after = Shot(changed);
+
+  ForgetTextMeasures();
+  TKyBar& built = NewBar(f);
+  built.SetLeft(400);
+  AddContent(built);
+  built.Groups().Items(0)->AppendItem(std::make_unique<TRenamingItem>(
+      built.Groups().Items(0), "DDDDDDDDD EEEEEEEEEEEEEEEEEEEEEEEEE FFFFFFFFFFFFFFFFFFFFF GG"));
+  built.UpdateLayout();
+  built.Repaint();
+  const TLayoutShot reference = Shot(built);
+  EXPECT_TRUE(reference == renamed);
+  EXPECT_TRUE(reference == after);
+}
+
 struct TChange {
   const char* name;
   std::function<void(TKyBar&)> apply;
