@@ -7,10 +7,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
@@ -33,6 +36,16 @@ TQtPeer* QtPeerOf(const TControl& control) { return dynamic_cast<TQtPeer*>(contr
 
 }  // namespace
 
+// The hint the model asked for, and what the desktop's timing needs to know.
+struct TQtBackend::THint {
+  QTimer Wait;                // single shot: the pointer's rest before it shows
+  QPointer<QWidget> Widget;  // the form's widget
+  QPoint Pos;                 // the pointer, in the widget's coordinates
+  QString Text;
+  bool Up = false;            // shown, and not hidden since
+  QElapsedTimer SinceUp;      // since a hint that was up went
+};
+
 // ---- Life ----
 
 TQtBackend::TQtBackend()
@@ -46,6 +59,10 @@ TQtBackend::TQtBackend()
   // setting, stays as the host program has it.
   qApp->installEventFilter(FInputFilter.get());
   FAccessibility = std::make_unique<TQtAccessibility>(*this);
+  FHint = std::make_unique<THint>();
+  FHint->Wait.setSingleShot(true);
+  FHint->Wait.setTimerType(Qt::PreciseTimer);  // never before the delay
+  QObject::connect(&FHint->Wait, &QTimer::timeout, [this] { ShowPendingHint(); });
   // The desktop's wish for less motion (qt_desktop_p.h); the program may
   // still set its own afterwards.
   if (const auto reduced = DesktopReducedMotion()) Application.SetReducedMotion(*reduced);
@@ -54,6 +71,7 @@ TQtBackend::TQtBackend()
 TQtBackend::~TQtBackend() {
   UninstallBackend(*this);
   if (qApp) qApp->removeEventFilter(FInputFilter.get());
+  FHint.reset();
   QToolTip::hideText();
   // Controls that outlive the backend keep their peers, but the widgets go
   // now, while Qt is still there.
@@ -171,11 +189,57 @@ void TQtBackend::ShowHint(TForm& form, TPoint clientPos, const std::string& text
   TQtPeer* peer = QtPeerOf(form);
   QWidget* widget = peer ? peer->Widget() : nullptr;
   if (!widget) return;
-  const QPoint at = widget->mapToGlobal(QPoint(clientPos.X, clientPos.Y));
-  QToolTip::showText(at, ToQString(text), widget);
+  THint& hint = *FHint;
+  hint.Widget = widget;
+  hint.Pos = QPoint(clientPos.X, clientPos.Y);
+  hint.Text = ToQString(text);
+  const QStyle* style = widget->style();
+  const bool awake =
+      (hint.Up && QToolTip::isVisible()) ||
+      (hint.SinceUp.isValid() &&
+       hint.SinceUp.elapsed() <
+           style->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, widget));
+  hint.Wait.start(awake ? kHintFollowMs
+                        : style->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, widget));
 }
 
-void TQtBackend::HideHint() { QToolTip::hideText(); }
+void TQtBackend::HideHint() {
+  THint& hint = *FHint;
+  hint.Wait.stop();
+  hint.Widget = nullptr;
+  if (hint.Up) {
+    hint.Up = false;
+    hint.SinceUp.start();
+  }
+  if (QToolTip::isVisible()) QToolTip::hideText();
+}
+
+int TQtBackend::HintWait() const {
+  return FHint->Wait.isActive() ? FHint->Wait.interval() : -1;
+}
+
+void TQtBackend::HintPointerMoved(const QWidget* formWidget, TPoint clientPos) {
+  THint& hint = *FHint;
+  if (!hint.Wait.isActive() || hint.Widget.data() != formWidget) return;
+  hint.Pos = QPoint(clientPos.X, clientPos.Y);
+  hint.Wait.start();
+}
+
+void TQtBackend::ShowPendingHint() {
+  THint& hint = *FHint;
+  QWidget* widget = hint.Widget.data();
+  if (!widget || !widget->isVisible()) return;
+  QToolTip::showText(widget->mapToGlobal(hint.Pos), hint.Text, widget);
+  hint.Up = true;
+}
+
+void TQtBackend::DropHint() {
+  FHint->Wait.stop();
+  FHint->Widget = nullptr;
+  FHint->Up = false;
+  FHint->SinceUp.invalidate();
+  QToolTip::hideText();
+}
 
 // ---- Loop, message box ----
 
@@ -217,7 +281,7 @@ int TQtBackend::MessageBox(const std::string& text, const std::string& caption) 
       box.move(frame.center() - QPoint(box.width() / 2, box.height() / 2));
     }
   }
-  QToolTip::hideText();
+  DropHint();
   box.exec();
   return IDOK;
 }
@@ -230,7 +294,7 @@ int TQtBackend::PopupMenu(TForm& form, TPoint clientPos, const std::vector<std::
   std::vector<QAction*> actions;
   actions.reserve(items.size());
   for (const std::string& item : items) actions.push_back(menu.addAction(ToQString(item)));
-  QToolTip::hideText();
+  DropHint();
   const QAction* chosen = menu.exec(window->mapToGlobal(QPoint(clientPos.X, clientPos.Y)));
   const auto it = std::find(actions.begin(), actions.end(), chosen);
   return chosen && it != actions.end() ? static_cast<int>(it - actions.begin()) : -1;

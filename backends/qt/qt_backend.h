@@ -24,8 +24,15 @@
 //   - buttons, check boxes, drop-down lists, labels and track bars are
 //     QPushButton, QCheckBox, QComboBox, QLabel and QSlider; what the user does
 //     with them comes back as TPeerNotification;
-//   - the pointer cursor is set on the form's widget (children inherit it), the
-//     hint is a QToolTip at the pointer, a popup menu a QMenu there.
+//   - the pointer cursor is set on the form's widget (children inherit it), a
+//     popup menu is a QMenu at the pointer;
+//   - the hint is a QToolTip at the pointer that comes as the desktop's
+//     tooltips do: once the pointer has rested for the style's wake-up delay
+//     (QStyle::SH_ToolTip_WakeUpDelay; every move over the form starts the
+//     wait again), and after kHintFollowMs while a hint is up or within the
+//     style's fall-asleep delay (SH_ToolTip_FallAsleepDelay) after one went,
+//     so that moving from item to item shows each hint at once. The model's
+//     hint (what it asked for) is unaffected; a hidden hint goes at once.
 //
 // Input. An application-wide event filter hands Qt's mouse events on the
 // peers' widgets to the model in the form's client coordinates; the model does
@@ -104,6 +111,15 @@ class TQtBackend final : public kyplat::TBackend {
   int RunningTimerCount() const { return static_cast<int>(FTimers.size()); }
   // True while the model handles a call that came from Qt.
   bool InCallback() const { return FCallbackDepth > 0; }
+  // The wait before a hint shows while one is up or has just gone.
+  static constexpr int kHintFollowMs = 20;
+  // The wait (milliseconds) of the hint the model asked for that is not
+  // shown yet, -1 when none waits.
+  int HintWait() const;
+  // Hides the tooltip, drops a hint that waits, and forgets that one was up
+  // (the next one waits the whole wake-up delay). A modal box or a menu
+  // that opens does this; so does a test that starts afresh.
+  void DropHint();
 
   // Runs a call from Qt into the model: nothing thrown gets past it.
   template <class F>
@@ -114,12 +130,19 @@ class TQtBackend final : public kyplat::TBackend {
   friend class TQtInputFilter;
   friend class TQtAccessibility;
 
+  struct THint;
+
   void Register(TQtPeer* peer, QWidget* widget);
   void Unregister(TQtPeer* peer);
   // The peer whose widget is the given one or one of its ancestors within the
   // same window.
   TQtPeer* PeerAt(const QWidget* widget) const;
   static void Report(const char* where, const char* what) noexcept;
+  // The pointer moved over a form's widget (in its client coordinates): a
+  // hint that waits to show waits again, to show where the pointer rests.
+  void HintPointerMoved(const QWidget* formWidget, kyplat::TPoint clientPos);
+  // The hint's wait is over.
+  void ShowPendingHint();
 
   std::unordered_map<const QWidget*, TQtPeer*> FPeerOfWidget;
   std::unordered_map<const kyplat::TControl*, TQtPeer*> FPeerOfControl;
@@ -128,6 +151,7 @@ class TQtBackend final : public kyplat::TBackend {
   kyplat::TTimerId FNextTimerId = 1;
   std::unique_ptr<TQtInputFilter> FInputFilter;
   std::unique_ptr<TQtAccessibility> FAccessibility;
+  std::unique_ptr<THint> FHint;
   int FCallbackDepth = 0;
   bool FPresentsPending = false;  // updates that presents asked for, not yet painted
   int FLoopDepth = 0;

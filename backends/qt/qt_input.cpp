@@ -169,6 +169,7 @@ bool TQtInputFilter::eventFilter(QObject* watched, QEvent* event) {
   const TPoint pos = FormPoint(*widget, *formWidget, mouse->position());
   TShiftState shift = ToShiftState(mouse->modifiers(), mouse->buttons());
   if (type == QEvent::MouseMove) {
+    FBackend.HintPointerMoved(formWidget, pos);
     FBackend.Guarded("mouse move", [&] { model::MouseMove(*form, pos, shift); });
     forwarded = true;
   } else if (!onBar && !native) {

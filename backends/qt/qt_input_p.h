@@ -14,7 +14,8 @@
 //     to the bar, not to the control's client area);
 //   - the wheel goes to the model except over a combo box or a track bar,
 //     which turn it themselves;
-//   - a Leave of the form's window is the model's MouseLeave.
+//   - a Leave of the form's window is the model's MouseLeave;
+//   - a move starts the wait of a hint that waits to show again.
 // Keys: a key pressed in a form goes to the model as KeyDown (Qt's key as the
 // desktop's virtual key code), then KeyPress for each ASCII character it
 // made; its release, not auto-repeated, as KeyUp. Only the delivery to the

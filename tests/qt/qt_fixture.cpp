@@ -115,7 +115,8 @@ QtTest::~QtTest() {
   form.reset();
   Application.DestroyForms();
   Application.SetOnException(nullptr);
-  QToolTip::hideText();
+  // The tooltip goes; the next test's first hint waits the whole delay.
+  backend.DropHint();
   // Widgets of controls freed inside Qt's handlers go here at the latest.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(backend.RunningTimerCount(), 0) << "a test left timers running";

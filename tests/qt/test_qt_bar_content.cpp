@@ -1,10 +1,12 @@
-// A bar on the Qt backend whose content changes under the pointer: the real
-// tooltip goes and the cursor turns back into the arrow when the hot item is
-// removed from its own click, and a group is removed while its animation
-// runs on Qt's timers.
+// A bar on the Qt backend under the pointer: the real tooltip comes once the
+// pointer rests and follows it from item to item; it goes and the cursor
+// turns back into the arrow when the hot item is removed from its own click;
+// a group is removed while its animation runs on Qt's timers.
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QStyle>
 #include <QTest>
 #include <QToolTip>
 
@@ -62,6 +64,47 @@ class QtBarContentTest : public QtTest {
   std::vector<int> clicks;
   std::function<void(int)> onClick;
 };
+
+TEST_F(QtBarContentTest, TheTooltipComesOnceThePointerRestsAndFollowsItFromItemToItem) {
+  QWidget& window = WidgetOf(*form);
+  const int wake = window.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, &window);
+  const QPoint alpha = Centre(Item(0)->ItemRect());
+  QElapsedTimer rest;
+  QTest::mouseMove(&Box(), alpha);
+  rest.start();
+  ASSERT_EQ(bar->Hot(), Item(0));
+  EXPECT_EQ(backend.HintWait(), wake);
+  EXPECT_FALSE(QToolTip::isVisible());
+  // A move over the same item while the hint waits: it waits again from there.
+  QTest::qWait(wake / 3);
+  if (backend.HintWait() > 0) {
+    QTest::mouseMove(&Box(), alpha + QPoint(2, 0));
+    rest.restart();
+  }
+  ASSERT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }));
+  EXPECT_GE(rest.elapsed(), wake);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Alpha hint"));
+
+  // Once one is up, the next item's hint follows at once.
+  QTest::mouseMove(&Box(), Centre(Item(1)->ItemRect()));
+  EXPECT_EQ(backend.HintWait(), TQtBackend::kHintFollowMs);
+  EXPECT_TRUE(WaitUntil(
+      [] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Beta hint"); }));
+
+  // Off the items: it goes, and none waits.
+  QTest::mouseMove(&Box(), QPoint(150, bar->PaintBox()->Height() - 2));
+  EXPECT_EQ(backend.HintWait(), -1);
+  EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+
+  // Leaving the window while a hint waits: it never comes.
+  QTest::mouseMove(&Box(), alpha);
+  EXPECT_GT(backend.HintWait(), 0);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&window, &leave);
+  EXPECT_EQ(backend.HintWait(), -1);
+  QTest::qWait(wake + 50);
+  EXPECT_FALSE(QToolTip::isVisible());
+}
 
 TEST_F(QtBarContentTest, AnItemRemovedByItsOwnClickTakesItsTooltipAndTheHandAlong) {
   kybar::TKyMenuItem* alpha = Item(0);

@@ -55,7 +55,7 @@ TEST_F(QtPointerTest, HintShowsAtThePointerWhileTheModelShowsIt) {
   QWidget& widget = WidgetOf(*probe);
 
   QTest::mouseMove(&widget, QPoint(30, 40));
-  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }));
   EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Café menu"));
 
   // A new text while the pointer stays: the hint follows.
