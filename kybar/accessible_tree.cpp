@@ -29,14 +29,6 @@ bool IsOpen(const TKyGroup& group) {
   return group.State() == gsExpanded || group.State() == gsExpanding;
 }
 
-// The states only read when asked: they change under the pointer and with
-// the scroll position, which run no pass, so they are never announced.
-TAccessibleState Announced(TAccessibleState s) {
-  s.HotTracked = false;
-  s.Offscreen = false;
-  return s;
-}
-
 // The keyboard is in the bar (on the bar or on its paint box).
 bool HasFocus(const TKyBar& bar) {
   return bar.Focused() || (bar.PaintBox() != nullptr && bar.PaintBox()->Focused());
@@ -92,6 +84,18 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   TKind Kind() const { return FKind; }
   TKyGroup* Group() const { return FGroup; }
   TKyCustomItem* Item() const { return FItem; }
+  // What a sync tells of the state: State() without the states only read
+  // when asked, hot and offscreen (they change under the pointer and with
+  // the scroll position, which run no pass, so they are never announced),
+  // and without working out the bounds for them.
+  TAccessibleState AnnouncedState() const;
+  // The object whose node this is, as the keyboard knows it: a group for its
+  // header, an item for its own; nullptr for the bar and a grouping.
+  const kyplat::TObject* FocusTarget() const {
+    if (FKind == TKind::Header) return FGroup;
+    if (FKind == TKind::Item) return FItem;
+    return nullptr;
+  }
 
   // What assistive technology was last told.
   std::vector<TKyAccessibleNode*> FChildren;
@@ -161,10 +165,9 @@ std::string TKyAccessibleNode::Description() const {
   return FItem->AccessibleDescription();
 }
 
-TAccessibleState TKyAccessibleNode::State() const {
+TAccessibleState TKyAccessibleNode::AnnouncedState() const {
   TAccessibleState s;
-  if (FDying) return FToldState;
-  const TKyBar& bar = FTree.FBar;
+  if (FDying) return FToldState;  // told in announced form
   switch (FKind) {
     case TKind::Bar: return s;
     case TKind::Group:
@@ -178,8 +181,7 @@ TAccessibleState TKyAccessibleNode::State() const {
       const TKyAccessibleState k =
           FItem != nullptr ? FItem->AccessibleState() : FGroup->AccessibleState();
       s.Focusable = k.Focusable;
-      s.Focused = k.Focused && HasFocus(bar);
-      s.HotTracked = k.Hot;
+      s.Focused = k.Focused && HasFocus(FTree.FBar);
       s.Disabled = k.Disabled;
       s.Checkable = k.Checkable;
       s.Checked = k.Checked;
@@ -189,6 +191,21 @@ TAccessibleState TKyAccessibleNode::State() const {
       break;
     }
   }
+  return s;
+}
+
+TAccessibleState TKyAccessibleNode::State() const {
+  if (FDying) return FToldState;
+  TAccessibleState s = AnnouncedState();
+  switch (FKind) {
+    case TKind::Bar: return s;
+    case TKind::Group: break;
+    case TKind::Header:
+    case TKind::Item:
+      s.HotTracked = (FItem != nullptr ? FItem->AccessibleState() : FGroup->AccessibleState()).Hot;
+      break;
+  }
+  const TKyBar& bar = FTree.FBar;
   const TRect r = Bounds();
   const TRect client = kyplat::Rect(0, 0, bar.ClientWidth(), bar.ClientHeight());
   s.Offscreen = kyplat::Intersect(r, client).IsEmpty();
@@ -288,7 +305,7 @@ kyplat::TAccessibleNode& TKyAccessibleTree::Root() {
       TKyAccessibleNode* node = todo.back();
       todo.pop_back();
       node->FChildren = LiveChildren(*node);
-      node->FToldState = Announced(node->State());
+      node->FToldState = node->AnnouncedState();
       int lo = 0;
       int hi = 0;
       node->Value(lo, hi, node->FToldValue);
@@ -420,7 +437,7 @@ void TKyAccessibleTree::SyncNode(TKyAccessibleNode& node) {
     node.FToldName = std::move(name);
     Raise(TAccessibleChange::Name, &node);
   }
-  const TAccessibleState now = Announced(node.State());
+  const TAccessibleState now = node.AnnouncedState();
   if (now != node.FToldState) {
     const TAccessibleState changed = kyplat::ChangedStates(node.FToldState, now);
     node.FToldState = now;
@@ -435,13 +452,84 @@ void TKyAccessibleTree::SyncNode(TKyAccessibleNode& node) {
   }
 }
 
+bool TKyAccessibleTree::ListsAsTold(const TKyAccessibleNode& node) const {
+  // The walk of LiveChildren, compared as it goes, without making a node.
+  const std::vector<TKyAccessibleNode*>& told = node.FChildren;
+  std::size_t at = 0;
+  switch (node.Kind()) {
+    case TKyAccessibleNode::TKind::Bar:
+      for (int i = 0; i < FBar.Groups().Count(); ++i) {
+        const TKyGroup* group = FBar.Groups().Items(i);
+        if (group == FForgetting) continue;
+        if (at == told.size() || told[at]->Kind() != TKyAccessibleNode::TKind::Group ||
+            told[at]->Group() != group)
+          return false;
+        ++at;
+      }
+      break;
+    case TKyAccessibleNode::TKind::Group: {
+      const TKyGroup* group = node.Group();
+      if (group == FForgetting) break;
+      if (told.empty() || told[0]->Kind() != TKyAccessibleNode::TKind::Header) return false;
+      at = 1;
+      if (!IsOpen(*group)) break;
+      for (const auto& item : group->Items()) {
+        if (!item->Visible() || item.get() == FForgetting) continue;
+        if (at == told.size() || told[at]->Item() != item.get()) return false;
+        ++at;
+      }
+      break;
+    }
+    case TKyAccessibleNode::TKind::Header:
+    case TKyAccessibleNode::TKind::Item: break;
+  }
+  return at == told.size();
+}
+
+TKyAccessibleNode* TKyAccessibleTree::FocusNode() {
+  TKyBarObject* object = FBar.FocusObject();
+  if (object == nullptr || !HasFocus(FBar)) return nullptr;
+  // The node told last, while it stands for the same object: a node that
+  // left the tree went with its Drop, and the tree lists what it told.
+  if (auto* told = dynamic_cast<TKyAccessibleNode*>(FFocus);
+      told != nullptr && told->FocusTarget() == object)
+    return told;
+  auto* group = dynamic_cast<TKyGroup*>(object);
+  return dynamic_cast<TKyAccessibleNode*>(group != nullptr ? HeaderNodeOf(group) : NodeOf(object));
+}
+
+void TKyAccessibleTree::SyncFocus() {
+  TKyAccessibleNode* focus = FocusNode();
+  if (focus != FFocus) {
+    FFocus = focus;
+    if (focus != nullptr) Raise(TAccessibleChange::Focus, focus);
+  }
+}
+
+void TKyAccessibleTree::SyncGroup(TKyAccessibleNode& group) {
+  SyncNode(group);
+  // By place: a handler of the events may not change the lists, but the
+  // walk reads nothing it could have freed.
+  for (std::size_t i = 0; i < group.FChildren.size(); ++i) SyncNode(*group.FChildren[i]);
+}
+
 void TKyAccessibleTree::Sync() {
-  if (FRoot == nullptr || FSyncing || FBar.Updating()) return;
+  if (FRoot == nullptr) return;
+  if (FSyncing || FBar.Updating()) {
+    FBehind = true;
+    return;
+  }
   FSyncing = true;
+  FBehind = false;
   // Children first, top-down: what went, then what came.
   std::vector<TKyAccessibleNode*> parents{FRoot.get()};
   for (std::size_t i = 0; i < parents.size(); ++i) {
     TKyAccessibleNode* parent = parents[i];
+    if (ListsAsTold(*parent)) {
+      for (TKyAccessibleNode* child : parent->FChildren)
+        if (child->Kind() == TKyAccessibleNode::TKind::Group) parents.push_back(child);
+      continue;
+    }
     const std::vector<TKyAccessibleNode*> live = LiveChildren(*parent);
     const std::vector<TKyAccessibleNode*> told = parent->FChildren;
     for (TKyAccessibleNode* child : told)
@@ -453,37 +541,53 @@ void TKyAccessibleTree::Sync() {
         continue;
       }
       child->FChildren = LiveChildren(*child);
-      child->FToldState = Announced(child->State());
+      child->FToldState = child->AnnouncedState();
       int lo = 0;
       int hi = 0;
       child->Value(lo, hi, child->FToldValue);
       Raise(TAccessibleChange::ChildAdded, child);
       // A new group's header and items come with it.
       for (TKyAccessibleNode* grandchild : child->FChildren) {
-        grandchild->FToldState = Announced(grandchild->State());
+        grandchild->FToldState = grandchild->AnnouncedState();
         grandchild->Value(lo, hi, grandchild->FToldValue);
       }
     }
   }
   // The keyboard's object, when the keyboard is in the bar: a group's
   // header, or an item.
-  kyplat::TAccessibleNode* focus = nullptr;
-  if (TKyBarObject* object = FBar.FocusObject(); object != nullptr && HasFocus(FBar)) {
-    auto* group = dynamic_cast<TKyGroup*>(object);
-    focus = group != nullptr ? HeaderNodeOf(group) : NodeOf(object);
-  }
+  TKyAccessibleNode* focus = FocusNode();
   // Then states and values, in the tree's order.
-  std::vector<TKyAccessibleNode*> walk{FRoot.get()};
-  while (!walk.empty()) {
-    TKyAccessibleNode* node = walk.back();
-    walk.pop_back();
-    SyncNode(*node);
-    walk.insert(walk.end(), node->FChildren.rbegin(), node->FChildren.rend());
-  }
+  SyncNode(*FRoot);
+  for (std::size_t i = 0; i < FRoot->FChildren.size(); ++i) SyncGroup(*FRoot->FChildren[i]);
   if (focus != FFocus) {
     FFocus = focus;
     if (focus != nullptr) Raise(TAccessibleChange::Focus, focus);
   }
+  FSyncing = false;
+}
+
+void TKyAccessibleTree::SyncItem(const TKyCustomItem* item) {
+  if (FRoot == nullptr) return;
+  if (FSyncing || FBar.Updating()) {
+    FBehind = true;
+    return;
+  }
+  // The item's group, as told.
+  TKyAccessibleNode* group = nullptr;
+  if (const TKyGroup* g = item != nullptr ? item->Group() : nullptr; g != nullptr) {
+    if (auto it = FNodes.find(g); it != FNodes.end()) group = it->second.get();
+  }
+  const auto& groups = FRoot->FChildren;
+  if (FBehind || group == nullptr || groups.size() != static_cast<std::size_t>(FBar.Groups().Count()) ||
+      std::find(groups.begin(), groups.end(), group) == groups.end() || !ListsAsTold(*group)) {
+    Sync();
+    return;
+  }
+  FSyncing = true;
+  // What the whole walk would tell, in its order: nothing else changed.
+  SyncNode(*FRoot);
+  SyncGroup(*group);
+  SyncFocus();
   FSyncing = false;
 }
 
@@ -503,6 +607,14 @@ void TKyBar::ForgetAccessible(const kyplat::TObject* object) {
 
 void TKyBar::SyncAccessible() {
   if (FAccessible != nullptr) FAccessible->Sync();
+}
+
+void TKyBar::SyncAccessible(const TKyCustomItem* changed) {
+  if (FAccessible != nullptr) FAccessible->SyncItem(changed);
+}
+
+void TKyBar::AccessibleListsChanged() {
+  if (FAccessible != nullptr) FAccessible->ListsChanged();
 }
 
 void TKyBar::ActivateObject(kyplat::TObject* object) {

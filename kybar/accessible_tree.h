@@ -34,8 +34,9 @@
 // Sync compares the bar with what was last told and raises the differences:
 // states (a toggle, a group that opens or closes, the keyboard focus), the
 // progress bar's value, children that come (ChildAdded) and go (Destroyed).
-// The bar calls it at the end of its layout and render passes; an object that
-// is destroyed goes at once (Forget).
+// The bar calls it at the end of its layout and render passes, SyncItem when
+// one item changed in place (ShowItemChange paints only its group); an object
+// that is destroyed goes at once (Forget).
 
 #include <memory>
 #include <unordered_map>
@@ -69,6 +70,16 @@ class TKyAccessibleTree {
   void Forget(const kyplat::TObject* object);
   // Raises what changed since the last call.
   void Sync();
+  // One item changed in place (a check box's state, a progress bar's
+  // value) and nothing else the tree tells of changed since the last call:
+  // raises what Sync would (the item's group's nodes, the bar's, the focus)
+  // without walking the whole tree. It is Sync when a call since the last
+  // Sync could not tell (during an update), after ListsChanged, when the bar
+  // lists other groups than were told or the item's group other children.
+  void SyncItem(const TKyCustomItem* item);
+  // A group's items changed with no pass (an item appended, hidden or
+  // shown): the next SyncItem is a Sync.
+  void ListsChanged() { FBehind = true; }
 
  private:
   friend class TKyAccessibleNode;
@@ -81,12 +92,20 @@ class TKyAccessibleTree {
   // Removes the node (and those under it) from the tree for good.
   void Drop(TKyAccessibleNode* node);
   void SyncNode(TKyAccessibleNode& node);
+  // The grouping's node and its children's.
+  void SyncGroup(TKyAccessibleNode& group);
+  // The node lists the children it told (what LiveChildren would give).
+  bool ListsAsTold(const TKyAccessibleNode& node) const;
+  // The node of the keyboard's object while the keyboard is in the bar.
+  TKyAccessibleNode* FocusNode();
+  void SyncFocus();
 
   TKyBar& FBar;
   std::unique_ptr<TKyAccessibleNode> FRoot;
   std::unordered_map<const kyplat::TObject*, std::unique_ptr<TKyAccessibleNode>> FNodes;
   std::unordered_map<const TKyGroup*, std::unique_ptr<TKyAccessibleNode>> FHeaders;
   bool FSyncing = false;
+  bool FBehind = false;  // the next SyncItem is a Sync
   const kyplat::TObject* FForgetting = nullptr;  // being destroyed (Forget)
   kyplat::TAccessibleNode* FFocus = nullptr;  // the node last told to have the focus
 };

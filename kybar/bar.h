@@ -345,6 +345,12 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   void ForgetAccessible(const kyplat::TObject* object);
   // Tells assistive technology what changed (the end of the passes).
   void SyncAccessible();
+  // The same after one item changed in place and nothing else did
+  // (ShowItemChange's group-only paint): only that item's group is looked at.
+  void SyncAccessible(const TKyCustomItem* changed);
+  // An item came into a group's list, or was hidden or shown, with no pass
+  // (AddItem, SetVisible): the next sync walks the whole tree.
+  void AccessibleListsChanged();
 
   int FShowStep = 0;
   bool FUpdating = false;

@@ -83,7 +83,9 @@ const kyplat::TBitmap* TKyGroup::BackgroundForScale() const {
 }
 
 void TKyGroup::AppendItem(std::unique_ptr<TKyCustomItem> item) {
-  if (item) FItems.push_back(std::move(item));
+  if (!item) return;
+  FItems.push_back(std::move(item));
+  FBar->AccessibleListsChanged();
 }
 
 // ---------------------------------------------------------------------------

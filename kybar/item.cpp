@@ -21,6 +21,11 @@ void TKyCustomItem::SetHotForTests(TKyBar& bar, kyplat::TObject* object) {
 
 TKyBar* TKyCustomItem::Bar() const { return FGroup != nullptr ? FGroup->Bar() : nullptr; }
 
+void TKyCustomItem::SetVisible(bool value) {
+  FVisible = value;
+  if (TKyBar* bar = Bar()) bar->AccessibleListsChanged();
+}
+
 int TKyCustomItem::Scaled(int n) const {
   const TKyBar* bar = Bar();
   return bar != nullptr ? bar->Scaled(n) : n;

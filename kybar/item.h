@@ -43,7 +43,7 @@ class TKyCustomItem : public TKyBarObject {
   bool Visible() const { return FVisible; }
   // The owner hides or shows an item directly and then ends an update so that
   // the layout is recomputed; nothing is repainted here.
-  void SetVisible(bool value) { FVisible = value; }
+  void SetVisible(bool value);
   TKyGroup* Group() const { return FGroup; }
   // The row the group's last paint gave the item: the group's width, from
   // the item's top to where the next item starts; empty before.

@@ -195,7 +195,7 @@ void TKyBar::ShowItemChange(TKyCustomItem* item) {
   } else {
     RepaintGroup(group);
   }
-  SyncAccessible();
+  SyncAccessible(item);
   FPaintBox->Paint();
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +268,94 @@ TEST_F(AccessibleTest, ChangesRaiseTheirEvents) {
   events.clear();
   g1->SetCaption("Renamed");
   EXPECT_EQ(events, (std::vector<std::string>{"Name Grouping Renamed", "Name Heading Renamed"}));
+}
+
+// A check box or a progress bar that changes in place tells its own node
+// only (the bar paints its group alone); whatever changed the structure is
+// told in full. After each step a whole walk of the tree finds nothing left
+// to tell: a client sees the same tree either way.
+TEST_F(AccessibleTest, AnInPlaceChangeTellsItsNodeAndStructureChangesTellTheWholeTree) {
+  Root();
+  auto* progress = dynamic_cast<TKyProgressBar*>(g1->Items()[3].get());
+  auto* off = dynamic_cast<TKyCheckBox*>(g0->Items()[2].get());
+  TKyGroup* late = nullptr;
+  using TEvents = std::vector<std::string>;
+  struct TStep {
+    const char* What;
+    std::function<void()> Do;
+    TEvents Told;
+  };
+  const TStep steps[] = {
+      {"toggle", [&] { Check()->SetChecked(true); }, {"State CheckBox Check checked"}},
+      {"progress", [&] { progress->SetPosition(70); }, {"Value ProgressBar "}},
+      {"the same position", [&] { progress->SetPosition(70); }, {}},
+      {"a disabled box set by the program", [&] { off->SetChecked(true); },
+       {"State CheckBox Off checked"}},
+      {"the keyboard into the bar", [&] { backend.PressKey(kyplat::VK_TAB); },
+       {"State Heading Group focused", "Focus Heading Group"}},
+      {"toggle with the focus in the bar", [&] { Check()->SetChecked(false); },
+       {"State CheckBox Check checked"}},
+      {"an item added (news once laid out)", [&] { g0->AddItem("Late", "", 9, 0); }, {}},
+      {"a progress change in the other group", [&] { progress->SetPosition(60); },
+       {"Added Link Late", "Value ProgressBar "}},
+      {"toggle after it", [&] { Check()->SetChecked(true); }, {"State CheckBox Check checked"}},
+      {"an item deleted", [&] { g0->DeleteItem(3); }, {"Destroyed Link Late"}},
+      {"an item hidden (news once laid out)", [&] { g1->Items()[0]->SetVisible(false); }, {}},
+      {"a toggle in the other group", [&] { Check()->SetChecked(false); },
+       {"Destroyed Link Echo", "State CheckBox Check checked"}},
+      {"shown again in an update",
+       [&] {
+         bar->BeginUpdate();
+         g1->Items()[0]->SetVisible(true);
+         bar->EndUpdate();
+       },
+       {"Added Link Echo"}},
+      {"a group added, then a toggle",
+       [&] {
+         late = bar->Groups().Add("Late", false);
+         late->AddLine("Line", kyplat::clBtnText, {}, true);
+         Check()->SetChecked(true);
+       },
+       {"Added Grouping Late", "State CheckBox Check checked"}},
+      {"an item hidden and a toggle in one update",
+       [&] {
+         bar->BeginUpdate();
+         g0->Items()[0]->SetVisible(false);
+         Check()->SetChecked(false);
+         bar->EndUpdate();
+       },
+       {"Destroyed Link Alpha", "State CheckBox Check checked"}},
+      {"a group deleted", [&] { bar->Groups().Delete(bar->Groups().IndexOf(g1)); },
+       {"Destroyed Heading More", "Destroyed Link Echo", "Destroyed StaticText Plain",
+        "Destroyed Graphic ", "Destroyed ProgressBar ", "Destroyed Grouping More"}},
+      {"toggle after it", [&] { Check()->SetChecked(true); }, {"State CheckBox Check checked"}},
+      {"a toggle in a closed group",
+       [&] {
+         bar->SetAnimate(false);
+         g0->Toggle();
+         events.clear();
+         Check()->SetChecked(false);
+       },
+       {}},
+  };
+  for (const TStep& step : steps) {
+    events.clear();
+    step.Do();
+    EXPECT_EQ(events, step.Told) << step.What;
+    if (std::string(step.What).find("news") != std::string::npos) continue;
+    events.clear();
+    bar->AccessibleTree()->Sync();
+    EXPECT_EQ(events, TEvents{}) << step.What << ": left untold";
+  }
+  // What a client reads now: the group closed, then open again with the
+  // check box's state as it is.
+  ASSERT_EQ(Root().ChildCount(), 2);
+  EXPECT_EQ(Label(*Root().Child(1)), "Grouping Late");
+  EXPECT_EQ(Root().Child(0)->ChildCount(), 1);
+  g0->Toggle();
+  ASSERT_EQ(Root().Child(0)->ChildCount(), 3);
+  EXPECT_EQ(Label(*Node(0, 1)), "CheckBox Check");
+  EXPECT_FALSE(Node(0, 1)->State().Checked);
 }
 
 TEST_F(AccessibleTest, TheKeyboardsObjectIsTheFocusedNode) {
