@@ -23,8 +23,6 @@ TKyLine::TKyLine(TKyGroup* group, std::string text, kyplat::TColor color,
       FFontStyle(fontStyle),
       FWordWrap(wordWrap) {}
 
-TKyLine::~TKyLine() = default;
-
 std::unique_ptr<TKyLine> TKyLine::CreateLine(TKyGroup* group, std::string text,
                                              kyplat::TColor color, kyplat::TFontStyles fontStyle,
                                              bool wordWrap) {
@@ -58,8 +56,7 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) c
   const int y0 = y;
   if (FWordWrap) {
     // The lines as TakeLine cuts them (the same layout again is a lookup).
-    if (FWrapMemo == nullptr) FWrapMemo = std::make_unique<TWrapMemo>();
-    const TWrappedText& wrap = WrapText(canvas, FText, limit, FWrapMemo.get());
+    const TWrappedText& wrap = WrapText(canvas, FText, limit, &FWrapMemo);
     const std::int64_t lineHeight = std::int64_t{wrap.Height} + Scaled(kLineSpacing);
     std::string scratch;
     for (const TWrappedLine& line : wrap.Lines) {

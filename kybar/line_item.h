@@ -16,12 +16,11 @@
 #include <string_view>
 
 #include "item.h"
+#include "text_fit.h"
 #include "../platform/graphics/color.h"
 #include "../platform/graphics/font_style.h"
 
 namespace kybar {
-
-struct TWrapMemo;
 
 class TKyLine : public TKyCustomItem {
  public:
@@ -34,7 +33,6 @@ class TKyLine : public TKyCustomItem {
   static std::unique_ptr<TKyLine> CreateLine(TKyGroup* group, std::string text,
                                              kyplat::TColor color, kyplat::TFontStyles fontStyle,
                                              bool wordWrap);
-  ~TKyLine() override;
 
   void Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
   void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
@@ -65,8 +63,8 @@ class TKyLine : public TKyCustomItem {
   kyplat::TColor FColor = kyplat::clBtnText;
   kyplat::TFontStyles FFontStyle;
   bool FWordWrap = false;
-  // Where the text's wraps were found last (text_wrap_p.h).
-  mutable std::unique_ptr<TWrapMemo> FWrapMemo;
+  // Where the text's wraps were found last.
+  mutable TWrapMemo FWrapMemo;
 };
 
 }  // namespace kybar

@@ -81,8 +81,7 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
   // The caption's lines as TakeLine cuts them, with their widths (the same
   // layout again is a lookup).
   const int limit = WrapLimit(Group()->Width(), x, indent, Scaled(kWrapMargin));
-  if (FWrapMemo == nullptr) FWrapMemo = std::make_unique<TWrapMemo>();
-  const TWrappedText& wrap = WrapText(canvas, FCaption, limit, FWrapMemo.get());
+  const TWrappedText& wrap = WrapText(canvas, FCaption, limit, &FWrapMemo);
   const int textHeight = wrap.Height;
   if (textHeight < rowHeight) y = AddSat(y, (std::int64_t{rowHeight} - textHeight) / 2);
 

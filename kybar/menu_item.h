@@ -22,13 +22,12 @@
 #include <string>
 
 #include "item.h"
+#include "text_fit.h"
 #include "../platform/graphics/bitmap.h"
 #include "../platform/graphics/canvas.h"
 #include "../platform/graphics/geometry.h"
 
 namespace kybar {
-
-struct TWrapMemo;
 
 class TKyMenuItem : public TKyCustomItem {
  public:
@@ -104,8 +103,8 @@ class TKyMenuItem : public TKyCustomItem {
   kyplat::TRect FItemRect{-1, -1, -1, -1};
 
  private:
-  // Where the caption's wraps were found last (text_wrap_p.h).
-  std::unique_ptr<TWrapMemo> FWrapMemo;
+  // Where the caption's wraps were found last.
+  TWrapMemo FWrapMemo;
   struct TIconBox {
     int Indent;
     int Height;

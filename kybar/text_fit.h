@@ -11,6 +11,7 @@
 // space (the whole source when it holds none), so a word carries its trailing
 // space and that space counts toward every candidate line.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,17 @@ std::string TakeLine(const kyplat::TCanvas& Canvas, std::string& Source, int Wid
 // fewer than 2 characters are left, followed by "...". Unlike TakeLine a text
 // exactly as wide as the limit fits.
 std::string FitText(const kyplat::TCanvas& Canvas, std::string_view Text, int Width);
+
+// Where an item's text's wraps were found last: the component's own
+// bookkeeping inside its text items, nothing for a program to set or read.
+// Checked on every use against the canvas's font and the text itself, and
+// dropped whenever what it points to may have moved, so it never gives
+// another text's wrap.
+struct TWrapMemo {
+  std::uint64_t Stamp = 0;
+  void* Font = nullptr;
+  void* Entry = nullptr;
+  const std::string* Key = nullptr;
+};
 
 }  // namespace kybar

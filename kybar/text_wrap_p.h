@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text_fit.h"
 #include "../platform/graphics/canvas.h"
 
 namespace kybar {
@@ -38,21 +39,10 @@ struct TWrappedText {
   std::vector<TWrappedLine> Lines;  // at least one
 };
 
-// Where an item found its text last time, so that the same text in the same
-// font is found again without a lookup. Checked on every use against the
-// canvas's font and the text itself, and dropped whenever what it points to
-// may have moved: it never gives another text's wrap.
-struct TWrapMemo {
-  std::uint64_t Stamp = 0;
-  void* Font = nullptr;
-  void* Entry = nullptr;
-  const std::string* Key = nullptr;
-};
-
 // The lines that `do line = TakeLine(Canvas, rest, Width); while (!rest.empty())`
 // gives for rest = Text, each with its width. The reference holds until the
-// next call of a function declared here. Memo, when given, speeds up the next
-// call for the same text.
+// next call of a function declared here. Memo (text_fit.h), when given,
+// speeds up the next call for the same text.
 const TWrappedText& WrapText(const kyplat::TCanvas& Canvas, const std::string& Text, int Width,
                              TWrapMemo* Memo = nullptr);
 
