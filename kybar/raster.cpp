@@ -52,6 +52,25 @@ TChannelTable BaseTable(long double over, long double weight) {
   return t;
 }
 
+// Each 24-bit pixel of a row through the channels' tables: d may be s (in
+// place). Four pixels a step, their twelve bytes read before any is written.
+void MapPixels(std::uint8_t* d, const std::uint8_t* s, std::int64_t count, const TChannelTable& blue,
+               const TChannelTable& green, const TChannelTable& red) {
+  for (; count >= 4; count -= 4, s += 12, d += 12) {
+    const std::uint8_t b0 = s[0], g0 = s[1], r0 = s[2], b1 = s[3], g1 = s[4], r1 = s[5];
+    const std::uint8_t b2 = s[6], g2 = s[7], r2 = s[8], b3 = s[9], g3 = s[10], r3 = s[11];
+    d[0] = blue[b0], d[1] = green[g0], d[2] = red[r0];
+    d[3] = blue[b1], d[4] = green[g1], d[5] = red[r1];
+    d[6] = blue[b2], d[7] = green[g2], d[8] = red[r2];
+    d[9] = blue[b3], d[10] = green[g3], d[11] = red[r3];
+  }
+  for (; count > 0; --count, s += 3, d += 3) {
+    d[0] = blue[s[0]];
+    d[1] = green[s[1]];
+    d[2] = red[s[2]];
+  }
+}
+
 Rgb Channels(TColor plain) {
   return {static_cast<long double>(kyplat::GetBValue(plain)),
           static_cast<long double>(kyplat::GetGValue(plain)),
@@ -111,13 +130,8 @@ void BlendOverColor(TBitmap& destination, TColor colour, int x, int y, const TRe
   for (int py = region.Top; py < region.Bottom; ++py) {
     const std::int64_t sy = std::int64_t{sourceRect.Top} + py - y;
     if (sy < 0 || sy >= source.Height()) continue;
-    const std::uint8_t* s = source.ScanLine(static_cast<int>(sy)) + (from + dx) * 3;
-    std::uint8_t* d = destination.ScanLine(py) + from * 3;
-    for (std::int64_t n = to - from; n > 0; --n, s += 3, d += 3) {
-      d[0] = blue[s[0]];
-      d[1] = green[s[1]];
-      d[2] = red[s[2]];
-    }
+    MapPixels(destination.ScanLine(py) + from * 3,
+              source.ScanLine(static_cast<int>(sy)) + (from + dx) * 3, to - from, blue, green, red);
   }
 }
 
@@ -138,13 +152,8 @@ void FadeRect(TBitmap& bitmap, const TRect& rect, long double factor) {
   const TChannelTable green = BaseTable(brush.G, factor);
   const TChannelTable red = BaseTable(brush.R, factor);
   for (int py = region.Top; py < region.Bottom; ++py) {
-    std::uint8_t* row = bitmap.ScanLine(py);
-    for (int px = region.Left; px < region.Right; ++px) {
-      std::uint8_t* p = row + std::int64_t{px} * 3;
-      p[0] = blue[p[0]];
-      p[1] = green[p[1]];
-      p[2] = red[p[2]];
-    }
+    std::uint8_t* p = bitmap.ScanLine(py) + std::int64_t{region.Left} * 3;
+    MapPixels(p, p, std::int64_t{region.Right} - region.Left, blue, green, red);
   }
 }
 

@@ -92,30 +92,39 @@ void PaintCheckBox(TCanvas& canvas, int left, int top, int side, unsigned state)
   const bool threeState = (state & DFCS_BUTTON3STATE) != 0;
   const bool pushed = (state & DFCS_PUSHED) != 0;
   const int s = side;
-  auto put = [&](int cx, int cy, TColor c) { canvas.SetPixel(left + cx, top + cy, c); };
+  // As SetPixel, with the clip and the colours worked out once.
+  TBitmap& bitmap = canvas.Bitmap();
+  const TRect clip = canvas.ClipRect();
+  const TColor highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
+  const TColor light = ColorToRGB(cl3DLight), darkShadow = ColorToRGB(cl3DDkShadow);
+  auto put = [&](int cx, int cy, TColor rgb) {
+    const std::int64_t x = std::int64_t{left} + cx, y = std::int64_t{top} + cy;
+    if (x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom)
+      pixel::Write(bitmap, static_cast<int>(x), static_cast<int>(y), rgb);
+  };
   for (int i = 0; i < s; ++i) {
     // Bottom and right first; the top and left lines stop one short of them.
-    put(i, s - 1, clBtnHighlight);
-    put(s - 1, i, clBtnHighlight);
+    put(i, s - 1, highlight);
+    put(s - 1, i, highlight);
   }
   for (int i = 0; i <= s - 2; ++i) {
-    put(i, 0, clBtnShadow);
-    put(0, i, clBtnShadow);
+    put(i, 0, shadow);
+    put(0, i, shadow);
   }
   for (int i = 1; i <= s - 2; ++i) {
-    put(i, s - 2, cl3DLight);
-    put(s - 2, i, cl3DLight);
+    put(i, s - 2, light);
+    put(s - 2, i, light);
   }
   for (int i = 1; i <= s - 3; ++i) {
-    put(i, 1, cl3DDkShadow);
-    put(1, i, cl3DDkShadow);
+    put(i, 1, darkShadow);
+    put(1, i, darkShadow);
   }
   const TColor well = inactive || pushed || (threeState && checked) ? clBtnFace : clWindow;
   if (s > 4)
     pixel::Fill(canvas.Bitmap(), Intersect(Bounds(left + 2, top + 2, s - 4, s - 4), canvas.ClipRect()),
                 ColorToRGB(well));
   if (!checked || s < 7) return;
-  const TColor mark = inactive || threeState ? clBtnShadow : clWindowText;
+  const TColor mark = ColorToRGB(inactive || threeState ? clBtnShadow : clWindowText);
   const int offset = (s - 7) / 2;
   for (int cy = 0; cy < 7; ++cy)
     for (int cx = 0; cx < 7; ++cx)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,50 @@ TEST(BlendOverColor, OneColumnSourceBlendsThatColumnOnly) {
     EXPECT_EQ(At(*dest, 2, y), RGB(2, 0, 0));  // red 5 * 0.5 = 2.5 -> 2
     EXPECT_EQ(At(*dest, 1, y), RGB(99, 99, 99));
     EXPECT_EQ(At(*dest, 3, y), RGB(99, 99, 99));
+  }
+}
+
+// Rows of every width from 0 on, random pixels and weights, the blend done
+// in place as the effect frames do it (source and destination one bitmap):
+// each pixel is BlendChannel of what it was, channel by channel.
+TEST(BlendOverColor, InPlaceAndFadeAtEveryRowWidthAreTheChannelRule) {
+  std::mt19937 random(1126);
+  auto channel = [&] { return static_cast<std::uint8_t>(random() % 256); };
+  for (int width = 0; width < 14; ++width) {
+    for (int round = 0; round < 20; ++round) {
+      TBitmap before(width + 2, 2);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < width + 2; ++x) {
+          const std::uint8_t r = channel(), g = channel(), b = channel();
+          Put(before, x, y, RGB(r, g, b));
+        }
+      const std::uint8_t cr = channel(), cg = channel(), cb = channel();
+      const TColor colour = RGB(cr, cg, cb);
+      const long double weight = static_cast<long double>(random() % 1000) / 1000.0L;
+      TBitmap blended;
+      blended.Assign(before);
+      BlendOverColor(blended, colour, 1, 0, Rect(1, 0, 1 + width, 2), blended, weight);
+      TBitmap faded;
+      faded.Assign(before);
+      faded.Canvas().Brush().SetColor(colour);
+      FadeRect(faded, Rect(1, 0, 1 + width, 2), weight);
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width + 2; ++x) {
+          const TColor was = At(before, x, y);
+          const bool inside = x >= 1 && x < 1 + width;
+          auto expect = [&](bool over) {
+            if (!inside) return was;
+            auto mix = [&](std::uint8_t pixel, std::uint8_t fixed) {
+              return over ? BlendChannel(fixed, pixel, weight) : BlendChannel(pixel, fixed, weight);
+            };
+            return RGB(mix(kyplat::GetRValue(was), cr), mix(kyplat::GetGValue(was), cg),
+                       mix(kyplat::GetBValue(was), cb));
+          };
+          ASSERT_EQ(At(blended, x, y), expect(true)) << "width " << width << " at " << x << "," << y;
+          ASSERT_EQ(At(faded, x, y), expect(false)) << "width " << width << " at " << x << "," << y;
+        }
+      }
+    }
   }
 }
 
