@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <QAbstractButton>
@@ -41,7 +42,7 @@ struct TQtBackend::THint {
   QTimer Wait;                // single shot: the pointer's rest before it shows
   QPointer<QWidget> Widget;  // the form's widget
   QPoint Pos;                 // the pointer, in the widget's coordinates
-  QString Text;
+  std::string Text;           // made a QString only when it shows
   bool Up = false;            // shown, and not hidden since
   QElapsedTimer SinceUp;      // since a hint that was up went
 };
@@ -192,7 +193,7 @@ void TQtBackend::ShowHint(TForm& form, TPoint clientPos, const std::string& text
   THint& hint = *FHint;
   hint.Widget = widget;
   hint.Pos = QPoint(clientPos.X, clientPos.Y);
-  hint.Text = ToQString(text);
+  hint.Text = text;
   const QStyle* style = widget->style();
   const bool awake =
       (hint.Up && QToolTip::isVisible()) ||
@@ -229,7 +230,7 @@ void TQtBackend::ShowPendingHint() {
   THint& hint = *FHint;
   QWidget* widget = hint.Widget.data();
   if (!widget || !widget->isVisible()) return;
-  QToolTip::showText(widget->mapToGlobal(hint.Pos), hint.Text, widget);
+  QToolTip::showText(widget->mapToGlobal(hint.Pos), ToQString(hint.Text), widget);
   hint.Up = true;
 }
 

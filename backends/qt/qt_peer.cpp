@@ -1,9 +1,19 @@
 #include "backends/qt/qt_peer_p.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KYQT_SSSE3 1
+#else
+#define KYQT_SSSE3 0
+#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +44,52 @@ namespace {
 // scroll bars do by default.
 constexpr int kScrollBarLine = 8;
 
+#if KYQT_SSSE3
+// The first pixels of RowToRgb32 four at a time with a byte shuffle; it
+// stops where a 16-byte read would pass the row's last pixel. Returns how
+// many it did.
+__attribute__((target("ssse3"))) int RowToRgb32Shuffled(const std::uint8_t* from,
+                                                         std::uint32_t* to, int count) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  int i = 0;
+  for (; i + 6 <= count; i += 4) {
+    const __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * static_cast<std::size_t>(i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
+  }
+  return i;
+}
+#endif
+
+// One row of 24-bit pixels (blue, green, red) as 0xffRRGGBB.
+void RowToRgb32(const std::uint8_t* from, std::uint32_t* to, int count) {
+  int i = 0;
+#if KYQT_SSSE3
+  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  if (shuffles) i = RowToRgb32Shuffled(from, to, count);
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    // Four pixels from three words: b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3.
+    for (; i + 4 <= count; i += 4) {
+      const std::uint8_t* p = from + 3 * static_cast<std::size_t>(i);
+      std::uint32_t a = 0, b = 0, c = 0;
+      std::memcpy(&a, p, 4);
+      std::memcpy(&b, p + 4, 4);
+      std::memcpy(&c, p + 8, 4);
+      to[i] = a | 0xff000000u;
+      to[i + 1] = (a >> 24) | (b << 8) | 0xff000000u;
+      to[i + 2] = (b >> 16) | (c << 16) | 0xff000000u;
+      to[i + 3] = (c >> 8) | 0xff000000u;
+    }
+  }
+  for (; i < count; ++i) {
+    const std::uint8_t* p = from + 3 * static_cast<std::size_t>(i);
+    to[i] = 0xff000000u | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+  }
+}
+
 // Pushing the model's state into a native widget must not come back as a
 // user's change.
 struct TSyncScope {
@@ -48,7 +104,11 @@ struct TSyncScope {
 
 // ---- TQtPeerWidget ----
 
-TQtPeerWidget::TQtPeerWidget(TQtPeer& peer, QWidget* parent) : QWidget(parent), FPeer(&peer) {}
+TQtPeerWidget::TQtPeerWidget(TQtPeer& peer, QWidget* parent) : QWidget(parent), FPeer(&peer) {
+  // The paint event erases only what the picture leaves uncovered, so Qt
+  // does not fill the background first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 bool TQtPeerWidget::event(QEvent* event) {
   // A window that went to another screen, or whose screen changed its ratio.
@@ -65,10 +125,15 @@ bool TQtPeerWidget::event(QEvent* event) {
 }
 
 void TQtPeerWidget::paintEvent(QPaintEvent* event) {
-  if (!FPeer) return;
   QPainter painter(this);
+  // The control's colour (the widget fills its background: autoFill with an
+  // opaque colour), where the picture does not lie.
+  const QRegion bare = FPeer ? event->region() - FPeer->SurfaceCover() : event->region();
+  const QBrush& erase = palette().brush(backgroundRole());
+  for (const QRect& r : bare) painter.fillRect(r, erase);
+  if (!FPeer) return;
   try {
-    FPeer->PaintSurface(painter, event->rect());
+    FPeer->PaintSurface(painter, event->region());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Qt backend: exception while painting: %s\n", e.what());
   }
@@ -453,27 +518,59 @@ void TQtPeer::PresentPart(const TBitmap& surface, const TRect& changed) {
   if (FBackend) FBackend->FPresentsPending = true;
 }
 
-void TQtPeer::PaintSurface(QPainter& painter, const QRect& area) const {
+void TQtPeer::PaintSurface(QPainter& painter, const QRegion& region) const {
   const TBitmap* surface = FSurface;
   if (!surface || surface->Empty() || surface->PixelFormat() != TPixelFormat::pf24bit) return;
+  if (FSurfaceScale == 1) {
+    // Each rectangle of the region on its own: a hover's two rows far apart
+    // are not drawn with everything between them.
+    const QRect whole(0, 0, surface->Width(), surface->Height());
+    for (const QRect& r : region) DrawRows(painter, *surface, r & whole);
+    return;
+  }
   // The rows are read where they are now (a size change moves them), in
   // place: blue, green, red, rows padded to 4 bytes.
   QImage image(const_cast<uchar*>(surface->ScanLine(0)), surface->Width(), surface->Height(),
                surface->Stride(), QImage::Format_BGR888);
-  if (FSurfaceScale == 1) {
-    const QRect part = area & image.rect();
-    if (!part.isEmpty()) painter.drawImage(part.topLeft(), image, part);
-    return;
-  }
   // A surface in device pixels: drawn at the widget's logical size, one
   // surface pixel on each device pixel (the painter's ratio is the screen's).
   image.setDevicePixelRatio(FSurfaceScale);
   const QRectF logical(0, 0, surface->Width() / FSurfaceScale, surface->Height() / FSurfaceScale);
-  const QRectF target = QRectF(area) & logical;
+  const QRectF target = QRectF(region.boundingRect()) & logical;
   if (target.isEmpty()) return;
   const QRectF source(target.x() * FSurfaceScale, target.y() * FSurfaceScale,
                       target.width() * FSurfaceScale, target.height() * FSurfaceScale);
   painter.drawImage(target, image, source);
+}
+
+QRect TQtPeer::SurfaceCover() const {
+  const TBitmap* surface = FSurface;
+  if (!surface || surface->Empty() || surface->PixelFormat() != TPixelFormat::pf24bit) return {};
+  if (FSurfaceScale == 1) return {0, 0, surface->Width(), surface->Height()};
+  // The logical pixels wholly inside a scaled picture.
+  return {0, 0, static_cast<int>(std::floor(surface->Width() / FSurfaceScale)),
+          static_cast<int>(std::floor(surface->Height() / FSurfaceScale))};
+}
+
+void TQtPeer::DrawRows(QPainter& painter, const TBitmap& surface, const QRect& part) const {
+  if (part.isEmpty()) return;
+  // Qt would turn 24-bit rows into its own format pixel by pixel on its
+  // general path; rows in its 32-bit format (0xffRRGGBB, the same colours)
+  // are copied as they stand.
+  const int width = part.width();
+  if (FRows.width() < width || FRows.format() != QImage::Format_RGB32)
+    FRows = QImage(width, kRowStrip, QImage::Format_RGB32);
+  std::uint8_t* rowsBits = FRows.bits();
+  const auto rowsStride = static_cast<std::size_t>(FRows.bytesPerLine());
+  for (int top = part.top(); top <= part.bottom(); top += kRowStrip) {
+    const int rows = std::min(kRowStrip, part.bottom() + 1 - top);
+    for (int i = 0; i < rows; ++i) {
+      RowToRgb32(surface.ScanLine(top + i) + 3 * static_cast<std::size_t>(part.left()),
+                 reinterpret_cast<std::uint32_t*>(rowsBits + rowsStride * static_cast<std::size_t>(i)),
+                 width);
+    }
+    painter.drawImage(QPoint(part.left(), top), FRows, QRect(0, 0, width, rows));
+  }
 }
 
 // ---- TQtPeer: native controls ----

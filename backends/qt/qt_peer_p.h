@@ -20,6 +20,7 @@
 // Every widget has mouse tracking on and Qt::WA_NoMousePropagation set, so each
 // pointer event reaches the input filter exactly once.
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -94,7 +95,14 @@ class TQtPeer final : public kyplat::TPeer {
   bool IsScrollBar(const QWidget* widget) const;
 
   // ---- From the widget ----
-  void PaintSurface(QPainter& painter, const QRect& area) const;
+  // Draws the presented picture over the region (the widget's coordinates).
+  void PaintSurface(QPainter& painter, const QRegion& region) const;
+  // The part of the widget the presented picture covers (PaintSurface draws
+  // every pixel of it).
+  QRect SurfaceCover() const;
+  // A part of a surface at its own scale, through FRows.
+  void DrawRows(QPainter& painter, const kyplat::TBitmap& surface, const QRect& part) const;
+  static constexpr int kRowStrip = 64;
   void WidgetResized();
   void WindowMoved();
   // Returns true when the model took the request (the window stays open until
@@ -145,6 +153,9 @@ class TQtPeer final : public kyplat::TPeer {
   // pixels lands on one device pixel.
   double FSurfaceScale = 1;
   double FLastRatio = 1;  // the ratio the controls last heard of
+  // The picture's rows on their way to the window, in Qt's 32-bit format
+  // (a strip at a time, so it stays small).
+  mutable QImage FRows;
 };
 
 }  // namespace kyqt

@@ -76,6 +76,32 @@ TEST_F(QtPresentTest, PresentedPictureReachesTheWidgetPixelForPixel) {
   EXPECT_EQ(PatternMismatch(Grab(WidgetOf(*probe)), 61, 45), "");
 }
 
+// A paint of some rectangles draws each of them pixel for pixel and nothing
+// beside them: rectangles at an offset, one pixel wide (the last column of a
+// row), taller than the strips the rows go to the window in, and past the
+// picture's edge.
+TEST_F(QtPresentTest, APaintOfSomeRectanglesDrawsThemAndNothingElse) {
+  MakeForm(300, 300);
+  auto* probe = Child<TProbe>(form.get(), Bounds(0, 0, 61, 150), "p", nullptr);
+  probe->Painter = DrawPattern;
+  Show();
+  QWidget& widget = WidgetOf(*probe);
+  const QRect rects[] = {{0, 0, 61, 1}, {60, 3, 1, 140}, {5, 7, 13, 2}, {20, 10, 30, 130},
+                         {1, 148, 70, 10}};
+  QRegion region;
+  for (const QRect& r : rects) region += r;
+  constexpr QRgb kPaper = 0xff102030;
+  QImage image(61, 150, QImage::Format_RGB32);
+  image.fill(kPaper);
+  widget.render(&image, QPoint(), region, QWidget::DrawChildren);
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 61; ++x) {
+      const QRgb want = region.contains(QPoint(x, y)) ? qRgb(Red(x, y), Green(x, y), Blue(x, y))
+                                                      : kPaper;
+      ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+    }
+}
+
 TEST_F(QtPresentTest, DrawingInAHandlerIsOnTheWidgetBeforeTheCallReturns) {
   MakeForm(200, 150);
   auto* probe = Child<TProbe>(form.get(), Bounds(10, 10, 50, 50), "p", nullptr);
