@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
@@ -507,6 +509,104 @@ void BlendRow24(std::uint8_t* p, const std::uint8_t* cov, std::size_t count, std
   }
 }
 
+// Text over one colour: the same coverage in the same colour over the same
+// background gives the same pixels wherever it lands, so runs drawn that way
+// keep their blended pixels (least recently used out past a budget) and are
+// copied from there. Found by the coverage's content, so any engine's masks
+// qualify; kept per thread, as the canvases that use them are.
+class TBlendedRuns {
+ public:
+  // The first `rows` rows of the mask blended in `fore` over `back`, three
+  // bytes a pixel, Width pixels a row; null for a run too large to keep.
+  const std::uint8_t* Find(const TTextMask& mask, std::size_t rows, TColor fore, TColor back) {
+    const auto width = static_cast<std::size_t>(mask.Width);
+    const std::size_t pixels = width * rows;
+    if (4 * pixels > kBudget / 8) return nullptr;
+    const std::uint8_t* coverage = mask.Coverage.data();
+    const std::uint64_t key = Hash(coverage, pixels, width, fore, back);
+    ++FClock;
+    auto [first, last] = FRuns.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+      TEntry& e = it->second;
+      if (e.Width == width && e.Rows == rows && e.Fore == fore && e.Back == back &&
+          std::memcmp(e.Coverage.data(), coverage, pixels) == 0) {
+        e.LastUse = FClock;
+        return e.Pixels.data();
+      }
+    }
+    if (FBytes > kBudget) Trim();
+    TEntry e{width, rows, fore, back, std::vector<std::uint8_t>(coverage, coverage + pixels), {}, FClock};
+    e.Pixels.resize(3 * pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+      e.Pixels[3 * i] = GetBValue(back);
+      e.Pixels[3 * i + 1] = GetGValue(back);
+      e.Pixels[3 * i + 2] = GetRValue(back);
+    }
+    for (std::size_t r = 0; r < rows; ++r)
+      BlendRow24(e.Pixels.data() + 3 * width * r, coverage + width * r, width, GetBValue(fore),
+                 GetGValue(fore), GetRValue(fore));
+    FBytes += 4 * pixels + sizeof(TEntry);
+    return FRuns.emplace(key, std::move(e))->second.Pixels.data();
+  }
+
+ private:
+  static constexpr std::size_t kBudget = std::size_t{2} << 20;
+
+  struct TEntry {
+    std::size_t Width;
+    std::size_t Rows;
+    TColor Fore;
+    TColor Back;
+    std::vector<std::uint8_t> Coverage;
+    std::vector<std::uint8_t> Pixels;
+    std::uint64_t LastUse;
+  };
+
+  static std::uint64_t Hash(const std::uint8_t* data, std::size_t size, std::size_t width, TColor fore,
+                            TColor back) {
+    std::uint64_t h = (width * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t{fore} << 32 | back) ^ size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, sizeof word);
+      h = (h + word) * 0x9E3779B97F4A7C15ull;
+    }
+    for (; i < size; ++i) h = (h + data[i]) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 31);
+  }
+
+  // The least recently used go until three quarters of the budget are left.
+  void Trim() {
+    std::vector<std::pair<std::uint64_t, std::unordered_multimap<std::uint64_t, TEntry>::iterator>> ages;
+    ages.reserve(FRuns.size());
+    for (auto it = FRuns.begin(); it != FRuns.end(); ++it) ages.emplace_back(it->second.LastUse, it);
+    std::sort(ages.begin(), ages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [age, it] : ages) {
+      if (FBytes <= kBudget / 4 * 3) break;
+      FBytes -= 4 * it->second.Width * it->second.Rows + sizeof(TEntry);
+      FRuns.erase(it);
+    }
+  }
+
+  std::unordered_multimap<std::uint64_t, TEntry> FRuns;
+  std::size_t FBytes = 0;
+  std::uint64_t FClock = 0;
+};
+
+// True when every pixel of the region of a 24-bit bitmap has the colour of
+// its first pixel (returned in `back`).
+bool OneColour(const TBitmap& target, const TRect& region, TColor& back) {
+  const auto bytes = 3 * static_cast<std::size_t>(region.Right - region.Left);
+  const std::uint8_t* first = target.ScanLine(region.Top) + 3 * static_cast<std::size_t>(region.Left);
+  // The first row is one colour when each byte equals the one three before.
+  if (bytes > 3 && std::memcmp(first + 3, first, bytes - 3) != 0) return false;
+  for (int py = region.Top + 1; py < region.Bottom; ++py)
+    if (std::memcmp(target.ScanLine(py) + 3 * static_cast<std::size_t>(region.Left), first, bytes) != 0)
+      return false;
+  back = RGB(first[2], first[1], first[0]);
+  return true;
+}
+
 // Blends a coverage mask whose top-left lies at (x, y) in the colour `rgb`
 // over the pixels inside `clip`.
 void BlendMask(TBitmap& target, const TRect& clip, i64 x, i64 y, const TTextMask& mask,
@@ -537,6 +637,18 @@ void BlendMask(TBitmap& target, const TRect& clip, i64 x, i64 y, const TTextMask
       }
     }
     return;
+  }
+  TColor back = 0;
+  if (OneColour(target, region, back)) {
+    thread_local TBlendedRuns kept;
+    if (const std::uint8_t* pixels = kept.Find(mask, static_cast<std::size_t>(rows), rgb, back)) {
+      for (int py = region.Top; py < region.Bottom; ++py)
+        std::memcpy(target.ScanLine(py) + 3 * static_cast<std::size_t>(region.Left),
+                    pixels + 3 * (static_cast<std::size_t>(py - y) * maskWidth +
+                                  static_cast<std::size_t>(region.Left - x)),
+                    3 * count);
+      return;
+    }
   }
   const std::uint8_t fb = GetBValue(rgb), fg = GetGValue(rgb), fr = GetRValue(rgb);
   for (int py = region.Top; py < region.Bottom; ++py)

@@ -391,24 +391,39 @@ TEST(RasterPaths, TextEqualsTheReferenceBlend) {
   TScriptedEngine& engine = *owned;
   InstallFontEngine(std::move(owned));
   std::mt19937 random(20261224);
-  for (int step = 0; step < 4000; ++step) {
+  // Text over one colour is drawn from blended runs the canvas keeps: a few
+  // masks, colours and backgrounds come back again and again, at other
+  // positions and clips, over backgrounds of one colour or all but a pixel.
+  std::vector<TTextMask> masks;
+  for (int i = 0; i < 4; ++i) masks.push_back(RandomMask(random));
+  std::vector<TColor> colours;
+  for (int i = 0; i < 3; ++i) colours.push_back(RandomColour(random));
+  auto colour = [&] { return random() % 2 ? colours[random() % colours.size()] : RandomColour(random); };
+  for (int step = 0; step < 6000; ++step) {
     const TPixelFormat format = random() % 5 == 0 ? TPixelFormat::pf8bit : TPixelFormat::pf24bit;
     const int w = 1 + static_cast<int>(random() % 45), h = 1 + static_cast<int>(random() % 12);
-    const auto start = RandomPicture(random, w, h, format);
+    auto start = RandomPicture(random, w, h, format);
+    if (random() % 2) {
+      start->Canvas().Brush().SetColor(colour());
+      start->Canvas().FillRect(Rect(0, 0, w, h));
+      if (random() % 3 == 0)
+        start->Canvas().SetPixel(static_cast<int>(random() % static_cast<unsigned>(w)),
+                                 static_cast<int>(random() % static_cast<unsigned>(h)), RandomColour(random));
+    }
     TBitmap got;
     CopyPixels(*start, got);
     TBitmap want;
     CopyPixels(*start, want);
     TCanvas& k = got.Canvas();
     k.SetClipRegion(RandomClip(random, w, h));
-    const TColor fg = RandomColour(random);
-    const TColor bg = RandomColour(random);
+    const TColor fg = colour();
+    const TColor bg = colour();
     k.Font().SetColor(fg);
     if (random() % 2)
       k.Brush().SetColor(bg);
     else
       k.Brush().SetStyle(TBrushStyle::bsClear);
-    engine.Next = RandomMask(random);
+    engine.Next = random() % 2 ? masks[random() % masks.size()] : RandomMask(random);
     const int x = Coordinate(random, w), y = Coordinate(random, h);
     TRect clip = EffectiveClip(k);
     const bool opaque = k.Brush().Style() == TBrushStyle::bsSolid;
