@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -28,6 +29,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 
 #include "backends/qt/qt_convert_p.h"
 #include "platform/controls/component.h"
@@ -88,6 +90,39 @@ void RowToRgb32(const std::uint8_t* from, std::uint32_t* to, int count) {
     const std::uint8_t* p = from + 3 * static_cast<std::size_t>(i);
     to[i] = 0xff000000u | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
   }
+}
+
+// The style paints every pixel of a scroll bar like this one: tried once
+// per style and orientation, on a bar of its own drawn over two different
+// colours (a pixel that differs let the colour through).
+bool PaintsWhole(const QScrollBar& bar) {
+  struct TTried {
+    QPointer<QStyle> Style;
+    Qt::Orientation Orientation;
+    bool Whole;
+  };
+  static std::vector<TTried> tried;
+  QStyle* style = bar.style();
+  for (const TTried& t : tried)
+    if (t.Style == style && t.Orientation == bar.orientation()) return t.Whole;
+  QScrollBar probe(bar.orientation());
+  probe.setStyle(style);
+  probe.setPalette(bar.palette());
+  probe.resize(bar.orientation() == Qt::Vertical ? QSize(kScrollBarSize, 120)
+                                                 : QSize(120, kScrollBarSize));
+  probe.setRange(0, 100);
+  probe.setPageStep(30);
+  probe.setValue(20);
+  QImage over[2];
+  const QRgb keys[2] = {0xffff00ffu, 0xff00ff00u};
+  for (int i = 0; i < 2; ++i) {
+    over[i] = QImage(probe.size(), QImage::Format_RGB32);
+    over[i].fill(keys[i]);
+    probe.render(&over[i], QPoint(), QRegion(), QWidget::RenderFlags());
+  }
+  const bool whole = over[0] == over[1];
+  tried.push_back({style, bar.orientation(), whole});
+  return whole;
 }
 
 // Pushing the model's state into a native widget must not come back as a
@@ -484,7 +519,36 @@ void TQtPeer::SetFont(const TFont& font) {
 }
 
 void TQtPeer::Invalidate() {
-  if (QWidget* widget = FWidget.data()) widget->update();
+  if (FPeerWidget) {
+    FPeerWidget->update(OwnRegion(FPeerWidget->rect()));
+  } else if (QWidget* widget = FWidget.data()) {
+    widget->update();
+  }
+}
+
+QRegion TQtPeer::OwnRegion(const QRect& r) const {
+  QRegion region(r);
+  // Our own children paint every pixel of theirs (the picture, the erase)
+  // and update themselves.
+  for (const TQtPeer* child : FChildren) {
+    const QWidget* w = child->FPeerWidget.data();
+    if (w && w->isVisible() && w->parentWidget() == FPeerWidget.data()) region -= w->geometry();
+  }
+  // A scroll bar updates itself; only over the picture may its style let
+  // changed pixels through.
+  for (const QPointer<QScrollBar>& bar : FBars)
+    if (bar && bar->isVisible() && !PaintsWhole(*bar))
+      region -= QRegion(bar->geometry()) - SurfaceCover();
+    else if (bar && bar->isVisible())
+      region -= bar->geometry();
+  // The parent's scroll bars lie over the edge of its client area, where
+  // this widget may reach under them: what they cover wholly never shows.
+  if (FParent && FPeerWidget)
+    for (const QPointer<QScrollBar>& bar : FParent->FBars)
+      if (bar && bar->isVisible() && bar->parentWidget() == FPeerWidget->parentWidget() &&
+          PaintsWhole(*bar))
+        region -= bar->geometry().translated(-FPeerWidget->pos());
+  return region;
 }
 
 // Presents are updates: Qt gathers the changed parts into one region per
@@ -493,7 +557,7 @@ void TQtPeer::Invalidate() {
 void TQtPeer::Present(const TBitmap& surface) {
   if (!FPeerWidget) return;  // native widgets draw their own look
   FSurface = &surface;
-  FPeerWidget->update();
+  FPeerWidget->update(OwnRegion(FPeerWidget->rect()));
   if (FBackend) FBackend->FPresentsPending = true;
 }
 
@@ -504,8 +568,8 @@ void TQtPeer::PresentPart(const TBitmap& surface, const TRect& changed) {
     return;
   }
   if (FSurfaceScale == 1) {
-    FPeerWidget->update(QRect(changed.Left, changed.Top, changed.Right - changed.Left,
-                              changed.Bottom - changed.Top));
+    FPeerWidget->update(OwnRegion(QRect(changed.Left, changed.Top, changed.Right - changed.Left,
+                                        changed.Bottom - changed.Top)));
   } else {
     // The changed part in surface pixels, widened to the logical pixels
     // that cover it.
@@ -513,7 +577,7 @@ void TQtPeer::PresentPart(const TBitmap& surface, const TRect& changed) {
     const int top = static_cast<int>(std::floor(changed.Top / FSurfaceScale));
     const int right = static_cast<int>(std::ceil(changed.Right / FSurfaceScale));
     const int bottom = static_cast<int>(std::ceil(changed.Bottom / FSurfaceScale));
-    FPeerWidget->update(QRect(left, top, right - left, bottom - top));
+    FPeerWidget->update(OwnRegion(QRect(left, top, right - left, bottom - top)));
   }
   if (FBackend) FBackend->FPresentsPending = true;
 }
@@ -662,6 +726,21 @@ void TQtPeer::LayoutScrollBars() {
 }
 
 void TQtPeer::RaiseScrollBars() {
+  if (!FPeerWidget) return;
+  // Raising a widget repaints it, even one already on top: only when the
+  // bars are not the widget's last children already, in this order.
+  const QObjectList& children = FPeerWidget->children();
+  auto at = children.size();
+  bool onTop = true;
+  for (auto i = std::size(FBars); i-- > 0;) {
+    if (!FBars[i]) continue;
+    if (at == 0 || children[at - 1] != FBars[i].data()) {
+      onTop = false;
+      break;
+    }
+    --at;
+  }
+  if (onTop) return;
   for (const QPointer<QScrollBar>& bar : FBars)
     if (bar) bar->raise();
 }

@@ -100,6 +100,9 @@ class TQtPeer final : public kyplat::TPeer {
   // The part of the widget the presented picture covers (PaintSurface draws
   // every pixel of it).
   QRect SurfaceCover() const;
+  // The part of a rectangle of our widget that a present or an
+  // invalidation changes: less what its children show of their own.
+  QRegion OwnRegion(const QRect& r) const;
   // A part of a surface at its own scale, through FRows.
   void DrawRows(QPainter& painter, const kyplat::TBitmap& surface, const QRect& part) const;
   static constexpr int kRowStrip = 64;

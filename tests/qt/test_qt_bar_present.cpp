@@ -3,8 +3,13 @@
 // not painted at all, and what the widget shows afterwards is the buffer
 // pixel for pixel.
 
+#include <QCoreApplication>
 #include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
+
+#include <functional>
 
 #include "kybar/kybar.h"
 #include "tests/qt/qt_fixture.h"
@@ -100,6 +105,61 @@ TEST_F(QtBarPresentTest, AHoverPaintsItsGroupsRowsAndLeavesTheScrollBarAlone) {
       const QRgb want = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
       ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
     }
+  }
+}
+
+// What the window shows after each step (read back from the window, not
+// painted anew): the buffer where the paint box is, the scroll bar's own
+// look over the paint box's edge. Neither a hover nor a whole repaint
+// paints the scroll bar again (Qt's styles paint all of it).
+TEST_F(QtBarPresentTest, TheWindowShowsTheBufferAndTheScrollBarAfterEachStep) {
+  QWidget& box = WidgetOf(*bar->PaintBox());
+  QWidget& window = WidgetOf(*form);
+  QScrollBar* scroll = nullptr;
+  for (QScrollBar* b : WidgetOf(*bar).findChildren<QScrollBar*>())
+    if (b->isVisible()) scroll = b;
+  ASSERT_NE(scroll, nullptr);
+  struct TStep {
+    const char* What;
+    std::function<void()> Do;
+    bool PaintsScrollBar;
+  };
+  const TStep steps[] = {
+      {"hover", [&] { MoveTo(Item(0, 1)); }, false},
+      {"hover into another group", [&] { MoveTo(Item(1, 3)); }, false},
+      {"a whole repaint", [&] { bar->Repaint(); model::Flush(); }, false},
+      {"scrolled", [&] { bar->VertScrollBar().SetPosition(40); model::Flush(); }, true},
+      {"hover after the scroll", [&] { MoveTo(Item(2, 0)); }, false},
+  };
+  for (const TStep& step : steps) {
+    TPaintLog barPaints;
+    scroll->installEventFilter(&barPaints);
+    step.Do();
+    QCoreApplication::processEvents();
+    scroll->removeEventFilter(&barPaints);
+    if (!step.PaintsScrollBar) {
+      EXPECT_TRUE(barPaints.Rects.empty()) << step.What;
+    }
+
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    const QImage look = Grab(*scroll);
+    const QPoint boxAt = box.mapTo(&window, QPoint(0, 0));
+    const QRect scrollAt(scroll->mapTo(&window, QPoint(0, 0)), scroll->size());
+    const TBitmap& buffer = *bar->PaintBox()->Buffer();
+    const QRect visible = QRect(boxAt, box.size()) &
+                          QRect(bar->Left(), bar->Top(), bar->Width(), bar->Height()) & shown.rect();
+    ASSERT_GT(visible.height(), 100) << step.What;
+    for (int y = visible.top(); y <= visible.bottom(); ++y)
+      for (int x = visible.left(); x <= visible.right(); ++x) {
+        QRgb want = 0;
+        if (scrollAt.contains(x, y)) {
+          want = look.pixel(x - scrollAt.left(), y - scrollAt.top());
+        } else {
+          const std::uint8_t* p = buffer.ScanLine(y - boxAt.y()) + 3 * (x - boxAt.x());
+          want = qRgb(p[2], p[1], p[0]);
+        }
+        ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << step.What << ": " << x << "," << y;
+      }
   }
 }
 
