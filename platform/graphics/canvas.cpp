@@ -337,43 +337,52 @@ void pixel::StretchCopy(TBitmap& dest, const TRect& clip, i64 dl, i64 dt, i64 dr
     snapshot->Assign(src);
     source = snapshot.get();
   }
-  // The source column of every destination column of the region; -1 where
-  // it falls outside the source (with a mask, outside the mask as well: those
-  // pixels are never drawn). Kept per thread so that a copy allocates nothing.
-  const int limit = mask ? std::min(source->Width(), mask->Width()) : source->Width();
-  const auto width = static_cast<std::size_t>(region.Right - region.Left);
-  thread_local std::vector<int> columns;
-  columns.resize(width);
-  TNearestWalk column(region.Left, dl, dr - dl, sl, sr - sl);
-  for (std::size_t i = 0; i < width; ++i, column.Next()) {
-    const i64 sx = column.Value();
-    columns[i] = sx >= 0 && sx < limit ? static_cast<int>(sx) : -1;
-  }
   const bool rows24 = source->PixelFormat() == TPixelFormat::pf24bit &&
                       dest.PixelFormat() == TPixelFormat::pf24bit;
+  const auto width = static_cast<std::size_t>(region.Right - region.Left);
   // 24 bits to 24 bits without a mask: the columns as runs that read
   // consecutive source pixels, each copied at once (a whole row when the copy
-  // is not scaled).
+  // is not scaled). Otherwise the source column of every destination column
+  // of the region; -1 where it falls outside the source (with a mask, outside
+  // the mask as well: those pixels are never drawn). Both kept per thread so
+  // that a copy allocates nothing.
   struct TRun {
     int Dest;
     int Source;
     int Length;
   };
   thread_local std::vector<TRun> runs;
+  thread_local std::vector<int> columns;
   runs.clear();
-  if (rows24 && !mask) {
-    for (std::size_t i = 0; i < width; ++i) {
-      const int sx = columns[i];
-      if (sx < 0) continue;
-      const int c = region.Left + static_cast<int>(i);
-      if (!runs.empty() && runs.back().Dest + runs.back().Length == c &&
-          runs.back().Source + runs.back().Length == sx) {
-        ++runs.back().Length;
-      } else {
-        runs.push_back({c, sx, 1});
-      }
+  if (rows24 && !mask && dr - dl == sr - sl) {
+    // Not scaled (mirrored or not): column c takes source sl + (c - dl), as
+    // floor((2 k + 1) / 2) = k for every k. One run.
+    const i64 from = std::max<i64>(region.Left, dl - sl);
+    const i64 to = std::min<i64>(region.Right, dl - sl + source->Width());
+    if (from >= to) return;
+    runs.push_back({static_cast<int>(from), static_cast<int>(from - dl + sl), static_cast<int>(to - from)});
+  } else {
+    const int limit = mask ? std::min(source->Width(), mask->Width()) : source->Width();
+    columns.resize(width);
+    TNearestWalk column(region.Left, dl, dr - dl, sl, sr - sl);
+    for (std::size_t i = 0; i < width; ++i, column.Next()) {
+      const i64 sx = column.Value();
+      columns[i] = sx >= 0 && sx < limit ? static_cast<int>(sx) : -1;
     }
-    if (runs.empty()) return;
+    if (rows24 && !mask) {
+      for (std::size_t i = 0; i < width; ++i) {
+        const int sx = columns[i];
+        if (sx < 0) continue;
+        const int c = region.Left + static_cast<int>(i);
+        if (!runs.empty() && runs.back().Dest + runs.back().Length == c &&
+            runs.back().Source + runs.back().Length == sx) {
+          ++runs.back().Length;
+        } else {
+          runs.push_back({c, sx, 1});
+        }
+      }
+      if (runs.empty()) return;
+    }
   }
   const bool mask8 = mask && mask->PixelFormat() == TPixelFormat::pf8bit;
   const int rowLimit = mask ? std::min(source->Height(), mask->Height()) : source->Height();
