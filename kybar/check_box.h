@@ -85,6 +85,7 @@ class TKyCheckBox : public TKyMenuItem {
   bool FChecked = false;
   bool FEnabled = true;
   bool FFlat = true;
+  friend class TKyGroup;  // sets these with a remembered paint
   int FBoxHeight = 0;
   int FTextIndent = 0;
 };

@@ -85,6 +85,7 @@ const kyplat::TBitmap* TKyGroup::BackgroundForScale() const {
 void TKyGroup::AppendItem(std::unique_ptr<TKyCustomItem> item) {
   if (!item) return;
   FItems.push_back(std::move(item));
+  ForgetGeometry();
   FBar->AccessibleListsChanged();
 }
 

@@ -33,6 +33,9 @@
 
 namespace kybar {
 
+struct TGroupGeometryMemo;
+struct TMemoCanvas;
+
 class TKyGroup : public TKyBarObject {
  public:
   using TItemList = std::vector<std::unique_ptr<TKyCustomItem>>;
@@ -202,6 +205,20 @@ class TKyGroup : public TKyBarObject {
   T* InsertAt(int index, std::unique_ptr<T> item);
   // The header colour by the special flag and the hot state.
   kyplat::TColor HeaderColor(bool hot) const;
+  // PaintRows without the memo.
+  void PaintRowsDrawn(kyplat::TBitmap& bitmap, int& x, int& y, int bandTop, int bandBottom);
+  // The remembered paint was made with the inputs a paint at (x, y) on the
+  // canvas has now.
+  bool MemoHolds(const kyplat::TCanvas& canvas, int x, int y) const;
+  // Remembers the paint just made from (x, y0) to y, which started on a
+  // canvas in the state entry (group_memo_p.h); forgets when the group
+  // cannot be remembered (a kind of the program's own, positions near the
+  // ends of the int range).
+  void RememberPaint(const kyplat::TCanvas& canvas, const TMemoCanvas& entry, int x, int y0, int y);
+  // The remembered paint's results moved to y.
+  void ApplyMemo(kyplat::TCanvas& canvas, int& y);
+  // The item list changed: nothing remembered holds.
+  void ForgetGeometry();
 
   int FSpeed = 0;
   int FMaxSpeed = 0;
@@ -222,6 +239,8 @@ class TKyGroup : public TKyBarObject {
   int FFullHeight = 25;
   int FWidth = 0;
   int FPaintedBody = -1;
+  // The last paint's results with their inputs (group_memo_p.h).
+  std::shared_ptr<TGroupGeometryMemo> FMemo;
 };
 
 // The bar's groups, owned, in top-to-bottom order.

@@ -64,6 +64,7 @@ template <class T>
 T* TKyGroup::InsertAt(int index, std::unique_ptr<T> item) {
   T* raw = item.get();
   FItems.insert(FItems.begin() + index, std::move(item));
+  ForgetGeometry();
   FBar->ContentChanged();
   return raw;
 }
@@ -153,6 +154,7 @@ void TKyGroup::DeleteItem(int Index) {
   FBar->ForgetObject(at->get());
   std::unique_ptr<TKyCustomItem> doomed = std::move(*at);
   FItems.erase(at);
+  ForgetGeometry();
   doomed.reset();
   FBar->ContentChanged();
 }
@@ -162,6 +164,7 @@ void TKyGroup::Clear() {
   FBar->ForgetObject(this);
   TItemList doomed;
   doomed.swap(FItems);
+  ForgetGeometry();
   doomed.clear();
   FBar->ContentChanged();
 }

@@ -12,6 +12,7 @@
 #include "kybar/picture_item.h"
 #include "kybar/progress_item.h"
 #include "kybar/group.h"
+#include "kybar/group_memo_p.h"
 #include "kybar/header_paint.h"
 #include "kybar/int_math.h"
 #include "kybar/metrics.h"
@@ -23,6 +24,8 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/gdi.h"
 #include "platform/graphics/image_list.h"
+#include "platform/text/encoding.h"
+#include "platform/text/font_engine.h"
 
 namespace kybar {
 
@@ -209,8 +212,245 @@ TColor TKyGroup::HeaderColor(bool hot) const {
 
 void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) { PaintRows(bitmap, x, y, INT_MIN, INT_MAX); }
 
+void TKyGroup::ForgetGeometry() { FMemo.reset(); }
+
+namespace {
+
+// Positions this far from the ends of the int range move without any sum
+// reaching an end.
+constexpr std::int64_t kMemoReach = std::int64_t{1} << 29;
+bool Near(std::int64_t v) { return v > -kMemoReach && v < kMemoReach; }
+bool NearRows(const kyplat::TRect& r) { return Near(r.Top) && Near(r.Bottom); }
+
+TMemoCanvas MemoCanvas(const TCanvas& canvas, int y) {
+  return {canvas.Pen(), canvas.Brush(), canvas.Font(), canvas.StretchMode(), canvas.PenPos().X,
+          std::int64_t{canvas.PenPos().Y} - y};
+}
+
+bool SameCanvas(const TCanvas& canvas, int y, const TMemoCanvas& m) {
+  const kyplat::TPen& pen = canvas.Pen();
+  const kyplat::TBrush& brush = canvas.Brush();
+  const kyplat::TFont& font = canvas.Font();
+  return pen.Color() == m.Pen.Color() && pen.Style() == m.Pen.Style() &&
+         pen.Width() == m.Pen.Width() && brush.Color() == m.Brush.Color() &&
+         brush.Style() == m.Brush.Style() && font.Height() == m.Font.Height() &&
+         font.Style() == m.Font.Style() && font.Color() == m.Font.Color() &&
+         canvas.StretchMode() == m.Stretch && canvas.PenPos().X == m.PenX &&
+         std::int64_t{canvas.PenPos().Y} - y == m.PenRow && font.Name() == m.Font.Name();
+}
+
+using TMemoKind = TGroupGeometryMemo::TKind;
+
+// The item's inputs into key (its kind set).
+void ItemInputs(const TKyCustomItem& item, TGroupGeometryMemo::TItem& key) {
+  key.Item = &item;
+  key.Visible = item.Visible();
+  key.Checked = false;
+  key.HasPicture = false;
+  key.PictureWidth = key.PictureHeight = 0;
+  const TBitmap* picture = nullptr;
+  switch (key.Kind) {
+    case TMemoKind::Check:
+      key.Checked = static_cast<const TKyCheckBox&>(item).Checked();
+      [[fallthrough]];
+    case TMemoKind::Menu:
+      picture = static_cast<const TKyMenuItem&>(item).Glyph();
+      break;
+    case TMemoKind::Picture:
+      picture = static_cast<const TKyBmp&>(item).BitmapForScale();
+      break;
+    case TMemoKind::Other:
+      break;
+  }
+  if (picture != nullptr) {
+    key.HasPicture = true;
+    key.PictureWidth = picture->Width();
+    key.PictureHeight = picture->Height();
+  }
+}
+
+}  // namespace
+
+bool TKyGroup::MemoHolds(const TCanvas& canvas, int x, int y) const {
+  const TGroupGeometryMemo& m = *FMemo;
+  if (!Near(y) || m.X != x || m.Width != FWidth || m.State != FState ||
+      m.VisibleHeight != FVisibleHeight || m.FullHeight != FFullHeight ||
+      m.ImageIndex != FImageIndex || m.Special != FSpecial || m.Items.size() != FItems.size() ||
+      m.Quarters != FBar->ScaleQuarters() || m.Skin != (FBar->FSkin != nullptr) ||
+      m.Hot != FBar->Hot() || m.GroupIcons != (FBar->GroupIcons() != nullptr) ||
+      m.BarWidth != FBar->Width() || m.EngineGeneration != kyplat::FontEngineGeneration() ||
+      m.Encoding != kyplat::TextEncoding())
+    return false;
+  const TColor colours[7] = {FBar->FBackColor,   FBar->FBodyColor,     FBar->FBorderColor,
+                             FBar->FTextColor,   FBar->FHotTextColor,  FBar->FSpecialTextColor,
+                             FBar->FSpecialHotTextColor};
+  if (!std::equal(std::begin(colours), std::end(colours), std::begin(m.Colours))) return false;
+  const kyplat::TImageList* icons = FBar->ItemIconsForScale();
+  if (m.ItemIcons != (icons != nullptr) ||
+      (icons != nullptr && (m.IconWidth != icons->Width() || m.IconHeight != icons->Height())))
+    return false;
+  TGroupGeometryMemo::TItem now;
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    const TGroupGeometryMemo::TItem& was = m.Items[i];
+    if (was.Item != FItems[i].get()) return false;
+    now.Kind = was.Kind;  // the same item is of the same kind
+    ItemInputs(*FItems[i], now);
+    if (now.Visible != was.Visible || now.Checked != was.Checked ||
+        now.HasPicture != was.HasPicture || now.PictureWidth != was.PictureWidth ||
+        now.PictureHeight != was.PictureHeight)
+      return false;
+  }
+  return m.Caption == FCaption && SameCanvas(canvas, y, m.Entry);
+}
+
+void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, int x, int y0,
+                             int y) {
+  const bool near = Near(x) && Near(y0) && Near(y) && Near(FWidth) && Near(FVisibleHeight) &&
+                    Near(FFullHeight) && NearRows(FHeaderRect) && NearRows(FBodyRect) &&
+                    NearRows(FCaptionRect) && Near(entry.PenRow) &&
+                    Near(std::int64_t{canvas.PenPos().Y} - y0);
+  if (!near) {
+    FMemo.reset();
+    return;
+  }
+  if (FMemo == nullptr) FMemo = std::make_shared<TGroupGeometryMemo>();
+  TGroupGeometryMemo& m = *FMemo;
+  m.Items.resize(FItems.size());
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    const TKyCustomItem& item = *FItems[i];
+    TGroupGeometryMemo::TItem& r = m.Items[i];
+    const std::type_info& kind = typeid(item);
+    if (kind == typeid(TKyMenuItem)) {
+      r.Kind = TMemoKind::Menu;
+    } else if (kind == typeid(TKyCheckBox)) {
+      r.Kind = TMemoKind::Check;
+    } else if (kind == typeid(TKyBmp)) {
+      r.Kind = TMemoKind::Picture;
+    } else if (kind == typeid(TKyLine) || kind == typeid(TKyProgressBar) ||
+               kind == typeid(TKyCustomItem)) {
+      r.Kind = TMemoKind::Other;
+    } else {
+      // A kind of the program's own is painted every time.
+      FMemo.reset();
+      return;
+    }
+    ItemInputs(item, r);
+    r.Painted = item.FPaintedRect;
+    if (r.Kind == TMemoKind::Menu || r.Kind == TMemoKind::Check)
+      r.ItemRect = static_cast<const TKyMenuItem&>(item).ItemRect();
+    if (r.Kind == TMemoKind::Check) {
+      r.TextIndent = static_cast<const TKyCheckBox&>(item).TextIndent();
+      r.BoxHeight = static_cast<const TKyCheckBox&>(item).BoxHeight();
+    }
+    if (!NearRows(r.Painted) || !NearRows(r.ItemRect)) {
+      FMemo.reset();
+      return;
+    }
+  }
+  m.Quarters = FBar->ScaleQuarters();
+  m.Skin = FBar->FSkin != nullptr;
+  const TColor colours[7] = {FBar->FBackColor,   FBar->FBodyColor,     FBar->FBorderColor,
+                             FBar->FTextColor,   FBar->FHotTextColor,  FBar->FSpecialTextColor,
+                             FBar->FSpecialHotTextColor};
+  std::copy(std::begin(colours), std::end(colours), std::begin(m.Colours));
+  m.Hot = FBar->Hot();
+  m.GroupIcons = FBar->GroupIcons() != nullptr;
+  const kyplat::TImageList* icons = FBar->ItemIconsForScale();
+  m.ItemIcons = icons != nullptr;
+  m.IconWidth = icons != nullptr ? icons->Width() : 0;
+  m.IconHeight = icons != nullptr ? icons->Height() : 0;
+  m.BarWidth = FBar->Width();
+  m.EngineGeneration = kyplat::FontEngineGeneration();
+  m.Encoding = kyplat::TextEncoding();
+  m.X = x;
+  m.Width = FWidth;
+  m.State = FState;
+  m.VisibleHeight = FVisibleHeight;
+  m.FullHeight = FFullHeight;
+  m.Caption = FCaption;
+  m.ImageIndex = FImageIndex;
+  m.Special = FSpecial;
+  m.Entry = entry;
+  m.Y = y0;
+  m.Advance = y - y0;
+  m.Header = FHeaderRect;
+  m.Body = FBodyRect;
+  m.CaptionRect = FCaptionRect;
+  m.PaintedBody = FPaintedBody;
+  m.Exit = MemoCanvas(canvas, y0);
+}
+
+void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
+  const TGroupGeometryMemo& m = *FMemo;
+  // Both paints lie within kMemoReach of 0: no sum here reaches an end.
+  const int dy = y - m.Y;
+  const auto Move = [dy](kyplat::TRect r) {
+    r.Top += dy;
+    r.Bottom += dy;
+    return r;
+  };
+  FHeaderRect = Move(m.Header);
+  FBodyRect = Move(m.Body);
+  // An empty caption rectangle is (0, 0, 0, 0) wherever the group is.
+  FCaptionRect = m.CaptionRect.IsEmpty() ? kyplat::TRect{} : Move(m.CaptionRect);
+  if (FState != gsCollapsed) {
+    // The body's visible items were laid out.
+    FPaintedBody = m.PaintedBody;
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+      const TGroupGeometryMemo::TItem& r = m.Items[i];
+      if (!r.Visible) continue;
+      TKyCustomItem& item = *FItems[i];
+      item.FPaintedRect = Move(r.Painted);
+      if (r.Kind == TMemoKind::Menu || r.Kind == TMemoKind::Check)
+        static_cast<TKyMenuItem&>(item).FItemRect = Move(r.ItemRect);
+      if (r.Kind == TMemoKind::Check) {
+        auto& box = static_cast<TKyCheckBox&>(item);
+        box.FTextIndent = r.TextIndent;
+        box.FBoxHeight = r.BoxHeight;
+      }
+    }
+  }
+  canvas.Pen() = m.Exit.Pen;
+  canvas.Brush() = m.Exit.Brush;
+  canvas.Font() = m.Exit.Font;
+  canvas.SetStretchMode(m.Exit.Stretch);
+  canvas.MoveTo(m.Exit.PenX, static_cast<int>(m.Exit.PenRow + y));
+  y += m.Advance;
+}
+
 void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandBottom) {
   if (FBar->Updating()) return;
+  TCanvas& canvas = bitmap.Canvas();
+  // Only what is left undrawn on a 24-bit bitmap matches drawing it (see
+  // PaintRowsDrawn).
+  const bool remember = bitmap.PixelFormat() == kyplat::TPixelFormat::pf24bit;
+  if (remember && FMemo != nullptr) {
+    // Entirely outside the band, only what the paint leaves is wanted.
+    const std::int64_t headerBottom =
+        std::int64_t{y} + ScaleLength(kHeaderHeight, FBar->ScaleQuarters());
+    const bool headerMeets =
+        std::max<std::int64_t>(y, bandTop) < std::min<std::int64_t>(headerBottom, bandBottom);
+    const bool bodyMeets = FState != gsCollapsed &&
+                           std::max<std::int64_t>(headerBottom, bandTop) <
+                               std::min<std::int64_t>(headerBottom + FVisibleHeight, bandBottom);
+    if (!headerMeets && !bodyMeets && MemoHolds(canvas, x, y)) {
+      ApplyMemo(canvas, y);
+      return;
+    }
+  }
+  if (!remember) {
+    FMemo.reset();
+    PaintRowsDrawn(bitmap, x, y, bandTop, bandBottom);
+    return;
+  }
+  const TMemoCanvas entry = MemoCanvas(canvas, y);
+  const int x0 = x;
+  const int y0 = y;
+  PaintRowsDrawn(bitmap, x, y, bandTop, bandBottom);
+  RememberPaint(canvas, entry, x0, y0, y);
+}
+
+void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int bandBottom) {
   TCanvas& canvas = bitmap.Canvas();
   const int w = FWidth;
   const bool collapsed = FState == gsCollapsed || FState == gsCollapsing;

@@ -101,6 +101,7 @@ class TKyMenuItem : public TKyCustomItem {
   int FImageIndex = -1;
   int FId = -1;
   kyplat::TRect FItemRect{-1, -1, -1, -1};
+  friend class TKyGroup;  // moves the rectangle with a remembered paint
 
  private:
   // Where the caption's wraps were found last.

@@ -242,5 +242,151 @@ TEST_F(PaintRowsTest, EveryBandOfEveryLookIsTheWholePaintsRowsWithTheSameSideEff
   }
 }
 
+// A group of the library's own kinds painted outside the rows to draw, after
+// every kind of change and moved up or down, leaves what a whole paint at its
+// new place leaves.
+TEST_F(PaintRowsTest, AGroupOutsideTheBandLeavesWhatAWholePaintLeavesAfterEveryChange) {
+  bar->BeginUpdate();
+  TKyGroup* g = bar->Groups().Add("Library kinds", false);
+  g->AddItem("Open the folder with a long caption", "", 11, 0);
+  g->AddCheckBox("Show hidden files", "", 12, false, true, true);
+  g->AddCheckBox("Disabled", "", 13, true, false, false);
+  g->AddPicture(photo.get());
+  g->AddLine("A line long enough to wrap onto a second row", kyplat::clBtnText, {}, true);
+  g->AddProgressBar(0, 100, 30, 12, kyplat::cl3DDkShadow, kyplat::clBtnShadow);
+  g->AppendItem(std::make_unique<TKyCustomItem>(g));
+  g->AddItem("Last", "", 14, 1);
+  bar->EndUpdate();
+  bar->Repaint();
+  auto* menu = dynamic_cast<TKyMenuItem*>(g->Items()[0].get());
+  auto* box = dynamic_cast<TKyCheckBox*>(g->Items()[1].get());
+  auto* picture = dynamic_cast<TKyBmp*>(g->Items()[3].get());
+  const auto otherPhoto = Noise(90, 20);
+  kyplat::TImageList groupIcons{32, 32};
+  groupIcons.Add(*Noise(32, 32));
+  const auto mark = Noise(30, 20);
+
+  // Everything the paint leaves, as text.
+  const auto dump = [&](const TBitmap& bitmap, int x, int y) {
+    std::ostringstream os;
+    os << "x " << x << " y " << y << " header ";
+    Print(os, g->HeaderRect());
+    os << " body ";
+    Print(os, g->BodyRect());
+    os << " caption ";
+    Print(os, g->CaptionRect());
+    os << " painted body " << g->PaintedBodyHeight() << "\n";
+    for (const auto& item : g->Items()) {
+      Print(os, item->PaintedRect());
+      if (const auto* m = dynamic_cast<const TKyMenuItem*>(item.get())) {
+        os << " item ";
+        Print(os, m->ItemRect());
+      }
+      if (const auto* b = dynamic_cast<const TKyCheckBox*>(item.get()))
+        os << " box " << b->TextIndent() << " " << b->BoxHeight();
+      os << "\n";
+    }
+    const kyplat::TCanvas& c = const_cast<TBitmap&>(bitmap).Canvas();
+    os << "pen " << c.Pen().Color() << " " << static_cast<int>(c.Pen().Style()) << " at "
+       << c.PenPos().X << "," << c.PenPos().Y << " brush " << c.Brush().Color() << " "
+       << static_cast<int>(c.Brush().Style()) << " font " << c.Font().Name() << " "
+       << c.Font().Height() << " " << c.Font().Style().Contains(kyplat::fsBold)
+       << c.Font().Style().Contains(kyplat::fsUnderline) << " " << c.Font().Color()
+       << " stretch " << static_cast<int>(c.StretchMode());
+    return os.str();
+  };
+  int fontHeight = 0;  // 0: the buffer's font
+  int y = 40;
+  // As the render pass hands the canvas over: the pen where the group above
+  // left it, which moves with the group.
+  const auto prepare = [&](TBitmap& target) {
+    target.SetSize(8, 8);
+    target.Canvas().Reset();
+    target.Canvas().Font().Assign(bar->PaintBox()->Buffer()->Canvas().Font());
+    if (fontHeight != 0) target.Canvas().Font().SetHeight(fontHeight);
+    target.Canvas().MoveTo(3, y - 4);
+  };
+  // Outside the band, then a whole paint at the same place: the same.
+  const auto expectSame = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    for (int round = 0; round < 2; ++round) {
+      TBitmap outside, whole;
+      prepare(outside);
+      prepare(whole);
+      int ox = bar->Scaled(12), oy = y;
+      g->PaintRows(outside, ox, oy, -30, -20);
+      const std::string left = dump(outside, ox, oy);
+      int wx = bar->Scaled(12), wy = y;
+      g->Paint(whole, wx, wy);
+      EXPECT_EQ(left, dump(whole, wx, wy)) << "round " << round;
+      y += round == 0 ? 37 : -23;  // and moved
+    }
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"moved only", [] {}},
+      {"moved far", [&] { y += 5000; }},
+      {"hot item", [&] { TKyCustomItem::SetHotForTests(*bar, menu); }},
+      {"hot check box", [&] { TKyCustomItem::SetHotForTests(*bar, box); }},
+      {"hot header", [&] { TKyCustomItem::SetHotForTests(*bar, g); }},
+      {"hot last item", [&] { TKyCustomItem::SetHotForTests(*bar, g->Items().back().get()); }},
+      {"hot elsewhere", [&] { TKyCustomItem::SetHotForTests(*bar, group); }},
+      {"checked", [&] { box->SetChecked(true); }},
+      {"glyph", [&] { menu->SetGlyph(Noise(20, 30)); }},
+      {"glyph of another size", [&] { menu->SetGlyph(Noise(10, 8)); }},
+      {"no glyph", [&] { menu->SetGlyph(nullptr); }},
+      {"another picture", [&] { picture->SetPicture(otherPhoto.get()); }},
+      {"no picture", [&] { picture->SetPicture(nullptr); }},
+      {"hidden", [&] { box->SetVisible(false); }},
+      {"shown", [&] { box->SetVisible(true); }},
+      {"scale", [&] { bar->SetScale(1.5); }},
+      {"scale back", [&] { bar->SetScale(1); }},
+      {"plain", [&] { bar->SetSkin(nullptr); }},
+      {"plain colour", [&] { bar->SetPlainBackColor(kyplat::clYellow); }},
+      {"skin", [&] { bar->SetSkin(skin.get()); }},
+      {"narrower", [&] { bar->SetWidth(170); }},
+      {"wider", [&] { bar->SetWidth(260); }},
+      {"caption", [&] { g->SetCaption("A caption much too long for the header of the group"); }},
+      {"empty caption", [&] { g->SetCaption(""); }},
+      {"special", [&] { g->SetSpecial(true); }},
+      {"group icon", [&] {
+         bar->SetGroupIcons(&groupIcons);
+         g->SetImageIndex(0);
+       }},
+      {"no group icons", [&] { bar->SetGroupIcons(nullptr); }},
+      {"watermark", [&] { g->SetBackground(mark.get()); }},
+      {"item icons of another list", [&] { bar->SetItemIcons(nullptr); }},
+      {"item icons back", [&] { bar->SetItemIcons(&icons); }},
+      {"another font", [&] { fontHeight = -17; }},
+      {"the font back", [&] { fontHeight = 0; }},
+      {"item inserted", [&] { g->InsertLine(1, "Inserted", kyplat::clRed, {}, false); }},
+      {"item deleted", [&] { g->DeleteItem(1); }},
+      {"closing", [&] {
+         bar->SetAnimate(true);
+         g->Toggle();
+         g->AnimationTick(nullptr);
+       }},
+      {"closing on", [&] { g->AnimationTick(nullptr); }},
+      {"opening", [&] {
+         g->Toggle();
+         g->AnimationTick(nullptr);
+       }},
+      {"collapsed", [&] {
+         while (g->State() == gsExpanding) g->AnimationTick(nullptr);
+         bar->SetAnimate(false);
+         g->Toggle();
+       }},
+      {"expanded", [&] { g->Toggle(); }},
+      {"another font engine", [&] { kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine()); }},
+  };
+  expectSame("start");
+  for (const auto& [name, change] : changes) {
+    // Made in an update, so that nothing paints the group before the check.
+    bar->BeginUpdate();
+    change();
+    bar->EndUpdate();
+    expectSame(name);
+  }
+}
+
 }  // namespace
 }  // namespace kybar::testing
