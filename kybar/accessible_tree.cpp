@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "kybar/bar.h"
+#include "kybar/check_box.h"
 #include "kybar/group.h"
+#include "kybar/line_item.h"
+#include "kybar/menu_item.h"
+#include "kybar/picture_item.h"
+#include "kybar/progress_item.h"
 #include "kybar/int_math.h"
 #include "platform/controls/component.h"
 
@@ -84,6 +90,10 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   TKind Kind() const { return FKind; }
   TKyGroup* Group() const { return FGroup; }
   TKyCustomItem* Item() const { return FItem; }
+  // The name where the library's own kinds keep it (their AccessibleName
+  // is that string): no copy for a sync to compare. nullptr for anything
+  // else, a program's own kind included; Name() answers then.
+  const std::string* NameInPlace() const;
   // What a sync tells of the state: State() without the states only read
   // when asked, hot and offscreen (they change under the pointer and with
   // the scroll position, which run no pass, so they are never announced),
@@ -158,6 +168,26 @@ std::string TKyAccessibleNode::LiveName() const {
     case TKind::Item: return FItem->AccessibleName();
   }
   return {};
+}
+
+const std::string* TKyAccessibleNode::NameInPlace() const {
+  if (FDying) return nullptr;
+  // The exact type: a kind derived from these may name itself otherwise.
+  // (Compared by address: a copy of the type's information in another
+  // library only takes the longer way.)
+  static const std::string kNone;
+  switch (FKind) {
+    case TKind::Bar: return nullptr;
+    case TKind::Group:
+    case TKind::Header: return &typeid(*FGroup) == &typeid(TKyGroup) ? &FGroup->Caption() : nullptr;
+    case TKind::Item: break;
+  }
+  const std::type_info& type = typeid(*FItem);
+  if (&type == &typeid(TKyMenuItem) || &type == &typeid(TKyCheckBox))
+    return &static_cast<const TKyMenuItem*>(FItem)->Caption();
+  if (&type == &typeid(TKyLine)) return &static_cast<const TKyLine*>(FItem)->Text();
+  if (&type == &typeid(TKyBmp) || &type == &typeid(TKyProgressBar)) return &kNone;
+  return nullptr;
 }
 
 std::string TKyAccessibleNode::Description() const {
@@ -433,7 +463,12 @@ void TKyAccessibleTree::Forget(const kyplat::TObject* object) {
 }
 
 void TKyAccessibleTree::SyncNode(TKyAccessibleNode& node) {
-  if (std::string name = node.Name(); name != node.FToldName) {
+  if (const std::string* kept = node.NameInPlace(); kept != nullptr) {
+    if (*kept != node.FToldName) {
+      node.FToldName = *kept;
+      Raise(TAccessibleChange::Name, &node);
+    }
+  } else if (std::string name = node.Name(); name != node.FToldName) {
     node.FToldName = std::move(name);
     Raise(TAccessibleChange::Name, &node);
   }
