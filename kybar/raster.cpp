@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/graphics/canvas.h"
 
@@ -53,16 +54,42 @@ TChannelTable BaseTable(long double over, long double weight) {
 }
 
 // Each 24-bit pixel of a row through the channels' tables: d may be s (in
-// place). Four pixels a step, their twelve bytes read before any is written.
+// place). Four pixels a step, their twelve bytes read before any is written;
+// four that repeat the four before (a row of one colour does) take the same
+// twelve bytes again without a lookup.
 void MapPixels(std::uint8_t* d, const std::uint8_t* s, std::int64_t count, const TChannelTable& blue,
                const TChannelTable& green, const TChannelTable& red) {
-  for (; count >= 4; count -= 4, s += 12, d += 12) {
-    const std::uint8_t b0 = s[0], g0 = s[1], r0 = s[2], b1 = s[3], g1 = s[4], r1 = s[5];
-    const std::uint8_t b2 = s[6], g2 = s[7], r2 = s[8], b3 = s[9], g3 = s[10], r3 = s[11];
-    d[0] = blue[b0], d[1] = green[g0], d[2] = red[r0];
-    d[3] = blue[b1], d[4] = green[g1], d[5] = red[r1];
-    d[6] = blue[b2], d[7] = green[g2], d[8] = red[r2];
-    d[9] = blue[b3], d[10] = green[g3], d[11] = red[r3];
+  const auto to = reinterpret_cast<std::uintptr_t>(d), from = reinterpret_cast<std::uintptr_t>(s);
+  if (to > from && to - from < 12) {
+    // A destination one to three pixels right of its source in the same
+    // row: each pixel reads what the pixels before it wrote, as a walk one
+    // pixel at a time does.
+    for (; count > 0; --count, s += 3, d += 3) {
+      d[0] = blue[s[0]];
+      d[1] = green[s[1]];
+      d[2] = red[s[2]];
+    }
+    return;
+  }
+  std::uint64_t lastIn = 0, lastOut = 0;
+  std::uint32_t lastInTail = 0, lastOutTail = 0;
+  auto map = [&] {
+    std::memcpy(&lastIn, s, sizeof lastIn);
+    std::memcpy(&lastInTail, s + 8, sizeof lastInTail);
+    const std::uint8_t out[12] = {blue[s[0]], green[s[1]],  red[s[2]],  blue[s[3]],
+                                  green[s[4]], red[s[5]],   blue[s[6]], green[s[7]],
+                                  red[s[8]],   blue[s[9]],  green[s[10]], red[s[11]]};
+    std::memcpy(&lastOut, out, sizeof lastOut);
+    std::memcpy(&lastOutTail, out + 8, sizeof lastOutTail);
+  };
+  for (bool first = true; count >= 4; count -= 4, s += 12, d += 12, first = false) {
+    std::uint64_t in;
+    std::uint32_t inTail;
+    std::memcpy(&in, s, sizeof in);
+    std::memcpy(&inTail, s + 8, sizeof inTail);
+    if (first || ((in ^ lastIn) | (inTail ^ lastInTail)) != 0) map();
+    std::memcpy(d, &lastOut, sizeof lastOut);
+    std::memcpy(d + 8, &lastOutTail, sizeof lastOutTail);
   }
   for (; count > 0; --count, s += 3, d += 3) {
     d[0] = blue[s[0]];

@@ -336,11 +336,21 @@ TEST(BlendOverColor, InPlaceAndFadeAtEveryRowWidthAreTheChannelRule) {
   std::mt19937 random(1126);
   auto channel = [&] { return static_cast<std::uint8_t>(random() % 256); };
   for (int width = 0; width < 14; ++width) {
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 40; ++round) {
+      // Random pixels, or one colour with some pixels off in one channel
+      // (runs that repeat, and ones that only nearly do).
       TBitmap before(width + 2, 2);
+      const bool plain = round % 2 == 0;
+      const std::uint8_t pr = channel(), pg = channel(), pb = channel();
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < width + 2; ++x) {
-          const std::uint8_t r = channel(), g = channel(), b = channel();
+          std::uint8_t r = channel(), g = channel(), b = channel();
+          if (plain) {
+            const unsigned off = random() % 8;
+            r = off == 0 ? r : pr;
+            g = off == 1 ? g : pg;
+            b = off == 2 ? b : pb;
+          }
           Put(before, x, y, RGB(r, g, b));
         }
       const std::uint8_t cr = channel(), cg = channel(), cb = channel();
@@ -349,6 +359,22 @@ TEST(BlendOverColor, InPlaceAndFadeAtEveryRowWidthAreTheChannelRule) {
       TBitmap blended;
       blended.Assign(before);
       BlendOverColor(blended, colour, 1, 0, Rect(1, 0, 1 + width, 2), blended, weight);
+      // Onto itself one to five pixels to the right: a walk from the left,
+      // each pixel read after the ones before it were written.
+      const int shift = 1 + round % 5;
+      TBitmap shifted;
+      shifted.Assign(before);
+      BlendOverColor(shifted, colour, shift, 1, Rect(0, 1, width, 2), shifted, weight);
+      TBitmap walked;
+      walked.Assign(before);
+      for (int x = 0; x < width && x + shift < width + 2; ++x) {
+        const TColor was = At(walked, x, 1);
+        auto over = [&](std::uint8_t pixel, std::uint8_t fixed) { return BlendChannel(fixed, pixel, weight); };
+        Put(walked, x + shift, 1,
+            RGB(over(kyplat::GetRValue(was), cr), over(kyplat::GetGValue(was), cg), over(kyplat::GetBValue(was), cb)));
+      }
+      for (int x = 0; x < width + 2; ++x)
+        ASSERT_EQ(At(shifted, x, 1), At(walked, x, 1)) << "width " << width << " shift " << shift << " at " << x;
       TBitmap faded;
       faded.Assign(before);
       faded.Canvas().Brush().SetColor(colour);
