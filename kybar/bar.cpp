@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "kybar/accessible_tree.h"
 #include "kybar/group.h"
@@ -63,6 +64,9 @@ TKyBar::TKyBar(kyplat::TComponent* owner) : TScrollingWinControl(owner) {
       [this](kyplat::TObject* sender, TBitmap* bitmap) { RenderBuffer(sender, bitmap); });
   // The render pass starts with a fill of its own.
   FPaintBox->SetHandlerFillsBuffer(true);
+  // It draws the rows on screen; the rest when they are needed.
+  FPaintBox->SetOnCompleteRows(
+      [this](TBitmap* bitmap, int top, int bottom) { CompleteRows(bitmap, top, bottom); });
 
   FGroupIcons = nullptr;
   FItemIcons = nullptr;
@@ -98,7 +102,11 @@ TKyBar::~TKyBar() {
 // Update lock
 // ---------------------------------------------------------------------------
 
-void TKyBar::BeginUpdate() { FUpdating = true; }
+void TKyBar::BeginUpdate() {
+  // What changes during the update shows only after it.
+  PictureChanging();
+  FUpdating = true;
+}
 
 void TKyBar::EndUpdate() {
   FUpdating = false;
@@ -118,7 +126,7 @@ void TKyBar::UpdateLayout() {
   bool collapsing = false;
   for (int i = 0; i < FGroups->Count(); ++i) {
     TKyGroup* group = FGroups->Items(i);
-    group->Measure(*FPaintBox->Buffer(), x, y);
+    group->Measure(*FPaintBox->DrawingBuffer(), x, y);
     if (group->State() == gsCollapsing) collapsing = true;
   }
   // The content is held as far as a buffer of the paint box's width can
@@ -152,25 +160,76 @@ int TKyBar::MaxContentHeight(int width) {
 void TKyBar::RenderBuffer(kyplat::TObject* Sender, TBitmap* Bitmap) {
   // The paint box left its fill to this pass (it fills the same clip with the
   // same brush style, only in the background colour).
-  const bool fillLeft = FPaintBox != nullptr && Sender == FPaintBox &&
-                        Bitmap == FPaintBox->Buffer() && FPaintBox->HandlerFillsBuffer();
+  const bool own = FPaintBox != nullptr && Sender == FPaintBox && Bitmap == FPaintBox->DrawingBuffer();
+  const bool fillLeft = own && FPaintBox->HandlerFillsBuffer();
   if (FUpdating || Bitmap == nullptr) {
     if (fillLeft) FPaintBox->FillBuffer();
     return;
   }
   // A focused item that was hidden, disabled or closed away: its header.
   ValidateFocus();
-  kyplat::TCanvas& canvas = Bitmap->Canvas();
-  canvas.Brush().SetColor(FBackColor);
-  canvas.FillRect(canvas.ClipRect());
-  int x = Scaled(kGroupLeft);
-  int y = Scaled(kContentTop);
-  for (int i = 0; i < FGroups->Count(); ++i) {
-    FGroups->Items(i)->Paint(*Bitmap, x, y);
-  }
+  // The paint box's own buffer: only the rows on screen are drawn now, the
+  // others when they are needed (the paint box asks, CompleteRows).
+  int top = 0;
+  int bottom = Bitmap->Height();
+  const bool onlyShown = own && FPaintBox->OnCompleteRows();
+  if (onlyShown) FPaintBox->ShownRows(top, bottom);
+  const kyplat::TCanvas& canvas = Bitmap->Canvas();
+  FPassCanvas = {canvas.Pen(), canvas.Brush(), canvas.Font(), canvas.PenPos(), canvas.StretchMode()};
+  RenderRows(*Bitmap, top, bottom);
+  if (onlyShown) FPaintBox->LeavePendingOutside(top, bottom);
   FPictureStale = false;
   FRenderedFocus = FocusDrawn() ? FFocus : nullptr;
   SyncAccessible();
+}
+
+namespace {
+
+// A group drawn only in the rows [top, bottom).
+void PaintGroupRows(TKyGroup* group, TBitmap& bitmap, int& x, int& y, int top, int bottom) {
+  (void)top;
+  (void)bottom;
+  group->Paint(bitmap, x, y);
+}
+
+}  // namespace
+
+void TKyBar::RenderRows(TBitmap& bitmap, int top, int bottom) {
+  kyplat::TCanvas& canvas = bitmap.Canvas();
+  canvas.Brush().SetColor(FBackColor);
+  canvas.FillRect(kyplat::Intersect(canvas.ClipRect(), kyplat::Rect(0, top, bitmap.Width(), bottom)));
+  int x = Scaled(kGroupLeft);
+  int y = Scaled(kContentTop);
+  for (int i = 0; i < FGroups->Count(); ++i) PaintGroupRows(FGroups->Items(i), bitmap, x, y, top, bottom);
+}
+
+void TKyBar::CompleteRows(TBitmap* bitmap, int top, int bottom) {
+  if (bitmap == nullptr || FGroups == nullptr || FDestroying) return;
+  kyplat::TCanvas& canvas = bitmap->Canvas();
+  // The rows come out as the pass would have drawn them: from its canvas
+  // state, and with the groups painting (an insert holds repaints back while
+  // it makes an item, which is not in a group yet). Afterwards all is as it
+  // was.
+  const TCanvasState now{canvas.Pen(), canvas.Brush(), canvas.Font(), canvas.PenPos(), canvas.StretchMode()};
+  const auto apply = [&canvas](const TCanvasState& state) {
+    canvas.Pen() = state.Pen;
+    canvas.Brush() = state.Brush;
+    canvas.Font() = state.Font;
+    canvas.MoveTo(state.PenPos.X, state.PenPos.Y);
+    canvas.SetStretchMode(state.StretchMode);
+  };
+  struct TRestore {
+    bool& Updating;
+    bool Saved;
+    std::function<void()> Back;
+    ~TRestore() {
+      Updating = Saved;
+      Back();
+    }
+  } restore{FUpdating, FUpdating, [&] { apply(now); }};
+  FUpdating = false;
+  apply(FPassCanvas);
+  RenderRows(*bitmap, top, bottom);
 }
 
 void TKyBar::Repaint() {

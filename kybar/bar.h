@@ -40,6 +40,7 @@
 #include "../platform/controls/scrollingwincontrol.h"
 #include "../platform/controls/timer.h"
 #include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/canvas.h"
 #include "../platform/graphics/image_list.h"
 
 namespace kybar {
@@ -210,10 +211,12 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // exactly that size, else resampled from it; when none is that large, from
   // the largest. The base list's size still sets the layout (times f).
   void SetGroupIconSizes(std::vector<kyplat::TImageList*> lists) {
+    PictureChanging();
     FIconSizes[0] = std::move(lists);
     FScaledIcons[0].reset();
   }
   void SetItemIconSizes(std::vector<kyplat::TImageList*> lists) {
+    PictureChanging();
     FIconSizes[1] = std::move(lists);
     FScaledIcons[1].reset();
   }
@@ -225,12 +228,14 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   kyplat::TImageList* GroupIcons() const { return FGroupIcons; }
   void SetGroupIcons(kyplat::TImageList* value) { AssignGroupIcons(value); }
   void AssignGroupIcons(kyplat::TImageList* value) {
+    PictureChanging();
     FGroupIcons = value;
     PictureStale();
   }
   kyplat::TImageList* ItemIcons() const { return FItemIcons; }
   void SetItemIcons(kyplat::TImageList* value) { AssignItemIcons(value); }
   void AssignItemIcons(kyplat::TImageList* value) {
+    PictureChanging();
     FItemIcons = value;
     PictureStale();
   }
@@ -285,6 +290,18 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
 
   // The default scheme, the bar's colour PlainBackColor (clWhite).
   void ApplyDefaultScheme();
+  // The background fill and every group, drawing only the buffer rows
+  // [top, bottom) (the other groups lay out without drawing).
+  void RenderRows(kyplat::TBitmap& bitmap, int top, int bottom);
+  // The paint box's completion handler: the rows [top, bottom) that the
+  // last render pass left pending, as that pass would have drawn them (from
+  // the canvas state it started with).
+  void CompleteRows(kyplat::TBitmap* bitmap, int top, int bottom);
+  // Something a render draws is about to change without a render: the rows
+  // the last pass left pending are drawn first, with the state it drew.
+  void PictureChanging() {
+    if (FPaintBox != nullptr) FPaintBox->CompletePending();
+  }
   // The groups or their items changed: the layout is dirty, and outside an
   // update the bar repaints (laying out first).
   void ContentChanged();
@@ -387,6 +404,16 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   bool FPictureStale = true;
   // The object whose focus frame the last render pass drew, or nullptr.
   const TKyBarObject* FRenderedFocus = nullptr;
+  // The buffer canvas's state when the last render pass started: its
+  // pending rows are drawn from it.
+  struct TCanvasState {
+    kyplat::TPen Pen;
+    kyplat::TBrush Brush;
+    kyplat::TFont Font;
+    kyplat::TPoint PenPos;
+    kyplat::TStretchMode StretchMode = kyplat::TStretchMode::BlackOnWhite;
+  };
+  TCanvasState FPassCanvas;
   std::vector<kyplat::TImageList*> FIconSizes[2];
 };
 

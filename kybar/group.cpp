@@ -62,6 +62,7 @@ void TKyGroup::SetImageIndex(int index) {
 }
 
 void TKyGroup::SetBackground(const kyplat::TBitmap* picture) {
+  FBar->PictureChanging();
   if (picture != nullptr) {
     if (FBackground == nullptr) FBackground = std::make_unique<kyplat::TBitmap>();
     FBackground->Assign(*picture);

@@ -198,7 +198,7 @@ void TKyGroup::UpdateHeight() {
   if (box == nullptr) return;
   int x = 0;
   int y = 0;
-  Measure(*box->Buffer(), x, y);
+  Measure(*box->DrawingBuffer(), x, y);
 }
 
 // ---------------------------------------------------------------------------

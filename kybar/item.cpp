@@ -15,13 +15,19 @@ TKyCustomItem::~TKyCustomItem() {
 }
 
 void TKyCustomItem::SetHotForTests(TKyBar& bar, kyplat::TObject* object) {
+  bar.PictureChanging();
   bar.FHot = object;
   bar.PictureStale();
+}
+
+void TKyCustomItem::PictureChanging() const {
+  if (TKyBar* bar = Bar()) bar->PictureChanging();
 }
 
 TKyBar* TKyCustomItem::Bar() const { return FGroup != nullptr ? FGroup->Bar() : nullptr; }
 
 void TKyCustomItem::SetVisible(bool value) {
+  PictureChanging();
   FVisible = value;
   if (TKyBar* bar = Bar()) bar->AccessibleListsChanged();
 }

@@ -64,6 +64,9 @@ class TKyCustomItem : public TKyBarObject {
   TKyBar* Bar() const;
   // A documented length at the bar's scale (n itself without a bar).
   int Scaled(int n) const;
+  // The item's look is about to change without a repaint: the bar first
+  // draws what its last render left pending.
+  void PictureChanging() const;
 
  private:
   friend class TKyGroup;

@@ -53,7 +53,10 @@ class TKyMenuItem : public TKyCustomItem {
   const kyplat::TBitmap* Glyph() const { return FGlyph.get(); }
   // Drawn at its natural size instead of an image-list icon; nullptr removes
   // it. Nothing is repainted.
-  void SetGlyph(std::unique_ptr<kyplat::TBitmap> glyph) { FGlyph = std::move(glyph); }
+  void SetGlyph(std::unique_ptr<kyplat::TBitmap> glyph) {
+    PictureChanging();
+    FGlyph = std::move(glyph);
+  }
   int ImageIndex() const { return FImageIndex; }
   int Id() const { return FId; }
   // What the last Paint covered with icon and text; (-1, -1, -1, -1) before.

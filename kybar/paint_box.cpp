@@ -96,7 +96,63 @@ void TFlickerFreePaintBox::Resize() {
   // Marked dirty first: a buffer that keeps its old size (one the bitmap
   // cannot hold) is rendered again rather than shown stale.
   FDirty = true;
+  // The next render draws the buffer anew: nothing of the old one is owed.
+  FPending.clear();
   RenewBuffer();
+}
+
+void TFlickerFreePaintBox::LeavePendingOutside(int top, int bottom) {
+  FPending.clear();
+  if (!FOnCompleteRows) return;
+  const int height = SurfaceBitmap()->Height();
+  top = std::clamp(top, 0, height);
+  bottom = std::clamp(bottom, top, height);
+  if (top == bottom) {
+    if (height > 0) FPending.emplace_back(0, height);
+    return;
+  }
+  if (top > 0) FPending.emplace_back(0, top);
+  if (bottom < height) FPending.emplace_back(bottom, height);
+}
+
+kyplat::TRect TFlickerFreePaintBox::DrawPending(int top, int bottom) {
+  if (FCompleting || FPending.empty() || top >= bottom || !FOnCompleteRows) return {};
+  std::vector<std::pair<int, int>> draw;
+  std::vector<std::pair<int, int>> rest;
+  for (const auto& [from, to] : FPending) {
+    const int lo = std::max(from, top);
+    const int hi = std::min(to, bottom);
+    if (lo >= hi) {
+      rest.emplace_back(from, to);
+      continue;
+    }
+    if (from < lo) rest.emplace_back(from, lo);
+    draw.emplace_back(lo, hi);
+    if (hi < to) rest.emplace_back(hi, to);
+  }
+  if (draw.empty()) return {};
+  const TFlagScope completing(FCompleting);
+  const TCompleteRowsEvent handler = FOnCompleteRows;  // survives a handler that replaces it
+  const kyplat::TLifeGuard alive(this);
+  TBitmap* buffer = SurfaceBitmap();
+  // Off the list only once drawn: a handler that raises leaves them owed.
+  for (const auto& [lo, hi] : draw) {
+    handler(buffer, lo, hi);
+    if (!alive) return {};
+  }
+  FPending = std::move(rest);
+  return kyplat::Rect(0, draw.front().first, buffer->Width(), draw.back().second);
+}
+
+void TFlickerFreePaintBox::CompleteRows(int top, int bottom) {
+  const kyplat::TRect drawn = DrawPending(top, bottom);
+  if (!drawn.IsEmpty() && ShownInstead() == nullptr) MarkSurfaceChanged(drawn);
+}
+
+kyplat::TRect TFlickerFreePaintBox::CompleteShown(const kyplat::TRect& part) {
+  // An effect frame is worked out whole for what it shows.
+  if (ShownInstead() != nullptr) return {};
+  return DrawPending(part.Top, part.Bottom);
 }
 
 void TFlickerFreePaintBox::BufferChanged(const kyplat::TRect& part) {
@@ -114,17 +170,19 @@ void TFlickerFreePaintBox::BufferChanged(const kyplat::TRect& part) {
 long TFlickerFreePaintBox::HandleEraseBackground() { return 1; }
 
 void TFlickerFreePaintBox::FillBuffer() {
-  TBitmap& buffer = *Buffer();
+  TBitmap& buffer = *DrawingBuffer();
   buffer.Canvas().FillRect(kyplat::Rect(0, 0, buffer.Width(), buffer.Height()));
 }
 
 void TFlickerFreePaintBox::Repaint() {
+  // A new render: the handler says what it leaves pending.
+  FPending.clear();
   // There is no form designer, so the design-mode branch never applies.
   if (!(FOnPaintBuffer && FHandlerFills)) FillBuffer();
   if (FOnPaintBuffer) {
     const TPaintBufferEvent handler = FOnPaintBuffer;  // survives a handler that replaces it
     const kyplat::TLifeGuard alive(this);
-    handler(this, Buffer());
+    handler(this, DrawingBuffer());
     if (!alive) return;
   }
   FDirty = false;
@@ -145,7 +203,14 @@ void TFlickerFreePaintBox::Paint() {
   // The buffer is the surface: showing it is saying what changed.
   ShowInstead(nullptr);
   FFrame.reset();
-  const TBitmap& buffer = *Buffer();
+  // What shows is drawn.
+  if (!FPending.empty()) {
+    int top = 0;
+    int bottom = 0;
+    ShownRows(top, bottom);
+    CompleteRows(top, bottom);
+  }
+  const TBitmap& buffer = *DrawingBuffer();
   const kyplat::TRect whole = kyplat::Rect(0, 0, buffer.Width(), buffer.Height());
   MarkSurfaceChanged(FChangedNamed ? kyplat::Intersect(FChanged, whole) : whole);
   FChangedNamed = false;
@@ -158,7 +223,7 @@ void TFlickerFreePaintBox::Paint() {
 // the whole buffer first.
 void TFlickerFreePaintBox::PaintEffectFrame() {
   const TFlagScope painting(FPainting);
-  TBitmap& buffer = *Buffer();
+  TBitmap& buffer = *DrawingBuffer();
   const int bw = buffer.Width();
   const int bh = buffer.Height();
   const kyplat::TRect whole = kyplat::Rect(0, 0, bw, bh);
@@ -187,6 +252,18 @@ void TFlickerFreePaintBox::PaintEffectFrame() {
   const int h = ScaledExtent(bh, FScaleY);
   const kyplat::TRect picture = kyplat::Rect(0, 0, w, h);
   if (!rows.IsEmpty()) {
+    // The buffer rows the copy reads are drawn first (the nearest rows of
+    // the squeezed picture, a row more each way; a mirrored one reads any).
+    if (!FPending.empty() && h != 0) {
+      if (h > 0) {
+        const std::int64_t from = std::int64_t{std::max(rows.Top, 0)} * bh / h - 1;
+        const std::int64_t to = (std::int64_t{std::min(rows.Bottom, h)} * bh + h - 1) / h + 1;
+        DrawPending(static_cast<int>(std::clamp<std::int64_t>(from, 0, bh)),
+                    static_cast<int>(std::clamp<std::int64_t>(to, 0, bh)));
+      } else {
+        DrawPending(0, bh);
+      }
+    }
     canvas.CopyRect(picture, buffer.Canvas(), whole);
     if (fade) {
       const kyplat::TRect copied = kyplat::Intersect(
@@ -230,10 +307,13 @@ void TFlickerFreePaintBox::SetBounds(int left, int top, int width, int height) {
 }
 
 void TFlickerFreePaintBox::ViewportChanged() {
-  if (FPainting || !FEffect || FDirty || !FFrame || ShownInstead() != FFrame.get()) return;
+  if (FPainting || FDirty) return;
   int top = 0;
   int bottom = 0;
   ShownRows(top, bottom);
+  // Rows that come into view are drawn.
+  CompleteRows(top, bottom);
+  if (!FEffect || !FFrame || ShownInstead() != FFrame.get()) return;
   if (top >= bottom || (top >= FFrameRows.Top && bottom <= FFrameRows.Bottom)) return;
   PaintEffectFrame();
 }

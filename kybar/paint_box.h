@@ -17,8 +17,11 @@
 // Color is the background of the effect and the brush colour of every new
 // buffer; the effect takes it as plain RGB (the bar keeps it an RGB value).
 
+#include <climits>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "../platform/controls/customcontrol.h"
 #include "../platform/graphics/bitmap.h"
@@ -86,10 +89,46 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   void FillBuffer();
 
   // The buffer; others draw into it and then call Paint. It is the control's
-  // surface itself (what Paint shows is the buffer, not a copy of it).
+  // surface itself (what Paint shows is the buffer, not a copy of it). It
+  // always holds the whole render: pending rows (below) are drawn first.
   kyplat::TBitmap* Buffer() const {
+    auto* self = const_cast<TFlickerFreePaintBox*>(this);
+    self->CompletePending();
+    return self->SurfaceBitmap();
+  }
+  // The buffer as it is, pending rows left undrawn: for the owner's own
+  // measuring and drawing.
+  kyplat::TBitmap* DrawingBuffer() const {
     return const_cast<TFlickerFreePaintBox*>(this)->SurfaceBitmap();
   }
+
+  // ---- Pending rows ----
+  // A render may draw only some rows of the buffer (those on screen) and
+  // leave the others pending: the completion handler draws them, as that
+  // render would have, when they are needed: Buffer(), a backend reading the
+  // surface (CompleteShown), Paint and a move or a taller viewport for the
+  // rows on screen, an effect frame for the rows it reads. The owner
+  // completes them before it changes anything a render would draw without
+  // rendering again. A render (Repaint) and a new buffer start with none.
+  using TCompleteRowsEvent = std::function<void(kyplat::TBitmap* Bitmap, int Top, int Bottom)>;
+  // Without one nothing can be left pending: a render draws every row.
+  const TCompleteRowsEvent& OnCompleteRows() const { return FOnCompleteRows; }
+  void SetOnCompleteRows(TCompleteRowsEvent handler) { FOnCompleteRows = std::move(handler); }
+  // Called by the render handler: it drew only the buffer rows [top,
+  // bottom); every other row is pending (none without a completion
+  // handler).
+  void LeavePendingOutside(int top, int bottom);
+  // Draws the pending rows in [top, bottom) and takes them off the list;
+  // while the buffer is shown they count as changed for the next present.
+  void CompleteRows(int top, int bottom);
+  void CompletePending() { CompleteRows(INT_MIN, INT_MAX); }
+  bool HasPendingRows() const { return !FPending.empty(); }
+  // The pending rows, [top, bottom) pairs in order, none touching.
+  const std::vector<std::pair<int, int>>& PendingRows() const { return FPending; }
+  // The backend reads the shown picture: pending rows of the buffer in the
+  // part are drawn (not counted as changed: the reader takes them), and
+  // their rows across the whole width returned.
+  kyplat::TRect CompleteShown(const kyplat::TRect& part) override;
   // What was drawn into the buffer since the last Paint lies in this part:
   // the next Paint shows only the parts so named. Without such a call Paint
   // shows the whole buffer.
@@ -124,7 +163,14 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   // Frees the buffer's storage when a buffer of this size needs more.
   void ReleaseBeforeGrowth(int width, int height);
 
+  // Draws the pending pieces in [top, bottom); the rows drawn, as their
+  // hull (empty: none).
+  kyplat::TRect DrawPending(int top, int bottom);
+
   TPaintBufferEvent FOnPaintBuffer;
+  TCompleteRowsEvent FOnCompleteRows;
+  std::vector<std::pair<int, int>> FPending;
+  bool FCompleting = false;
   bool FHandlerFills = false;
   // The effect frame shown instead of the buffer while the effect is on.
   std::unique_ptr<kyplat::TBitmap> FFrame;

@@ -25,6 +25,7 @@ std::unique_ptr<TKyBmp> TKyBmp::CreatePicture(TKyGroup* group, const kyplat::TBi
 TKyBmp::~TKyBmp() = default;
 
 void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
+  PictureChanging();
   if (graphic != nullptr && graphic->Width() != 0) {
     // Height * 153 stays far inside 64 bits; the quotient is checked by the
     // bitmap's size limits, which throw before anything is replaced.

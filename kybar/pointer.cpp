@@ -21,6 +21,7 @@
 // release renders the whole bar.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -84,7 +85,15 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
   // the group is painted from (the rows a 32-pixel icon rises above it).
   const int top = group->HeaderRect().Top - Scaled(kBandTop);
   int y = top;
-  kyplat::TBitmap& buffer = *FPaintBox->Buffer();
+  kyplat::TBitmap& buffer = *FPaintBox->DrawingBuffer();
+  // Rows of the group that the last pass left pending are drawn first (the
+  // background between its pieces is the pass's).
+  FPaintBox->CompleteRows(top, static_cast<int>(std::clamp<std::int64_t>(
+                                   std::max<std::int64_t>({std::int64_t{top} + Scaled(kHeaderHeight),
+                                                           std::int64_t{group->BodyRect().Top} +
+                                                               group->VisibleHeight(),
+                                                           group->BodyRect().Bottom}),
+                                   INT_MIN, INT_MAX)));
   group->Paint(buffer, x, y);
   // The group draws inside its header slot and its visible body only: that
   // is all the next Paint has to show.
@@ -175,7 +184,7 @@ void TKyBar::ShowItemChange(TKyCustomItem* item) {
   const bool inPlace = group != nullptr && PictureHoldsLayout() && FGroups->IndexOf(group) >= 0 &&
                        group->PaintedBodyHeight() >= 0 &&
                        (group->State() == gsCollapsed ||
-                        group->MeasureBody(*FPaintBox->Buffer()) == group->PaintedBodyHeight());
+                        group->MeasureBody(*FPaintBox->DrawingBuffer()) == group->PaintedBodyHeight());
   if (!inPlace) {
     Repaint();
     return;

@@ -18,6 +18,7 @@ namespace kybar {
 using kyplat::TColor;
 
 void TKyBar::ApplyDefaultScheme() {
+  PictureChanging();
   PictureStale();
   FBackColor = FPlainBackColor;
   FBodyColor = kyplat::clWindow;
@@ -30,6 +31,7 @@ void TKyBar::ApplyDefaultScheme() {
 }
 
 void TKyBar::SetPlainBackColor(TColor color) {
+  PictureChanging();
   FPlainBackColor = color;
   PictureStale();
   if (FSkin != nullptr) return;
@@ -38,6 +40,7 @@ void TKyBar::SetPlainBackColor(TColor color) {
 }
 
 void TKyBar::SetSkin(const kyplat::TBitmap* Graphic) {
+  PictureChanging();
   if (Graphic == nullptr) {
     FSkin.reset();
     RescaleSkin();

@@ -49,6 +49,8 @@ void THeadlessPeer::Present(const TBitmap& surface) {
   FStale = {};
   ++FPresentCount;
   if (FBackend && FBackend->FKeepHistory) {
+    // The copy reads every pixel: the control draws what it left undrawn.
+    FControl.CompleteShown(Rect(0, 0, surface.Width(), surface.Height()));
     FHistory.push_back(std::make_unique<TBitmap>());
     FHistory.back()->Assign(surface);
   }
@@ -68,6 +70,8 @@ void THeadlessPeer::PresentPart(const TBitmap& surface, const TRect& changed) {
   }
   ++FPresentCount;
   if (FBackend && FBackend->FKeepHistory) {
+    // The copy reads every pixel: the control draws what it left undrawn.
+    FControl.CompleteShown(Rect(0, 0, surface.Width(), surface.Height()));
     FHistory.push_back(std::make_unique<TBitmap>());
     FHistory.back()->Assign(surface);
   }
@@ -80,6 +84,14 @@ const TBitmap* THeadlessPeer::Presented() const {
     FStaleAll = true;
   }
   const TBitmap& source = *FSource;
+  // What the control left undrawn is drawn first; the copy takes it too.
+  const TRect drawn = FControl.CompleteShown(Rect(0, 0, source.Width(), source.Height()));
+  if (!FStaleAll && !drawn.IsEmpty()) {
+    FStale = FStale.IsEmpty() ? drawn
+                              : TRect{std::min(FStale.Left, drawn.Left), std::min(FStale.Top, drawn.Top),
+                                      std::max(FStale.Right, drawn.Right),
+                                      std::max(FStale.Bottom, drawn.Bottom)};
+  }
   TBitmap& copy = *FPresented;
   if (FStaleAll || copy.Width() != source.Width() || copy.Height() != source.Height() ||
       copy.PixelFormat() != source.PixelFormat() || copy.Palette() != source.Palette()) {

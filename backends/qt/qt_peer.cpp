@@ -585,6 +585,19 @@ void TQtPeer::PresentPart(const TBitmap& surface, const TRect& changed) {
 void TQtPeer::PaintSurface(QPainter& painter, const QRegion& region) const {
   const TBitmap* surface = FSurface;
   if (!surface || surface->Empty() || surface->PixelFormat() != TPixelFormat::pf24bit) return;
+  // What the control left undrawn in the part to be painted is drawn first
+  // (in surface pixels, rounded outwards, a row more each way for the
+  // resampling).
+  for (const QRect& area : region) {
+    if (FSurfaceScale == 1) {
+      FControl.CompleteShown(TRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    } else {
+      FControl.CompleteShown(TRect{static_cast<int>(std::floor(area.left() * FSurfaceScale)) - 1,
+                                   static_cast<int>(std::floor(area.top() * FSurfaceScale)) - 1,
+                                   static_cast<int>(std::ceil((area.right() + 1) * FSurfaceScale)) + 1,
+                                   static_cast<int>(std::ceil((area.bottom() + 1) * FSurfaceScale)) + 1});
+    }
+  }
   if (FSurfaceScale == 1) {
     // Each rectangle of the region on its own: a hover's two rows far apart
     // are not drawn with everything between them.

@@ -157,6 +157,14 @@ class TControl : public TComponent {
   virtual bool EraseBackground();
   // A custom-drawn control's surface, nullptr for others.
   const TBitmap* Surface() const { return FSurface.get(); }
+  // A backend is about to read this part of the picture the control shows
+  // (in that picture's pixels). A control that leaves parts of its surface
+  // undrawn until they are needed draws them now; it returns the part it drew
+  // (empty: none). The default draws nothing.
+  virtual TRect CompleteShown(const TRect& part) {
+    (void)part;
+    return {};
+  }
 
   // ---- Events ----
   const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
