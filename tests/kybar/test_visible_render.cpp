@@ -140,40 +140,52 @@ class VisibleRenderTest : public ItemsTest, public ::testing::WithParamInterface
   }
 
   // Every scroll position in steps of 6, the last one included: nothing on
-  // screen pending, the rows on screen and the screen itself as the twin's
-  // (at another scale, where the screen is resampled, which takes long, the
-  // screen at every twelfth position). Ends at `rest`.
+  // screen pending and the rows on screen as the twin's, as the buffer holds
+  // them (nothing drawn for the read); then the screen itself against the
+  // twin's (at another scale, where the screen is resampled, which takes
+  // long, at every twelfth position). Ends at `rest`.
   void CheckEveryScrollPosition(int rest) {
     const int last = LastPosition();
     ASSERT_GT(last, 100) << "the content must scroll";
-    for (int s = 0, n = 0;; s = std::min(s + 6, last), ++n) {
-      ScrollBoth(s);
-      ASSERT_EQ(box->Top(), -s);
-      EXPECT_EQ(PendingOnScreen(), "") << "at " << s;
-      EXPECT_EQ(ShownRowsAgainstTwin(), "") << "at " << s;
-      if (GetParam() == 1.0 || n % 12 == 0 || s == last) {
-        EXPECT_EQ(ScreenAgainstTwin(), "") << "at " << s;
+    for (const bool screen : {false, true}) {
+      for (int s = 0, n = 0;; s = std::min(s + 6, last), ++n) {
+        ScrollBoth(s);
+        ASSERT_EQ(box->Top(), -s);
+        if (!screen) {
+          EXPECT_EQ(PendingOnScreen(), "") << "at " << s;
+          EXPECT_EQ(ShownRowsAgainstTwin(), "") << "at " << s;
+        } else if (GetParam() == 1.0 || n % 12 == 0 || s == last) {
+          EXPECT_EQ(ScreenAgainstTwin(), "") << "at " << s;
+        }
+        if (s == last) break;
       }
-      if (s == last) break;
     }
     ScrollBoth(rest);
   }
 
-  // Checks after a pass made at the current scroll position: either the
-  // buffer first (every pending row drawn on that read) and then the screen,
-  // or the screen first (the rows drawn as they scroll into view).
-  void CheckPass(bool bufferFirst) {
+  // The ways a pass's pending rows get drawn.
+  enum class TFirstRead { Buffer, Scrolling, Screen };
+
+  // Checks after a pass made at the current scroll position, first read as
+  // given: the buffer (every pending row drawn on that read), scrolling (the
+  // rows drawn as they come into view) or the screen (a backend reading the
+  // whole surface).
+  void CheckPass(TFirstRead first) {
     const int at = bar->VertScrollBar().Position();
     EXPECT_EQ(PendingOnScreen(), "");
+    EXPECT_EQ(ShownRowsAgainstTwin(), "") << "where the pass was made";
     MarkUndrawn();
-    EXPECT_EQ(ScreenAgainstTwin(), "") << "where the pass was made";
-    if (bufferFirst) {
+    if (first == TFirstRead::Buffer) {
       EXPECT_EQ(BufferAgainstTwin(), "");
+      EXPECT_FALSE(box->HasPendingRows());
+    } else if (first == TFirstRead::Screen) {
+      EXPECT_EQ(ScreenAgainstTwin(), "") << "where the pass was made";
       EXPECT_FALSE(box->HasPendingRows());
     }
     CheckEveryScrollPosition(at);
     EXPECT_EQ(BufferAgainstTwin(), "");
   }
+  void CheckPass(int step) { CheckPass(static_cast<TFirstRead>(step % 3)); }
 
   std::unique_ptr<kyplat::TForm> twinForm;
   TKyBar* twin = nullptr;
@@ -196,7 +208,7 @@ TEST_P(VisibleRenderTest, EveryFrameOfAGroupOpeningAndClosingShowsAtEveryScrollP
   Both([](TKyBar& b) { b.Repaint(); });
   EXPECT_TRUE(box->HasPendingRows()) << "a pass draws only the rows on screen";
   EXPECT_FALSE(twin->PaintBox()->HasPendingRows());
-  CheckPass(false);
+  CheckPass(TFirstRead::Scrolling);
   for (const bool open : {false, true}) {
     Both([](TKyBar& b) { b.Groups().Items(1)->Toggle(); });
     ASSERT_EQ(bar->Groups().Items(1)->State(), open ? gsExpanding : gsCollapsing);
@@ -206,7 +218,7 @@ TEST_P(VisibleRenderTest, EveryFrameOfAGroupOpeningAndClosingShowsAtEveryScrollP
       ScrollBoth(pass());
       // One tick of both (their timers fall due together).
       backend.Advance(30);
-      CheckPass(frames % 2 == 0);
+      CheckPass(frames);
     }
   }
   EXPECT_EQ(bar->Groups().Items(1)->State(), gsExpanded);
@@ -220,7 +232,7 @@ TEST_P(VisibleRenderTest, AWidthChangeShowsAtEveryScrollPositionWhatAFullRenderS
     ScrollBoth((++step * 131) % (LastPosition() + 1));
     Both([width](TKyBar& b) { b.SetWidth(width); });
     ASSERT_EQ(twin->ContentHeight(), bar->ContentHeight());
-    CheckPass(step % 2 == 0);
+    CheckPass(step);
   }
 }
 
@@ -288,11 +300,11 @@ TEST_P(VisibleRenderTest, AChangeBetweenThePassAndAReadShowsWhatAFullRenderShows
     ASSERT_TRUE(box->HasPendingRows());
     MarkUndrawn();
     Both([&](TKyBar& b) { c.change(*this, b); });
-    CheckPass(step % 2 == 0);
+    CheckPass(step);
     if (bar->Updating()) Both([](TKyBar& b) { b.EndUpdate(); });
     // And the next render of the new state.
     Both([](TKyBar& b) { b.Repaint(); });
-    CheckPass(step % 2 != 0);
+    CheckPass(step + 1);
   }
 }
 
