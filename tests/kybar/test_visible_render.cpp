@@ -57,6 +57,13 @@ class VisibleRenderTest : public ItemsTest, public ::testing::WithParamInterface
       b.Repaint();
     });
     box = bar->PaintBox();
+    // Every pass of the bar leaves its pending rows in kUndrawn.
+    const TPaintBufferEvent inner = box->OnPaintBuffer();
+    box->SetOnPaintBuffer([this, inner](kyplat::TObject* sender, TBitmap* bitmap) {
+      inner(sender, bitmap);
+      MarkUndrawn();
+    });
+    box->SetHandlerFillsBuffer(true);
     EXPECT_GT(bar->ContentHeight(), 3 * bar->Scaled(kBarHeight));
   }
   ~VisibleRenderTest() override { twinForm.reset(); }  // before the image list goes
@@ -89,7 +96,8 @@ class VisibleRenderTest : public ItemsTest, public ::testing::WithParamInterface
     Both([position](TKyBar& b) { b.VertScrollBar().SetPosition(position); });
   }
 
-  // Paints the rows the bar left pending in kUndrawn.
+  // Paints the rows the bar left pending in kUndrawn (after every pass, and
+  // again before the first read).
   void MarkUndrawn() {
     TBitmap& buffer = *box->DrawingBuffer();
     for (const auto& [top, bottom] : box->PendingRows())
@@ -319,7 +327,11 @@ TEST_P(VisibleRenderTest, EveryUnfoldFrameAfterAPassShowsAtEveryScrollPositionWh
     if (k > 1) backend.Advance(30);
     ASSERT_EQ(bar->ShowStep(), k);
     ASSERT_EQ(box->Effect(), k < 10);
+    EXPECT_EQ(ScreenAgainstTwin(), "") << "where the pass was made";
     CheckEveryScrollPosition(LastPosition() / 2);
+    // The next frame after a pass that leaves rows pending.
+    Both([](TKyBar& b) { b.PaintBox()->Repaint(); });
+    EXPECT_EQ(ScreenAgainstTwin(), "") << "after a pass";
   }
   EXPECT_EQ(BufferAgainstTwin(), "");
 }
