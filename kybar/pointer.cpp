@@ -21,7 +21,6 @@
 // release renders the whole bar.
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -86,14 +85,8 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
   const int top = group->HeaderRect().Top - Scaled(kBandTop);
   int y = top;
   kyplat::TBitmap& buffer = *FPaintBox->DrawingBuffer();
-  // Rows of the group that the last pass left pending are drawn first (the
-  // background between its pieces is the pass's).
-  FPaintBox->CompleteRows(top, static_cast<int>(std::clamp<std::int64_t>(
-                                   std::max<std::int64_t>({std::int64_t{top} + Scaled(kHeaderHeight),
-                                                           std::int64_t{group->BodyRect().Top} +
-                                                               group->VisibleHeight(),
-                                                           group->BodyRect().Bottom}),
-                                   INT_MIN, INT_MAX)));
+  // Rows of the group that the last pass left pending stay so: they are
+  // drawn, with the state this paint shows, when they are needed.
   group->Paint(buffer, x, y);
   // The group draws inside its header slot and its visible body only: that
   // is all the next Paint has to show.
