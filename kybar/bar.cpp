@@ -183,24 +183,13 @@ void TKyBar::RenderBuffer(kyplat::TObject* Sender, TBitmap* Bitmap) {
   SyncAccessible();
 }
 
-namespace {
-
-// A group drawn only in the rows [top, bottom).
-void PaintGroupRows(TKyGroup* group, TBitmap& bitmap, int& x, int& y, int top, int bottom) {
-  (void)top;
-  (void)bottom;
-  group->Paint(bitmap, x, y);
-}
-
-}  // namespace
-
 void TKyBar::RenderRows(TBitmap& bitmap, int top, int bottom) {
   kyplat::TCanvas& canvas = bitmap.Canvas();
   canvas.Brush().SetColor(FBackColor);
   canvas.FillRect(kyplat::Intersect(canvas.ClipRect(), kyplat::Rect(0, top, bitmap.Width(), bottom)));
   int x = Scaled(kGroupLeft);
   int y = Scaled(kContentTop);
-  for (int i = 0; i < FGroups->Count(); ++i) PaintGroupRows(FGroups->Items(i), bitmap, x, y, top, bottom);
+  for (int i = 0; i < FGroups->Count(); ++i) FGroups->Items(i)->PaintRows(bitmap, x, y, top, bottom);
 }
 
 void TKyBar::CompleteRows(TBitmap* bitmap, int top, int bottom) {
