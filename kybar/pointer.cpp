@@ -106,7 +106,7 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
 void TKyBar::RepaintGroupRows(TKyGroup* group, int top, int bottom) {
   int x = group->HeaderRect().Left;
   int y = group->HeaderRect().Top - Scaled(kBandTop);
-  kyplat::TBitmap& buffer = *FPaintBox->Buffer();
+  kyplat::TBitmap& buffer = *FPaintBox->DrawingBuffer();
   group->PaintRows(buffer, x, y, top, bottom);
   const kyplat::TRect& band = group->HeaderRect();
   FPaintBox->BufferChanged(kyplat::Intersect(
@@ -189,7 +189,7 @@ void TKyBar::ShowItemChange(TKyCustomItem* item) {
     int x = group->BodyRect().Left;
     int y = top;
     int width = group->Width();
-    item->Measure(*FPaintBox->Buffer(), x, y, width);
+    item->Measure(*FPaintBox->DrawingBuffer(), x, y, width);
     rows = y == bottom;
   }
   if (rows) {
