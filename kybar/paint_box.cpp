@@ -59,8 +59,7 @@ void TFlickerFreePaintBox::RenewBuffer() {
   TBitmap& buffer = *SurfaceBitmap();
   // A size the bitmap cannot hold raises before anything changed: the old,
   // still valid buffer stays.
-  ReleaseBeforeGrowth(BufferWidth(), BufferHeight());
-  buffer.SetSize(BufferWidth(), BufferHeight());
+  SizeBuffer(BufferWidth(), BufferHeight());
   if (buffer.PixelFormat() != TPixelFormat::pf24bit) buffer.SetPixelFormat(TPixelFormat::pf24bit);
   buffer.Canvas().Reset();
   buffer.Canvas().Brush().SetColor(Color());
@@ -69,23 +68,23 @@ void TFlickerFreePaintBox::RenewBuffer() {
 }
 
 // A buffer is drawn anew whole after every size change (Resize marks it
-// dirty), so one that grows lets go of its old storage first: the old and the
-// new never live side by side. A size the bitmap cannot hold keeps the old.
-void TFlickerFreePaintBox::ReleaseBeforeGrowth(int width, int height) {
-  if (FPainting || width <= 0 || height <= 0 || width > kyplat::kMaxBitmapSide ||
-      height > kyplat::kMaxBitmapSide)
-    return;
+// dirty), so one of a new size gets new storage with nothing of the old
+// copied and nothing filled: the cost does not follow the size, and the old
+// and the new storage never live side by side. Until a render draws it, the
+// new buffer owes the fill of a new buffer (Color), which a read gets first.
+// A size the bitmap cannot hold raises and keeps the old.
+void TFlickerFreePaintBox::SizeBuffer(int width, int height) {
   TBitmap& buffer = *SurfaceBitmap();
-  const std::size_t stride = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
-  const std::size_t bytes = stride * static_cast<std::size_t>(height);
-  const std::size_t old =
-      static_cast<std::size_t>(buffer.Stride()) * static_cast<std::size_t>(buffer.Height());
-  if (bytes > old && bytes <= kyplat::kMaxBitmapBytes) buffer.ReleasePixels();
+  if (std::max(width, 0) == buffer.Width() && std::max(height, 0) == buffer.Height()) return;
+  buffer.SetSizeUndefined(width, height);
+  FFillOwed = true;
+  FPending.clear();
+  FDirty = true;
 }
 
 void TFlickerFreePaintBox::SizeChanged() {
   // At another scale the buffer is not the control's size: Resize sizes it.
-  if (FScaleQuarters == 4) ReleaseBeforeGrowth(Width(), Height());
+  if (!FPainting && FScaleQuarters == 4) SizeBuffer(Width(), Height());
   HoldSurfaceSize(FPainting || FScaleQuarters != 4);
   TCustomControl::SizeChanged();
   HoldSurfaceSize(false);
@@ -116,7 +115,20 @@ void TFlickerFreePaintBox::LeavePendingOutside(int top, int bottom) {
 }
 
 kyplat::TRect TFlickerFreePaintBox::DrawPending(int top, int bottom) {
-  if (FCompleting || FPending.empty() || top >= bottom || !FOnCompleteRows) return {};
+  if (FCompleting) return {};
+  if (FFillOwed) {
+    // A new buffer not rendered yet: it is all the fill (nothing is pending
+    // beside it).
+    FFillOwed = false;
+    TBitmap& buffer = *SurfaceBitmap();
+    kyplat::TCanvas& canvas = buffer.Canvas();
+    const kyplat::TBrush brush = canvas.Brush();
+    canvas.Brush().SetColor(Color());
+    canvas.FillRect(kyplat::Rect(0, 0, buffer.Width(), buffer.Height()));
+    canvas.Brush() = brush;
+    return kyplat::Rect(0, 0, buffer.Width(), buffer.Height());
+  }
+  if (FPending.empty() || top >= bottom || !FOnCompleteRows) return {};
   std::vector<std::pair<int, int>> draw;
   std::vector<std::pair<int, int>> rest;
   for (const auto& [from, to] : FPending) {
@@ -177,6 +189,7 @@ void TFlickerFreePaintBox::FillBuffer() {
 void TFlickerFreePaintBox::Repaint() {
   // A new render: the handler says what it leaves pending.
   FPending.clear();
+  FFillOwed = false;
   // There is no form designer, so the design-mode branch never applies.
   if (!(FOnPaintBuffer && FHandlerFills)) FillBuffer();
   if (FOnPaintBuffer) {

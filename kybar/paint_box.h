@@ -160,8 +160,8 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   // The buffer as a new one: the control's size, 24 bits, a fresh canvas
   // whose brush has the colour Color.
   void RenewBuffer();
-  // Frees the buffer's storage when a buffer of this size needs more.
-  void ReleaseBeforeGrowth(int width, int height);
+  // The buffer at a new size, its storage new and undrawn (FFillOwed).
+  void SizeBuffer(int width, int height);
 
   // Draws the pending pieces in [top, bottom); the rows drawn, as their
   // hull (empty: none).
@@ -171,6 +171,9 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   TCompleteRowsEvent FOnCompleteRows;
   std::vector<std::pair<int, int>> FPending;
   bool FCompleting = false;
+  // The buffer was sized anew and not rendered since: its pixels are
+  // undefined, owed the fill of a new buffer.
+  bool FFillOwed = false;
   bool FHandlerFills = false;
   // The effect frame shown instead of the buffer while the effect is on.
   std::unique_ptr<kyplat::TBitmap> FFrame;

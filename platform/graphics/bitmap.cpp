@@ -170,6 +170,19 @@ void TBitmap::ReleasePixels() {
   FStride = ComputeLayout(0, 0, FFormat).Stride;
 }
 
+void TBitmap::SetSizeUndefined(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == FWidth && height == FHeight) return;
+  const TLayout layout = ComputeLayout(width, height, FFormat);
+  decltype(FPixels)().swap(FPixels);
+  // The allocator leaves the bytes as they come.
+  FPixels.resize(layout.Bytes);
+  FWidth = width;
+  FHeight = height;
+  FStride = layout.Stride;
+}
+
 void TBitmap::Reallocate(int width, int height, TPixelFormat format) {
   const TLayout layout = ComputeLayout(std::max(width, 0), std::max(height, 0), format);
   FPixels.assign(layout.Bytes, 0);

@@ -87,6 +87,13 @@ class TBitmap {
   // canvas kept. For a bitmap about to be sized and drawn anew whole, so that
   // the new storage does not have to live beside the old one.
   void ReleasePixels();
+  // Sizes the bitmap with new storage whose pixels (padding included) are
+  // undefined: nothing of the old picture is kept and nothing is filled, so
+  // the cost does not grow with the size. For a bitmap that is drawn before
+  // anything reads it. The old storage is let go first; a size the bitmap
+  // cannot hold raises as SetSize does and leaves the bitmap as it was. The
+  // same size again changes nothing.
+  void SetSizeUndefined(int width, int height);
 
   TPixelFormat PixelFormat() const { return FFormat; }
   // 24 -> 8 goes through the halftone palette (nearest colour, lowest index on

@@ -357,6 +357,34 @@ TEST_F(PaintBoxTest, AbsurdEffectParametersGiveDefinedFrames) {
   }
 }
 
+TEST_F(PaintBoxTest, ABufferReadAfterASizeChangeBeforeItsRenderHoldsTheNewBuffersFill) {
+  // A buffer of a new size is not filled when it is made (it is drawn anew
+  // before it shows): read before that, by the program or a backend, it
+  // is the fill of a new buffer, never what its storage held.
+  const TColor back = RGB(10, 200, 40);
+  TProbeBox& box = MakeBox(20, 10, back);
+  painter = PaintPattern;
+  box.Paint();
+  for (const bool backendFirst : {false, true}) {
+    box.SetBounds(0, 0, backendFirst ? 31 : 24, 13);
+    box.Resize();
+    ASSERT_TRUE(box.Dirty());
+    const int rendersBefore = renders;
+    const kyplat::TRect whole = Rect(0, 0, box.Width(), 13);
+    if (backendFirst) {
+      // What the backend holds, read before the paint message comes.
+      const TBitmap* shown = backend.PeerOf(box)->Presented();
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(FirstOther(*shown, whole, back), "");
+    }
+    EXPECT_EQ(FirstOther(*box.Buffer(), whole, back), "");
+    EXPECT_EQ(renders, rendersBefore);
+    box.Paint();
+    EXPECT_EQ(renders, rendersBefore + 1);
+    EXPECT_EQ(At(*box.Buffer(), 0, 0), Pattern(0));
+  }
+}
+
 TEST_F(PaintBoxTest, ResizeWhilePaintingLeavesBufferAndDirtyMarkAlone) {
   TProbeBox& box = MakeBox(20, 10);
   box.Paint();

@@ -91,6 +91,32 @@ TEST(Bitmap, ReleasePixelsEmptiesTheBitmapAndTheNextSizeIsFilledWhole) {
   }
 }
 
+TEST(Bitmap, SetSizeUndefinedGivesTheSizeAndNewStorageAndKeepsTheBitmapOnASizeItCannotHold) {
+  for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf8bit}) {
+    TBitmap bmp(6, 3, format);
+    bmp.SetSizeUndefined(9, 4);
+    EXPECT_EQ(bmp.Width(), 9);
+    EXPECT_EQ(bmp.Height(), 4);
+    EXPECT_EQ(bmp.PixelFormat(), format);
+    EXPECT_EQ(bmp.Stride(), format == TPixelFormat::pf24bit ? 28 : 12);
+    // Every row is there to be drawn.
+    bmp.Canvas().Brush().SetColor(clRed);
+    bmp.Canvas().FillRect(Rect(0, 0, 9, 4));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 9; ++x) EXPECT_EQ(bmp.Canvas().Pixel(x, y), clRed) << x << "," << y;
+    // The same size again changes nothing; negative sizes count as 0.
+    bmp.SetSizeUndefined(9, 4);
+    EXPECT_EQ(bmp.Canvas().Pixel(8, 3), clRed);
+    EXPECT_THROW(bmp.SetSizeUndefined(kMaxBitmapSide + 1, 1), EInvalidGraphic);
+    EXPECT_EQ(bmp.Width(), 9);
+    EXPECT_EQ(bmp.Height(), 4);
+    EXPECT_EQ(bmp.Canvas().Pixel(8, 3), clRed);
+    bmp.SetSizeUndefined(-3, 2);
+    EXPECT_TRUE(bmp.Empty());
+    EXPECT_EQ(bmp.Height(), 2);
+  }
+}
+
 TEST(Bitmap, ChainedSizeChangesMoveTheKeptRowsAndFillEveryNewByteOnce) {
   // The rows move inside the same storage: shorter rows towards the front,
   // longer ones towards the back. After each step the pixels that every size
