@@ -3,6 +3,7 @@
 // not painted at all, and what the widget shows afterwards is the buffer
 // pixel for pixel.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPixmap>
@@ -160,6 +161,60 @@ TEST_F(QtBarPresentTest, TheWindowShowsTheBufferAndTheScrollBarAfterEachStep) {
         }
         ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << step.What << ": " << x << "," << y;
       }
+  }
+}
+
+// A pass draws only the rows the bar shows; the rest are drawn when Qt
+// paints them. Whatever the widgets show, at any scroll position after a
+// pass made at another one, is the full render (the buffer as Buffer()
+// gives it, every pending row drawn).
+TEST_F(QtBarPresentTest, RowsAPassLeftUndrawnAreDrawnWhenQtPaintsThem) {
+  kybar::TFlickerFreePaintBox& box = *bar->PaintBox();
+  QWidget& barWidget = WidgetOf(*bar);
+  const int last = bar->VertScrollBar().MaxPosition();
+  ASSERT_GT(last, 50);
+  const auto undrawn = [&box] {
+    TBitmap& buffer = *box.DrawingBuffer();
+    for (const auto& [top, bottom] : box.PendingRows())
+      for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < buffer.Width(); ++x) {
+          std::uint8_t* p = buffer.ScanLine(y) + 3 * x;
+          p[0] = 0xFF, p[1] = 0x00, p[2] = 0xFF;
+        }
+  };
+  for (const int pass : {0, last / 2, last}) {
+    for (const int shown : {last, 0, last / 3}) {
+      SCOPED_TRACE("pass at " + std::to_string(pass) + ", shown at " + std::to_string(shown));
+      bar->VertScrollBar().SetPosition(pass);
+      bar->Repaint();
+      ASSERT_TRUE(box.HasPendingRows());
+      undrawn();
+      bar->VertScrollBar().SetPosition(shown);
+      model::Flush();
+      QApplication::processEvents();
+      const QImage seen = Grab(barWidget);
+      const TBitmap& buffer = *box.Buffer();
+      const int s = bar->VertScrollBar().Position();
+      for (int y = 0; y < bar->ClientHeight(); ++y) {
+        const std::uint8_t* row = buffer.ScanLine(s + y);
+        for (int x = 0; x < bar->ClientWidth(); ++x) {
+          const QRgb want = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+          ASSERT_EQ(seen.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+        }
+      }
+    }
+  }
+  // The paint box's widget painted whole (every row read at once).
+  bar->Repaint();
+  undrawn();
+  const QImage whole = Grab(WidgetOf(box));
+  const TBitmap& buffer = *box.Buffer();
+  for (int y = 0; y < buffer.Height(); ++y) {
+    const std::uint8_t* row = buffer.ScanLine(y);
+    for (int x = 0; x < std::min(whole.width(), buffer.Width()); ++x) {
+      const QRgb want = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+      ASSERT_EQ(whole.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+    }
   }
 }
 
