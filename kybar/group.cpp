@@ -85,8 +85,12 @@ const kyplat::TBitmap* TKyGroup::BackgroundForScale() const {
 
 void TKyGroup::AppendItem(std::unique_ptr<TKyCustomItem> item) {
   if (!item) return;
+  // The item shows with the next render: rows a pass left pending are drawn
+  // without it, and a change elsewhere renders everything.
+  FBar->PictureChanging();
   FItems.push_back(std::move(item));
   ForgetGeometry();
+  FBar->PictureStale();
   FBar->AccessibleListsChanged();
 }
 

@@ -29,7 +29,11 @@ TKyBar* TKyCustomItem::Bar() const { return FGroup != nullptr ? FGroup->Bar() : 
 void TKyCustomItem::SetVisible(bool value) {
   PictureChanging();
   FVisible = value;
-  if (TKyBar* bar = Bar()) bar->AccessibleListsChanged();
+  // Shown or hidden with the next render (a change elsewhere renders it all).
+  if (TKyBar* bar = Bar()) {
+    bar->PictureStale();
+    bar->AccessibleListsChanged();
+  }
 }
 
 int TKyCustomItem::Scaled(int n) const {

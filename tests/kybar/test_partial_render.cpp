@@ -109,6 +109,12 @@ TEST_F(PartialRenderTest, AnItemChangePaintsOnlyItsGroupWhileItsLayoutStandsAndA
          g1->SetBackground(mark.get());
        },
        [this] { Box(g0, 1)->SetChecked(true); }, false, 0},
+      // An item added shows with the next render, which the change elsewhere
+      // then is.
+      {"an item added unshown", [this] { g1->AddLine("Added", kyplat::clBtnText, {}, false); },
+       [this] { Box(g0, 2)->SetChecked(true); }, false, 0},
+      {"an item hidden unshown", [this] { g1->Items()[0]->SetVisible(false); },
+       [this] { Box(g0, 2)->SetChecked(false); }, false, 0},
       {"collapsed group", [this] {
          bar->SetAnimate(false);
          g0->Toggle();
