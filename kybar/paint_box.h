@@ -96,6 +96,13 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
     self->CompletePending();
     return self->SurfaceBitmap();
   }
+  // The control's surface and its canvas are the buffer: read through the
+  // paint box they are the whole render too.
+  const kyplat::TBitmap* Surface() const { return Buffer(); }
+  kyplat::TCanvas& Canvas() {
+    CompletePending();
+    return TCustomControl::Canvas();
+  }
   // The buffer as it is, pending rows left undrawn: for the owner's own
   // measuring and drawing.
   kyplat::TBitmap* DrawingBuffer() const {

@@ -123,8 +123,13 @@ class VisibleRenderTest : public ItemsTest, public ::testing::WithParamInterface
     return FirstDifference(*screen, *other, screen->Width(), screen->Height());
   }
 
-  std::string BufferAgainstTwin() {
-    const TBitmap& a = *box->Buffer();
+  // The buffer as the program reads it: through Buffer(), or the paint
+  // box's surface or canvas (each draws every pending row first).
+  enum class TAccessor { Buffer, Surface, Canvas };
+  std::string BufferAgainstTwin(TAccessor accessor = TAccessor::Buffer) {
+    const TBitmap& a = accessor == TAccessor::Buffer    ? *box->Buffer()
+                       : accessor == TAccessor::Surface ? *box->Surface()
+                                                        : box->Canvas().Bitmap();
     const TBitmap& b = *twin->PaintBox()->Buffer();
     if (a.Width() != b.Width() || a.Height() != b.Height()) return "size";
     return FirstDifference(a, b, a.Width(), a.Height());
@@ -184,7 +189,7 @@ class VisibleRenderTest : public ItemsTest, public ::testing::WithParamInterface
     EXPECT_EQ(ShownRowsAgainstTwin(), "") << "where the pass was made";
     MarkUndrawn();
     if (first == TFirstRead::Buffer) {
-      EXPECT_EQ(BufferAgainstTwin(), "");
+      EXPECT_EQ(BufferAgainstTwin(static_cast<TAccessor>(at % 3)), "");
       EXPECT_FALSE(box->HasPendingRows());
     } else if (first == TFirstRead::Screen) {
       EXPECT_EQ(ScreenAgainstTwin(), "") << "where the pass was made";
