@@ -34,6 +34,7 @@
 namespace kybar {
 
 struct TGroupGeometryMemo;
+struct TGroupMeasureMemo;
 struct TMemoCanvas;
 
 class TKyGroup : public TKyBarObject {
@@ -189,6 +190,11 @@ class TKyGroup : public TKyBarObject {
   std::string AccessibleName() const override { return FCaption; }
   TKyAccessibleState AccessibleState() const override;
 
+  // Drops what the group remembers of its last measure and paint
+  // (group_memo_p.h): the next ones lay every item out. The library calls it
+  // when the item list changes; nothing else needs to.
+  void ForgetGeometry();
+
  private:
   friend class TKyBar;
 
@@ -217,8 +223,10 @@ class TKyGroup : public TKyBarObject {
   void RememberPaint(const kyplat::TCanvas& canvas, const TMemoCanvas& entry, int x, int y0, int y);
   // The remembered paint's results moved to y.
   void ApplyMemo(kyplat::TCanvas& canvas, int& y);
-  // The item list changed: nothing remembered holds.
-  void ForgetGeometry();
+  // Measures the visible items from the body's top (running, paddings
+  // included) on the canvas, or takes the remembered measure when its inputs
+  // hold (group_memo_p.h); x as the items leave it.
+  int MeasureItems(kyplat::TBitmap& bitmap, int& x, int top);
 
   int FSpeed = 0;
   int FMaxSpeed = 0;
@@ -241,6 +249,8 @@ class TKyGroup : public TKyBarObject {
   int FPaintedBody = -1;
   // The last paint's results with their inputs (group_memo_p.h).
   std::shared_ptr<TGroupGeometryMemo> FMemo;
+  // The last measure of the items with its inputs.
+  std::shared_ptr<TGroupMeasureMemo> FMeasureMemo;
 };
 
 // The bar's groups, owned, in top-to-bottom order.

@@ -73,4 +73,31 @@ struct TGroupGeometryMemo {
   TMemoCanvas Exit;
 };
 
+// What a group's measure of its items gave, with everything that measure
+// depends on: a group measured again with the same inputs, only moved up or
+// down (a group opening above it, a tick), takes the same body height
+// without measuring its items again.
+struct TGroupMeasureMemo {
+  // Inputs besides the items' (kept in Items) and the entry canvas.
+  int X = 0;
+  int Width = 0;
+  int Quarters = 0;
+  const kyplat::TObject* Hot = nullptr;
+  bool ItemIcons = false;
+  int IconWidth = 0;
+  int IconHeight = 0;
+  std::uint64_t EngineGeneration = 0;
+  kyplat::TTextEncoding Encoding = kyplat::TTextEncoding::Windows1252;
+  // Of the canvas, measuring reads only the font's face, height and style,
+  // and changes only its style.
+  std::string FontName;
+  int FontHeight = 0;
+  kyplat::TFontStyles EntryStyle;
+  std::vector<TGroupGeometryMemo::TItem> Items;
+  // Results.
+  int ExitX = 0;
+  int Body = 0;  // the running position less the body's top, paddings in
+  kyplat::TFontStyles ExitStyle;
+};
+
 }  // namespace kybar

@@ -167,11 +167,7 @@ void DrawPlainHeader(TBitmap& bitmap, int x, int y, int width, bool special, boo
 void TKyGroup::Measure(TBitmap& bitmap, int& x, int& y) {
   if (FBar->Updating()) return;
   y = AddSat(y, FBar->Scaled(kHeaderHeight));
-  int running = AddSat(y, FBar->Scaled(kBodyPadding));
-  for (const auto& item : FItems) {
-    if (item->Visible()) item->Measure(bitmap, x, running, FWidth);
-  }
-  running = AddSat(running, FBar->Scaled(kBodyPadding));
+  const int running = MeasureItems(bitmap, x, y);
   FFullHeight = ClampToInt(std::int64_t{running} - y);
   if (FFullHeight < FVisibleHeight || FState == gsExpanded) FVisibleHeight = FFullHeight;
   // An opening group already holds its whole body in the layout; a closing
@@ -212,7 +208,10 @@ TColor TKyGroup::HeaderColor(bool hot) const {
 
 void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) { PaintRows(bitmap, x, y, INT_MIN, INT_MAX); }
 
-void TKyGroup::ForgetGeometry() { FMemo.reset(); }
+void TKyGroup::ForgetGeometry() {
+  FMemo.reset();
+  FMeasureMemo.reset();
+}
 
 namespace {
 
@@ -416,6 +415,99 @@ void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
   canvas.SetStretchMode(m.Exit.Stretch);
   canvas.MoveTo(m.Exit.PenX, static_cast<int>(m.Exit.PenRow + y));
   y += m.Advance;
+}
+
+int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
+  TCanvas& canvas = bitmap.Canvas();
+  const kyplat::TImageList* icons = FBar->ItemIconsForScale();
+  const auto inputsHold = [&](const TGroupMeasureMemo& m) {
+    if (!Near(top) || m.X != x || m.Width != FWidth || m.Quarters != FBar->ScaleQuarters() ||
+        m.Hot != FBar->Hot() || m.ItemIcons != (icons != nullptr) ||
+        (icons != nullptr && (m.IconWidth != icons->Width() || m.IconHeight != icons->Height())) ||
+        m.EngineGeneration != kyplat::FontEngineGeneration() ||
+        m.Encoding != kyplat::TextEncoding() || m.Items.size() != FItems.size() ||
+        canvas.Font().Name() != m.FontName || canvas.Font().Height() != m.FontHeight ||
+        canvas.Font().Style() != m.EntryStyle)
+      return false;
+    TGroupGeometryMemo::TItem now;
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+      const TGroupGeometryMemo::TItem& was = m.Items[i];
+      if (was.Item != FItems[i].get()) return false;
+      now.Kind = was.Kind;
+      ItemInputs(*FItems[i], now);
+      if (now.Visible != was.Visible || now.Checked != was.Checked ||
+          now.HasPicture != was.HasPicture || now.PictureWidth != was.PictureWidth ||
+          now.PictureHeight != was.PictureHeight)
+        return false;
+    }
+    return true;
+  };
+  if (FMeasureMemo != nullptr && inputsHold(*FMeasureMemo)) {
+    const TGroupMeasureMemo& m = *FMeasureMemo;
+    // Both measures lie within kMemoReach of 0: no sum here reaches an end.
+    canvas.Font().SetStyle(m.ExitStyle);
+    x = m.ExitX;
+    return top + m.Body;
+  }
+
+  const kyplat::TFontStyles entryStyle = canvas.Font().Style();
+  const int x0 = x;
+  int running = AddSat(top, FBar->Scaled(kBodyPadding));
+  for (const auto& item : FItems) {
+    if (item->Visible()) item->Measure(bitmap, x, running, FWidth);
+  }
+  running = AddSat(running, FBar->Scaled(kBodyPadding));
+
+  // Remembered only for the library's own kinds (whose measure follows the
+  // inputs above) and away from the ends of the int range.
+  if (!(Near(top) && Near(running) && Near(x0) && Near(x))) {
+    FMeasureMemo.reset();
+    return running;
+  }
+  if (FMeasureMemo == nullptr) FMeasureMemo = std::make_shared<TGroupMeasureMemo>();
+  // Written in place: the list keeps its storage from one measure to the next.
+  std::vector<TGroupGeometryMemo::TItem>& items = FMeasureMemo->Items;
+  items.resize(FItems.size());
+  bool remember = true;
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    const std::type_info& kind = typeid(*FItems[i]);
+    TGroupGeometryMemo::TItem& r = items[i];
+    if (kind == typeid(TKyMenuItem)) {
+      r.Kind = TMemoKind::Menu;
+    } else if (kind == typeid(TKyCheckBox)) {
+      r.Kind = TMemoKind::Check;
+    } else if (kind == typeid(TKyBmp)) {
+      r.Kind = TMemoKind::Picture;
+    } else if (kind == typeid(TKyLine) || kind == typeid(TKyProgressBar) ||
+               kind == typeid(TKyCustomItem)) {
+      r.Kind = TMemoKind::Other;
+    } else {
+      remember = false;
+      break;
+    }
+    ItemInputs(*FItems[i], r);
+  }
+  if (!remember) {
+    FMeasureMemo.reset();
+    return running;
+  }
+  TGroupMeasureMemo& m = *FMeasureMemo;
+  m.X = x0;
+  m.Width = FWidth;
+  m.Quarters = FBar->ScaleQuarters();
+  m.Hot = FBar->Hot();
+  m.ItemIcons = icons != nullptr;
+  m.IconWidth = icons != nullptr ? icons->Width() : 0;
+  m.IconHeight = icons != nullptr ? icons->Height() : 0;
+  m.EngineGeneration = kyplat::FontEngineGeneration();
+  m.Encoding = kyplat::TextEncoding();
+  m.FontName = canvas.Font().Name();
+  m.FontHeight = canvas.Font().Height();
+  m.EntryStyle = entryStyle;
+  m.ExitX = x;
+  m.Body = running - top;
+  m.ExitStyle = canvas.Font().Style();
+  return running;
 }
 
 void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandBottom) {
