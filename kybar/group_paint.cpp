@@ -470,7 +470,8 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   items.resize(FItems.size());
   bool remember = true;
   for (std::size_t i = 0; i < FItems.size(); ++i) {
-    const std::type_info& kind = typeid(*FItems[i]);
+    const TKyCustomItem& item = *FItems[i];
+    const std::type_info& kind = typeid(item);
     TGroupGeometryMemo::TItem& r = items[i];
     if (kind == typeid(TKyMenuItem)) {
       r.Kind = TMemoKind::Menu;
@@ -485,7 +486,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
       remember = false;
       break;
     }
-    ItemInputs(*FItems[i], r);
+    ItemInputs(item, r);
   }
   if (!remember) {
     FMeasureMemo.reset();
