@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/int_math.h"
 #include "kybar/metrics.h"
@@ -31,12 +32,17 @@ std::unique_ptr<TKyLine> TKyLine::CreateLine(TKyGroup* group, std::string text,
 
 bool TKyLine::FollowedByOtherKind() const {
   const TKyGroup::TItemList& items = Group()->Items();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].get() != this) continue;
-    if (i + 1 == items.size()) return false;
-    return dynamic_cast<const TKyLine*>(items[i + 1].get()) == nullptr;
+  // Where this line was found last, tried first: a pass over a long run of
+  // lines stays linear.
+  std::size_t i = FIndexHint;
+  if (i >= items.size() || items[i].get() != this) {
+    for (i = 0; i < items.size() && items[i].get() != this; ++i) {
+    }
+    if (i == items.size()) return false;  // not in the list (yet): no neighbour
+    FIndexHint = i;
   }
-  return false;  // not in the list (yet): no neighbour
+  if (i + 1 == items.size()) return false;
+  return dynamic_cast<const TKyLine*>(items[i + 1].get()) == nullptr;
 }
 
 // The running y and the text's left edge are held at the ends of the int
@@ -51,28 +57,31 @@ void TKyLine::Show(kyplat::TCanvas& canvas, int left, int y, std::string_view li
 }
 
 int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) const {
-  const int limit = AddSat(Group()->Width(), -Scaled(kWrapMargin));
-  const int left = AddSat(x, Scaled(kItemLeft));
+  const TKyBar* bar = Bar();
+  const int q = bar != nullptr ? bar->ScaleQuarters() : 4;
+  const auto S = [q](int n) { return ScaleLength(n, q); };
+  const int limit = AddSat(Group()->Width(), -S(kWrapMargin));
+  const int left = AddSat(x, S(kItemLeft));
   const int y0 = y;
   if (FWordWrap) {
     // The lines as TakeLine cuts them (the same layout again is a lookup).
     const TWrappedText& wrap = WrapText(canvas, FText, limit, &FWrapMemo);
-    const std::int64_t lineHeight = std::int64_t{wrap.Height} + Scaled(kLineSpacing);
+    const std::int64_t lineHeight = std::int64_t{wrap.Height} + S(kLineSpacing);
     std::string scratch;
     for (const TWrappedLine& line : wrap.Lines) {
       if (draw) Show(canvas, left, y, LineText(FText, line, scratch), line.Width, ink);
       y = AddSat(y, lineHeight);
     }
-    y = AddSat(y, Scaled(kLineTrailingGap));
+    y = AddSat(y, S(kLineTrailingGap));
   } else {
-    const std::int64_t lineHeight = std::int64_t{LineTextHeight(canvas)} + Scaled(kLineSpacing);
+    const std::int64_t lineHeight = std::int64_t{LineTextHeight(canvas)} + S(kLineSpacing);
     // One line whatever the text, so counting needs no fitting.
     if (draw) {
       const std::string fitted = FitText(canvas, FText, limit);
       Show(canvas, left, y, fitted, ink ? 0 : canvas.TextWidth(fitted), ink);
     }
     y = AddSat(y, lineHeight);
-    if (FollowedByOtherKind()) y = AddSat(y, Scaled(kLineTrailingGap));
+    if (FollowedByOtherKind()) y = AddSat(y, S(kLineTrailingGap));
   }
   return ClampToInt(std::int64_t{y} - y0);
 }

@@ -11,6 +11,7 @@
 // (after a progress bar, or as the group's first item) and transparently
 // while it is clear (after a menu item or a check box).
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@ class TKyLine : public TKyCustomItem {
   bool FWordWrap = false;
   // Where the text's wraps were found last.
   mutable TWrapMemo FWrapMemo;
+  // Where FollowedByOtherKind found this line in its group's list last.
+  mutable std::size_t FIndexHint = 0;
 };
 
 }  // namespace kybar

@@ -51,18 +51,22 @@ bool TKyMenuItem::IsHot() const {
 // An image list may hold icons of any size up to INT_MAX: the indent is held
 // there.
 TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y) const {
-  const int left = AddSat(x, Scaled(kItemLeft));
+  // The bar is looked up once, the scale taken once (this runs for every
+  // item on every layout pass).
+  const TKyBar* bar = Bar();
+  const int q = bar != nullptr ? bar->ScaleQuarters() : 4;
+  const int left = AddSat(x, ScaleLength(kItemLeft, q));
   if (FGlyph != nullptr) {
     if (target != nullptr) target->Canvas().Draw(left, y, *FGlyph);
-    return {AddSat(FGlyph->Width(), Scaled(kIconSpacing)), FGlyph->Height()};
+    return {AddSat(FGlyph->Width(), ScaleLength(kIconSpacing, q)), FGlyph->Height()};
   }
-  const kyplat::TImageList* icons = Bar() != nullptr ? Bar()->ItemIconsForScale() : nullptr;
+  const kyplat::TImageList* icons = bar != nullptr ? bar->ItemIconsForScale() : nullptr;
   if (FImageIndex != -1 && icons != nullptr) {
     // An index the list does not hold draws nothing but keeps the indent.
     if (target != nullptr) icons->Draw(target->Canvas(), left, y, FImageIndex, true);
-    return {AddSat(icons->Width(), Scaled(kIconSpacing)), icons->Height()};
+    return {AddSat(icons->Width(), ScaleLength(kIconSpacing, q)), icons->Height()};
   }
-  return {Scaled(kNoIconIndent), 0};
+  return {ScaleLength(kNoIconIndent, q), 0};
 }
 
 // x, y and the group's width come from callers, and icons or boxes may be of
@@ -70,23 +74,26 @@ TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y
 // ends of the int range.
 void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int indent,
                                 int rowHeight, bool draw, bool ink) {
+  const TKyBar* bar = Bar();
+  const int q = bar != nullptr ? bar->ScaleQuarters() : 4;
+  const auto S = [q](int n) { return ScaleLength(n, q); };
   const int y0 = y;
   const int textLeft = AddSat(x, indent);
   if (draw) {
-    FItemRect.Left = AddSat(x, Scaled(kItemLeft));
+    FItemRect.Left = AddSat(x, S(kItemLeft));
     FItemRect.Top = y0;
     FItemRect.Right = textLeft;
   }
 
   // The caption's lines as TakeLine cuts them, with their widths (the same
   // layout again is a lookup).
-  const int limit = WrapLimit(Group()->Width(), x, indent, Scaled(kWrapMargin));
+  const int limit = WrapLimit(Group()->Width(), x, indent, S(kWrapMargin));
   const TWrappedText& wrap = WrapText(canvas, FCaption, limit, &FWrapMemo);
   const int textHeight = wrap.Height;
   if (textHeight < rowHeight) y = AddSat(y, (std::int64_t{rowHeight} - textHeight) / 2);
 
   if (draw) canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  const std::int64_t advance = std::int64_t{textHeight} + Scaled(kLineSpacing);
+  const std::int64_t advance = std::int64_t{textHeight} + S(kLineSpacing);
   std::string scratch;
   for (const TWrappedLine& line : wrap.Lines) {
     if (draw) {
@@ -104,7 +111,7 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
   const int bottom = AddSat(y0, rowHeight);
   if (y < bottom) y = bottom;
   if (draw) FItemRect.Bottom = y;
-  y = AddSat(y, Scaled(kMenuItemGap));
+  y = AddSat(y, S(kMenuItemGap));
 }
 
 void TKyMenuItem::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw, bool ink) {

@@ -365,6 +365,49 @@ TEST_F(WrapLayoutTest, AnItemsRememberedWrapFollowsItsCaptionAndTextsLetGo) {
   EXPECT_TRUE(reference == after);
 }
 
+TEST_F(WrapLayoutTest, ASingleLineFindsWhatFollowsItAfterTheListChanges) {
+  // A single-line text line followed by another kind ends with the trailing
+  // gap; each step edits the list, and the group measures as one built so.
+  enum TKind { kLine, kItem };
+  kyplat::TForm& f = MakeForm(800, 600);
+  TKyBar& edited = NewBar(f);
+  TKyGroup* g = edited.Groups().Add("Edited", false);
+  std::vector<TKind> kinds;
+  auto insert = [&](int at, TKind kind) {
+    if (kind == kLine) {
+      g->InsertLine(at, "line", kyplat::clBtnText, {}, false);
+    } else {
+      g->InsertItem(at, "item", "", 1, -1);
+    }
+    kinds.insert(kinds.begin() + at, kind);
+  };
+  auto erase = [&](int at) {
+    g->DeleteItem(at);
+    kinds.erase(kinds.begin() + at);
+  };
+  const std::vector<std::function<void()>> steps = {
+      [&] { insert(0, kLine); },  [&] { insert(1, kItem); }, [&] { insert(0, kLine); },
+      [&] { insert(0, kItem); },  [&] { erase(3); },          [&] { insert(2, kItem); },
+      [&] { erase(0); },          [&] { insert(3, kLine); },  [&] { erase(1); },
+  };
+  for (std::size_t step = 0; step < steps.size(); ++step) {
+    steps[step]();
+    edited.UpdateLayout();
+    TKyBar& built = NewBar(f);
+    TKyGroup* b = built.Groups().Add("Built", false);
+    for (const TKind kind : kinds) {
+      if (kind == kLine) {
+        b->AddLine("line", kyplat::clBtnText, {}, false);
+      } else {
+        b->AddItem("item", "", 1, -1);
+      }
+    }
+    built.UpdateLayout();
+    EXPECT_EQ(g->FullHeight(), b->FullHeight()) << "step " << step;
+    built.Free();
+  }
+}
+
 struct TChange {
   const char* name;
   std::function<void(TKyBar&)> apply;
