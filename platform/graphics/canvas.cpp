@@ -229,6 +229,15 @@ struct TPenWalk {
     }
     const std::uint8_t blue = GetBValue(Rgb), green = GetGValue(Rgb), red = GetRValue(Rgb);
     const i64 count = last - first + 1;
+    if (Pattern.Period == 0 && rows24) {  // the common case: solid, 24 bits
+      for (i64 j = 0; j < count; ++j) {
+        std::uint8_t* p = origin + j * advance;
+        p[0] = blue;
+        p[1] = green;
+        p[2] = red;
+      }
+      return;
+    }
     i64 k = Pattern.Period == 0 ? 0 : (phase + first) % Pattern.Period;
     for (i64 j = 0; j < count; ++j) {
       if (Pattern.Period == 0 || k < Pattern.On) {
