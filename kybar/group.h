@@ -227,6 +227,9 @@ class TKyGroup : public TKyBarObject {
   // included) on the canvas, or takes the remembered measure when its inputs
   // hold (group_memo_p.h); x as the items leave it.
   int MeasureItems(kyplat::TBitmap& bitmap, int& x, int top);
+  // The bar's hot object when it is this group or one of its items, else
+  // nullptr: the hot look this group's paint follows.
+  const kyplat::TObject* HotHere() const;
 
   int FSpeed = 0;
   int FMaxSpeed = 0;

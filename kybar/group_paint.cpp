@@ -213,6 +213,14 @@ void TKyGroup::ForgetGeometry() {
   FMeasureMemo.reset();
 }
 
+const kyplat::TObject* TKyGroup::HotHere() const {
+  // Only the group itself and its own items look hot (a program's kinds,
+  // which might look at other objects, are never remembered).
+  kyplat::TObject* hot = FBar->Hot();
+  const auto* object = dynamic_cast<const TKyBarObject*>(hot);
+  return object != nullptr && object->LookGroup() == this ? hot : nullptr;
+}
+
 namespace {
 
 // Positions this far from the ends of the int range move without any sum
@@ -276,7 +284,7 @@ bool TKyGroup::MemoHolds(const TCanvas& canvas, int x, int y) const {
       m.VisibleHeight != FVisibleHeight || m.FullHeight != FFullHeight ||
       m.ImageIndex != FImageIndex || m.Special != FSpecial || m.Items.size() != FItems.size() ||
       m.Quarters != FBar->ScaleQuarters() || m.Skin != (FBar->FSkin != nullptr) ||
-      m.Hot != FBar->Hot() || m.GroupIcons != (FBar->GroupIcons() != nullptr) ||
+      m.Hot != HotHere() || m.GroupIcons != (FBar->GroupIcons() != nullptr) ||
       m.BarWidth != FBar->Width() || m.EngineGeneration != kyplat::FontEngineGeneration() ||
       m.Encoding != kyplat::TextEncoding())
     return false;
@@ -352,7 +360,7 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
                              FBar->FTextColor,   FBar->FHotTextColor,  FBar->FSpecialTextColor,
                              FBar->FSpecialHotTextColor};
   std::copy(std::begin(colours), std::end(colours), std::begin(m.Colours));
-  m.Hot = FBar->Hot();
+  m.Hot = HotHere();
   m.GroupIcons = FBar->GroupIcons() != nullptr;
   const kyplat::TImageList* icons = FBar->ItemIconsForScale();
   m.ItemIcons = icons != nullptr;
