@@ -276,6 +276,44 @@ void ItemInputs(const TKyCustomItem& item, TGroupGeometryMemo::TItem& key) {
   }
 }
 
+// The item's kind for a memo and its inputs into key; false for a kind of the
+// program's own (its paint and measure are not known to follow the inputs).
+bool RememberItem(const TKyCustomItem& item, TGroupGeometryMemo::TItem& key) {
+  const std::type_info& kind = typeid(item);
+  if (kind == typeid(TKyMenuItem)) {
+    key.Kind = TMemoKind::Menu;
+  } else if (kind == typeid(TKyCheckBox)) {
+    key.Kind = TMemoKind::Check;
+  } else if (kind == typeid(TKyBmp)) {
+    key.Kind = TMemoKind::Picture;
+  } else if (kind == typeid(TKyLine) || kind == typeid(TKyProgressBar) ||
+             kind == typeid(TKyCustomItem)) {
+    key.Kind = TMemoKind::Other;
+  } else {
+    return false;
+  }
+  ItemInputs(item, key);
+  return true;
+}
+
+// The items are the remembered ones, with the inputs they had.
+bool SameItemInputs(const TKyGroup::TItemList& items,
+                    const std::vector<TGroupGeometryMemo::TItem>& remembered) {
+  if (remembered.size() != items.size()) return false;
+  TGroupGeometryMemo::TItem now;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TGroupGeometryMemo::TItem& was = remembered[i];
+    if (was.Item != items[i].get()) return false;
+    now.Kind = was.Kind;  // the same item is of the same kind
+    ItemInputs(*items[i], now);
+    if (now.Visible != was.Visible || now.Checked != was.Checked ||
+        now.HasPicture != was.HasPicture || now.PictureWidth != was.PictureWidth ||
+        now.PictureHeight != was.PictureHeight)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TKyGroup::MemoHolds(const TCanvas& canvas, int x, int y) const {
@@ -296,18 +334,7 @@ bool TKyGroup::MemoHolds(const TCanvas& canvas, int x, int y) const {
   if (m.ItemIcons != (icons != nullptr) ||
       (icons != nullptr && (m.IconWidth != icons->Width() || m.IconHeight != icons->Height())))
     return false;
-  TGroupGeometryMemo::TItem now;
-  for (std::size_t i = 0; i < FItems.size(); ++i) {
-    const TGroupGeometryMemo::TItem& was = m.Items[i];
-    if (was.Item != FItems[i].get()) return false;
-    now.Kind = was.Kind;  // the same item is of the same kind
-    ItemInputs(*FItems[i], now);
-    if (now.Visible != was.Visible || now.Checked != was.Checked ||
-        now.HasPicture != was.HasPicture || now.PictureWidth != was.PictureWidth ||
-        now.PictureHeight != was.PictureHeight)
-      return false;
-  }
-  return m.Caption == FCaption && SameCanvas(canvas, y, m.Entry);
+  return SameItemInputs(FItems, m.Items) && m.Caption == FCaption && SameCanvas(canvas, y, m.Entry);
 }
 
 void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, int x, int y0,
@@ -326,22 +353,11 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     const TKyCustomItem& item = *FItems[i];
     TGroupGeometryMemo::TItem& r = m.Items[i];
-    const std::type_info& kind = typeid(item);
-    if (kind == typeid(TKyMenuItem)) {
-      r.Kind = TMemoKind::Menu;
-    } else if (kind == typeid(TKyCheckBox)) {
-      r.Kind = TMemoKind::Check;
-    } else if (kind == typeid(TKyBmp)) {
-      r.Kind = TMemoKind::Picture;
-    } else if (kind == typeid(TKyLine) || kind == typeid(TKyProgressBar) ||
-               kind == typeid(TKyCustomItem)) {
-      r.Kind = TMemoKind::Other;
-    } else {
+    if (!RememberItem(item, r)) {
       // A kind of the program's own is painted every time.
       FMemo.reset();
       return;
     }
-    ItemInputs(item, r);
     r.Painted = item.FPaintedRect;
     if (r.Kind == TMemoKind::Menu || r.Kind == TMemoKind::Check)
       r.ItemRect = static_cast<const TKyMenuItem&>(item).ItemRect();
@@ -433,22 +449,10 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
         m.Hot != FBar->Hot() || m.ItemIcons != (icons != nullptr) ||
         (icons != nullptr && (m.IconWidth != icons->Width() || m.IconHeight != icons->Height())) ||
         m.EngineGeneration != kyplat::FontEngineGeneration() ||
-        m.Encoding != kyplat::TextEncoding() || m.Items.size() != FItems.size() ||
-        canvas.Font().Name() != m.FontName || canvas.Font().Height() != m.FontHeight ||
-        canvas.Font().Style() != m.EntryStyle)
+        m.Encoding != kyplat::TextEncoding() || canvas.Font().Name() != m.FontName ||
+        canvas.Font().Height() != m.FontHeight || canvas.Font().Style() != m.EntryStyle)
       return false;
-    TGroupGeometryMemo::TItem now;
-    for (std::size_t i = 0; i < FItems.size(); ++i) {
-      const TGroupGeometryMemo::TItem& was = m.Items[i];
-      if (was.Item != FItems[i].get()) return false;
-      now.Kind = was.Kind;
-      ItemInputs(*FItems[i], now);
-      if (now.Visible != was.Visible || now.Checked != was.Checked ||
-          now.HasPicture != was.HasPicture || now.PictureWidth != was.PictureWidth ||
-          now.PictureHeight != was.PictureHeight)
-        return false;
-    }
-    return true;
+    return SameItemInputs(FItems, m.Items);
   };
   if (FMeasureMemo != nullptr && inputsHold(*FMeasureMemo)) {
     const TGroupMeasureMemo& m = *FMeasureMemo;
@@ -476,29 +480,11 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   // Written in place: the list keeps its storage from one measure to the next.
   std::vector<TGroupGeometryMemo::TItem>& items = FMeasureMemo->Items;
   items.resize(FItems.size());
-  bool remember = true;
   for (std::size_t i = 0; i < FItems.size(); ++i) {
-    const TKyCustomItem& item = *FItems[i];
-    const std::type_info& kind = typeid(item);
-    TGroupGeometryMemo::TItem& r = items[i];
-    if (kind == typeid(TKyMenuItem)) {
-      r.Kind = TMemoKind::Menu;
-    } else if (kind == typeid(TKyCheckBox)) {
-      r.Kind = TMemoKind::Check;
-    } else if (kind == typeid(TKyBmp)) {
-      r.Kind = TMemoKind::Picture;
-    } else if (kind == typeid(TKyLine) || kind == typeid(TKyProgressBar) ||
-               kind == typeid(TKyCustomItem)) {
-      r.Kind = TMemoKind::Other;
-    } else {
-      remember = false;
-      break;
+    if (!RememberItem(*FItems[i], items[i])) {
+      FMeasureMemo.reset();
+      return running;
     }
-    ItemInputs(item, r);
-  }
-  if (!remember) {
-    FMeasureMemo.reset();
-    return running;
   }
   TGroupMeasureMemo& m = *FMeasureMemo;
   m.X = x0;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "kybar_test.h"
 #include "platform/graphics/image_list.h"
@@ -66,6 +67,16 @@ class ItemsTest : public KyBarTest {
   kyplat::TImageList icons{16, 16};
   std::unique_ptr<TBitmap> paper;
 };
+
+// The first pixel where two pictures differ, as "x,y", "size" when their
+// sizes differ, or "" when none does.
+inline std::string FirstDifference(const TBitmap& a, const TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return "size";
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (At(a, x, y) != At(b, x, y)) return std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
 
 // The glyph pattern of the fixed face: a byte other than the space covers
 // columns 1 to 4 (1 to 5 bold) and rows 3 to 9 of its 6 x 13 cell; underline

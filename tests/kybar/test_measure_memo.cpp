@@ -18,16 +18,6 @@
 namespace kybar::testing {
 namespace {
 
-// The first pixel where two pictures differ, as "x,y", "size" when their
-// sizes differ, or "" when none does.
-std::string FirstDifference(const TBitmap& a, const TBitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return "size";
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (At(a, x, y) != At(b, x, y)) return std::to_string(x) + "," + std::to_string(y);
-  return "";
-}
-
 class MeasureMemoTest : public ItemsTest {
  public:
   MeasureMemoTest() {

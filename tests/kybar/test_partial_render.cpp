@@ -14,16 +14,6 @@
 namespace kybar::testing {
 namespace {
 
-// The first pixel where two pictures of one size differ, as "x,y", or "" when
-// none does (or "size" when their sizes differ).
-std::string FirstDifference(const TBitmap& a, const TBitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return "size";
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (At(a, x, y) != At(b, x, y)) return std::to_string(x) + "," + std::to_string(y);
-  return "";
-}
-
 class PartialRenderTest : public ItemsTest {
  public:
   PartialRenderTest() {
