@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # The one entry point: ./do setup | build | run | test | snapshot [DIR]
 set -euo pipefail
 cd "$(dirname "$0")"

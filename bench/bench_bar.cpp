@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // What the bar's passes cost with the demonstration's content (four groups,
 // every item kind, the blue skin) in the 218-pixel bar: a whole render, a
 // layout pass, and a hover step between two menu items (two group repaints

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // What each piece of the bar's work costs as the content grows, side by side
 // with a Qt Widgets column of the same content, in one run.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // What one frame of the unfold effect and one fade of an animating group body
 // cost: the blend of a 218 x 600 buffer towards the background, the scaled
 // copy and the strips of an effect frame, and FadeRect over a group body.

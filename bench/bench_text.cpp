@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // What text costs through the FreeType engine: the width of a caption, its
 // coverage mask, and TextOut into a 24-bit bitmap, each with the engine's
 // caches warm (the usual case: the same captions every repaint) and cold (a

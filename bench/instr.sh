@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # Instructions per piece of work, counted by callgrind (stable on a loaded
 # machine, unlike timings): bench/instr.sh BENCH_COST WORK BACKEND COPIES [ITERATIONS]
 #   e.g. bench/instr.sh build/normal/bench/bench_cost hover headless 1

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # Run as a script by ky_add_resources: writes OUT, a C++ source holding the
 # files of PAIRS (NAME=file, separated by |) and the bundle function BUNDLE.
 string(REPLACE "|" ";" pairs "${PAIRS}")

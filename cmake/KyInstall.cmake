@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # The library installs with a CMake package (find_package(KyBar), targets
 # KyBar::kyplatform, KyBar::kyheadless, KyBar::kybar, KyBar::kyqt,
 # KyBar::kybarwidget) and with

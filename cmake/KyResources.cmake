@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # ky_add_resources(<target> BUNDLE <function> RESOURCES <NAME>=<file> ...)
 #
 # Embeds files into <target>: an existing library or program gets the

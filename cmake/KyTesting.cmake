@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 include(GoogleTest)
 
 # ky_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # Strict warnings for the project's own targets. -Wnull-dereference is left
 # out: with optimisation g++ 12 reports it inside the standard library's and
 # Qt's own headers. Warnings become errors only with KYBAR_WERROR (off by

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The demonstration's sample content: four groups that show every item kind.
 // The window's handlers find what they change by position (group 0 and its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Project1: the demonstration program's entry. The component unit starts
 // first, then the application, the main window from its stored form, and the
 // message loop until the window closes.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Unit1: the demonstration's main window. TForm1 holds the controls of its
 // stored form, built from the data in unit1.cpp, and the bar that FormCreate

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The bar's accessible tree (accessible_tree.h).
 
 #include "kybar/accessible_tree.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyAccessibleTree: what the bar tells assistive technology
 // (platform/controls/accessible.h), made the first time a backend asks

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyBar: the explorer-style task pane. A vertical, scrollable control whose
 // whole client area is covered by one child, a TFlickerFreePaintBox as wide as

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyBarObject: what the pointer, the keyboard and assistive technology ask of
 // the things in a bar: a group (its header) and every item. Each kind answers

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The check box item and the group's AddCheckBox.
 
 #include "kybar/check_box.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyCheckBox: a menu item with the system check-box picture in place of the
 // icon. The caption is bold while checked and enabled; the hot look

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyGroup: one collapsible group of the bar: a header (caption, optional icon
 // from the bar's GroupIcons, arrow button) over a body of items. TKyGroups:

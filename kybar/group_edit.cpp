@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Changing the content of a bar that is already built: inserting items and
 // groups at a position, deleting them, clearing a group or the whole bar.
 //

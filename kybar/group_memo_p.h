@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // What a group's paint left behind besides pixels, remembered with
 // everything it depends on, so that a group painted again entirely outside

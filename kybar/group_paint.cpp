@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Measuring and painting a group, and the two header painters.
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The two painters of a group header. Both draw into the header slot of a
 // group painted at (x, y) with the given width; the band is the slot's lower

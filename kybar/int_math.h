@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Integer helpers for positions that callers may place anywhere in the int
 // range: sums held at the ends of the range, and rounding to the nearest

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyCustomItem: the abstract item of a group's body. It belongs to one group,
 // can be hidden, and paints and measures itself with the item protocol:

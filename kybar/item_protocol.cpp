@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The answers of groups and items to the pointer, the keyboard and assistive
 // technology (bar_object.h).
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The bar's keyboard: the focused object, the keys that move and act on it,
 // and scrolling it into view.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // KyBar: an explorer-style task pane. The one header for programs that use it:
 // the bar, its groups and items, the paint box they draw through, and the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The text line item and the group's AddLine.
 
 #include "kybar/line_item.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyLine: a line of text in its own colour and font style at x + 12, either
 // word-wrapped (TakeLine, limit: the group's width - 24) or cut to one line

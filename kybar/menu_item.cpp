@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The menu item and the group's AddItem.
 
 #include "kybar/menu_item.h"

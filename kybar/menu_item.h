@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyMenuItem: the clickable item. An optional icon (its own glyph, or an icon
 // of the bar's ItemIcons) and a word-wrapped caption, underlined in the hot

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The bar's geometry in one place: every margin, height and indent that the
 // layout, the painters and the hit tests share, in pixels of the paint box's

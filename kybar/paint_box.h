@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TFlickerFreePaintBox: the drawing surface of the bar. It owns a 24-bit
 // off-screen picture of its own size, the buffer. Its owner renders the whole

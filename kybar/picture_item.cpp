@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The picture item and the group's AddPicture.
 
 #include "kybar/picture_item.h"

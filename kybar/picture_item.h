@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyBmp: a picture item. It keeps its own copy of the picture scaled to 153
 // pixels wide (height scaled in proportion, truncated) and shrinks it further

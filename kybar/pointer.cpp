@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The bar's pointer handling: hit testing, hover tracking with the hot object,
 // the hint and the cursor, clicks, and the mouse-leave notification.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The progress bar item and the group's AddProgressBar.
 
 #include "kybar/progress_item.h"

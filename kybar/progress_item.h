@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyProgressBar: a framed bar filled in proportion to a position in a range.
 // Painted at (x, y) in a group of width W:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Pixel routines of the bar: the blend of the paint box's unfold effect, the
 // fade of an opening or closing group body, and the one-colour arrow glyphs.

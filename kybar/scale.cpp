@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The scale factor's rule and the pictures drawn for a scale: the arrow
 // glyphs and the check-box image, drawn from their shapes at the device size
 // (smooth edges) instead of enlarging the 8 x 8 and 13 x 13 pictures.

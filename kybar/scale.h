@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The scale factor of a bar on a dense screen, and the one rule that turns the
 // geometry of metrics.h into device pixels.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // One-line selectors: the first value when the condition holds, the second
 // otherwise. The menu item and the check box pick their text colour and font

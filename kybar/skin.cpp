@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The bar's colour scheme and skin.
 //
 // A skin is a 268 x 49 strip. Its left column holds seven 5 x 5 colour

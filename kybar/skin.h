@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The layout of a skin strip (268 x 49): where the colour swatches are read
 // and where the header painter copies its pieces from.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The drawing resources that the component prepares once, at program start
 // (before main, when the component's library is linked in): the hand cursor

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #include "kybar/text_fit.h"
 
 #include "kybar/text_wrap_p.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Fitting text into a pixel width on a canvas. Widths are measured with the
 // canvas's TextWidth in its current font; neither routine changes the canvas.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The items' text wrapped to a width, remembered (text_wrap_p.h).
 
 #include "kybar/text_wrap_p.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TObject: the root of every class of the platform layer and the component, so
 // that an event's Sender can be any object and its class can be asked with

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Embedded resources: named blobs compiled into a program or library by the
 // CMake function ky_add_resources, registered as bundles and looked up by name.

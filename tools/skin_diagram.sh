@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # skin_diagram.sh [strip.png] [out.png]: draws the layout of a skin strip,
 # four times enlarged, with every piece the bar reads outlined and named:
 # the seven colour swatches on the left, the header pieces of the normal and

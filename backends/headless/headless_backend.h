@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // THeadlessBackend: a deterministic backend for tests, benchmarks and tools.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The headless backend's picture of a form: what a user would see in the
 // client area, composed from the mirrored peer tree (not from the model), so
 // that a test of the screen also tests what the model pushed.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TKyBarWidget: the bar as an ordinary QWidget, for Qt programs. Put it in any
 // layout, QSplitter, QDockWidget or QScrollArea; build its content through

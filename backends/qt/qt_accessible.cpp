@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The model's accessible trees as Qt accessibility (qt_accessible_p.h).
 
 #include "backends/qt/qt_accessible_p.h"

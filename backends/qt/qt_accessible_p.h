@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Assistive technology on the Qt backend: the accessible trees of the model's
 // controls (platform/controls/accessible.h) as QAccessibleInterface, so that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The Qt 6 Widgets backend: every windowed control of the model is mirrored by
 // a QWidget, input and timers come from Qt's event loop.

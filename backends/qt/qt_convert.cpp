@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #include "backends/qt/qt_convert_p.h"
 
 #include <cstdint>

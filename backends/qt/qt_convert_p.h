@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Conversions between the platform layer's values and Qt's: colours, fonts,
 // byte strings, cursor shapes, shift states and mouse buttons. Internal to the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #include "backends/qt/qt_desktop_p.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // What the desktop says about the program's behaviour beyond colours and
 // fonts, read once when the Qt backend is installed. Internal to the Qt

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TQtInputFilter: the application-wide event filter that turns Qt's pointer
 // events on the peers' widgets into the model's input calls. Internal to the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The desktop's colours: the system colours (clBtnFace, clWindow, clHighlight
 // ...) taken from the application's QPalette instead of the Luna values.

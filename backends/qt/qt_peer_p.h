@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TQtPeer: one control's mirror in Qt, and TQtPeerWidget, the widget of every
 // peer that is not a native standard control. Internal to the Qt backend.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Strings between Qt and KyBar. Captions, hints and every other text of the
 // platform layer and the bar are byte strings in the program's text encoding

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // picture_text: loads a PNG and a BMP, puts them side by side on a white
 // sheet with a caption drawn by the FreeType engine, and saves the sheet as a
 // PNG.

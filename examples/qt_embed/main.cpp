@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // qt_embed: the bar in an ordinary Qt Widgets program. A main window with a
 // splitter: the bar on the left, a text view on the right that tells which
 // item was clicked. Each click is also printed on standard output.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // qt_window: a window with a task pane, on the Qt backend.
 //
 //   qt_window [MS]    with MS, the window closes itself after MS milliseconds

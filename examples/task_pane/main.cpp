@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // task_pane: a window with a bar of two groups, drawn without a display on
 // the headless backend; the pointer hovers an item and the window's picture
 // is saved as a PNG.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Assistive technology. A control whose inside is drawn rather than built
 // from controls (the task pane's groups and items) describes that inside as a

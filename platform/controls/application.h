@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TApplication (the global Application): creates the forms, runs the message
 // loop, shows message boxes and reports exceptions that escape event handlers.

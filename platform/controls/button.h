@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TButton: a push button with a caption. A click on it raises OnClick: under
 // a backend with native widgets the widget's own click (reported as

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TComboBox: a drop-down list (csDropDownList): the user picks one of Items;
 // there is no text of one's own to edit.

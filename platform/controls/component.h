@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TComponent: the owner tree. A component may own others; it frees them, newest
 // first, when it is destroyed. Components are made only through the factories

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TControl: a visible element inside a window. It has bounds in its parent's
 // client coordinates, a parent (a TWinControl, not its owner), visibility,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The whole control model in one include: components, controls, windowed and
 // custom-drawn controls, scrolling controls, timers, forms, the application,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Cursors. A control's Cursor is a TCursor: a slot number in the screen's
 // cursor table (Screen.Cursors), which maps it to a cursor handle. The

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TCustomControl: a windowed control that draws itself. It owns a 24-bit
 // surface as large as the control (resized with it, and then repainted), and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The modal message box: one OK button, the application's title as caption. It
 // runs the backend's modal loop; timers keep ticking while it is open, pointer

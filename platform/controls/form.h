@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TForm: a top-level window. Left and Top are its position on screen, Width
 // and Height its outer size; the client area, where the children live, is the

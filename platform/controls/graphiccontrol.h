@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TGraphicControl: a custom-drawn control without children (a label, an
 // image, a splitter handle). It owns a surface of its own size; Paint draws on

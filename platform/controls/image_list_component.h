@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TImageListComponent: an image list that is a component, so that a form
 // owns it like its other non-visual parts: it has a name, is found with

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The dispatcher: routes the pointer input a backend reports to the controls,
 // fires timers, delivers paint messages, presents changed surfaces, and keeps
 // the cursor and the hint in step with the control under the pointer. All of

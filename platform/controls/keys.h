@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Keys: the virtual key codes as the desktop library names them, and the key
 // events of windowed controls.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TLabel: a line of static text in its Font, drawn at the top-left of the
 // control and cut at its edges. It has no background of its own: it shows its

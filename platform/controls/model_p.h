@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Internal bookkeeping of the control model, shared by the control classes and
 // the dispatcher (input.cpp): the paint and present queues, the pointer state,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TPanel: a container for other controls, in clBtnFace with a raised bevel
 // one pixel wide (white at the top and left, clBtnShadow at the bottom and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TPopupMenu: a context menu, a list of commands (TMenuItem) that a control
 // shows at the pointer when the right button is released over it and its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TScreen (the global Screen): the cursor table. Screen.Cursors[slot] is the
 // cursor handle of a TCursor slot; the standard (negative) slots and crDefault

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TScrollingWinControl: a windowed control whose children can be taller (or
 // wider) than its client area, with a vertical and a horizontal scroll bar.

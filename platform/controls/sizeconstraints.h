@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TSizeConstraints: the smallest and largest size a control may take. 0 means
 // no limit; negative values count as 0. The limits stay consistent: a

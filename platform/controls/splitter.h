@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TSplitter: a handle between aligned controls that the user drags to resize
 // the control beside it. The mouse handling lives here, in the model: a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The standard controls of the desktop library that programs place on their
 // forms: push button, check box, drop-down list, label, panel, splitter,

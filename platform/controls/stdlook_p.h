@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Drawing helpers for the pictures the standard controls paint of themselves.
 // A backend with native widgets shows its own buttons, lists and sliders and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TTimer: raises OnTimer every Interval milliseconds while Enabled, from the
 // backend's timers (a virtual clock under the headless backend). It runs while

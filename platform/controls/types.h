@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Small value types of the control model: sets of flags, the shift state of a
 // mouse event, mouse buttons, alignment, control style flags and the event

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TWinControl: a control that holds child controls. Children are kept in
 // z-order (insertion order, the last on top); the parent does not own them, it

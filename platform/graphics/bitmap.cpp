@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // TBitmap storage, size and pixel format changes. Decoding and encoding live
 // in bitmap_io.cpp.
 

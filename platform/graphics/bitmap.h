@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TBitmap: an off-screen picture with a canvas. In 24-bit form its rows are
 // blue, green, red, three bytes a pixel, row 0 at the top, each row padded to a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // TBitmap's loading and saving: files, memory and embedded resources. The
 // codecs live in png_codec.cpp and bmp_codec.cpp.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // BMP decoding through stb_image and BMP encoding.
 //
 // The decoder reads the declared headers itself and checks every field before

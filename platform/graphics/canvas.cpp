@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // TCanvas drawing operations.
 //
 // [SECTION] Helpers: 64-bit rectangles, nearest-neighbour mapping, pen walks

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TCanvas: pen, brush, font and clip region over a TBitmap, with the desktop
 // library's drawing semantics. Every operation honours the clip region and the

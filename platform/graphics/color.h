@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Colours: a 32-bit value that is either a plain RGB colour stored as 0x00BBGGRR
 // or a reference to a system colour (top byte 0xFF, low byte the colour index),

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The desktop platform's raw graphics calls over TCanvas: regions, blits,
 // the check-box frame control and the check-box picture sheet.
 

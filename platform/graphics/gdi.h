@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The raw calls of the desktop platform's graphics interface that the component
 // makes, over our canvas: regions, blits, frame controls, system pictures.

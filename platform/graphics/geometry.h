@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Integer rectangles and points. Right and Bottom are exclusive everywhere: a
 // point lies in a rectangle when Left <= x < Right and Top <= y < Bottom.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // TImageList: equally sized pictures, each with an optional transparency mask,
 // drawn by index.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Private to the platform layer: the PNG and BMP codecs behind TBitmap's
 // LoadFrom... and SaveTo... functions.

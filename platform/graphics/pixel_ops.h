@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Internal pixel helpers shared by the canvas, the blits, the frame controls
 // and the image lists. Not part of the public interface.

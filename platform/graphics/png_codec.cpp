@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // PNG decoding and encoding through libpng.
 //
 // Decoding reads from memory through a read function that refuses to read

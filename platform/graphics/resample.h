@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Resampling a picture to another size with a smooth filter, for pictures
 // drawn at a scale factor (dense screens): shrinking averages the source area

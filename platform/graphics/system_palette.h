@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The system palette: what each system colour (clBtnFace, clWindow ...) is in
 // RGB. Every canvas resolves system colours through the installed palette

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The system code page of the platform layer: Windows-1252. Text is a byte
 // string; every byte is one character. Bytes 0x00-0x1F, 0x7F and the five

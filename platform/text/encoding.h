@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The text encoding of the whole program. Strings of the platform layer and
 // of the component are byte strings in this encoding:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The fixed test face: a font whose metrics and pixels follow from a few
 // constants, so that tests can assert exact widths and coverage.
 //

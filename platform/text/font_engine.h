@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Text rendering seam between the canvas and a font engine. The canvas asks an
 // engine for metrics and for a coverage mask of a run of text; it then blends

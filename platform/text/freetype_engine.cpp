@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The FreeType engine: faces found by fontconfig, glyphs rendered by FreeType
 // as antialiased coverage, runs shaped by HarfBuzz when the text is UTF-8.
 //

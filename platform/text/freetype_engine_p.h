@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Internal to the platform layer and its tests: the FreeType engine with the
 // choice of styled faces made explicit.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The demonstration window on the headless backend with the fixed test face,
 // opened as Project1 opens it: the sample content in the bar, its unfold

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The demonstration's sample content and the window's handlers, on the
 // headless backend: the four groups, item clicks reported in a message box,
 // hints, skin switching, the track bar driving the progress bar, hiding the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The demonstration window by keyboard alone: Tab through its controls in
 // their tab order, and a key-by-key walk over the sample content with what
 // each key does to which object, the numbers reported, the groups' states

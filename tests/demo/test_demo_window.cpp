@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The demonstration window built from its stored form, on the headless
 // backend: arrangement, initial control states, the stored settings of every
 // control and picture, the controls' events reaching their handlers, the two

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 """What an assistive tool sees of a running program over AT-SPI.
 
 Run inside the program's session bus (a11y_e2e.sh sets it up), one question

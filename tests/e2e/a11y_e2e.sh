@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # End-to-end test of the bar as assistive technology sees it: bar_window (the
 # demonstration window with its sample content) on its own Xvfb server, on a
 # session bus of its own with the AT-SPI bus and registry, read and driven

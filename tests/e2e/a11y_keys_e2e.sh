@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # End-to-end test of the bar driven by the keyboard alone while assistive
 # technology listens: bar_window on its own Xvfb server and session bus with
 # the AT-SPI bus, the window given the keyboard focus, then Tab (into the

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # Shared parts of the end-to-end scripts that read a program over AT-SPI, as
 # a screen reader does. Sourced after e2e_lib.sh, not run:
 #

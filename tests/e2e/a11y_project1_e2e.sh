@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # The demonstration program itself as a screen reader meets it: Project1 on
 # its own Xvfb server and session bus with the AT-SPI bus (a11y_lib.sh), read
 # only over AT-SPI: its window is the frame "Form1" holding the bar with the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // bar_window: the demonstration window on the Qt backend, for the end-to-end
 // test of the bar in a real X window. It is Project1 (the same window, its
 // sample content and start-up unfold) that also prints what the model sees,

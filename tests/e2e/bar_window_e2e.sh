@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # End-to-end test of the bar in a real X window: starts bar_window (the
 # demonstration window with its sample content) on its own Xvfb server and
 # uses the bar as a person would, with xdotool: hovers an item, clicks it and

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # Shared parts of the end-to-end scripts that drive a program in a real X
 # window: their own Xvfb server, xdotool for the pointer, ImageMagick for the
 # screen, x11_close for the window. Sourced, not run:

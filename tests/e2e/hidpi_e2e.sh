@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # End-to-end test of the demonstration on a dense screen: Project1 with
 # QT_SCALE_FACTOR=2 on its own Xvfb server. The window is twice its stored
 # size in the screen's pixels, the bar draws in them (its blue fills twice

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # End-to-end test of the demonstration program: starts Project1 on its own
 # Xvfb server and uses it as a person would, with xdotool, reading the screen
 # with ImageMagick's import.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # End-to-end test of the bar as a widget in an ordinary Qt program: starts the
 # qt_embed example (a main window with a splitter: the bar on the left, a
 # text view on the right) on its own Xvfb server, clicks an item with

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # End-to-end test of the Qt backend's control model in a real X window: starts
 # qt_smoke (a scrolling control with tall stripes in it, a splitter, a panel
 # with standard controls) on its own Xvfb server, drives it with xdotool and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # The snapshot tool end to end: runs it on Qt's offscreen platform and reads
 # back the pictures it wrote.
 #

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // x11_close WINDOW-ID: asks an X11 window to close, as a window manager does
 // when the user clicks the title bar's close button: a WM_DELETE_WINDOW
 // client message. The end-to-end tests run without a window manager, and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Fuzz target: a loaded picture applied to a bar as its skin, as a group's
 // watermark and as a picture item, on the headless backend with the fixed
 // test face; the bar is laid out, rendered at a width taken from the input,

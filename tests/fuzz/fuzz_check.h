@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // A check of a fuzz target that stays on in every build: a broken promise
 // prints what broke and aborts, so libFuzzer records the input as a crash and

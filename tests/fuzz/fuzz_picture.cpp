@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Fuzz target: a picture (PNG or BMP, told by its signature) loaded from
 // memory. The input must load as a 24-bit picture within the decoders' limits
 // whose every row can be read, or raise EInvalidGraphic with a message and

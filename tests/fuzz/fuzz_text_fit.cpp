@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Fuzz target: the text fitting routines on arbitrary bytes and widths, in
 // both text encodings, with the fixed test face. Input: byte 0 the encoding
 // (bit 0: UTF-8, else Windows-1252), bytes 1 .. 2 a signed 16-bit width, the

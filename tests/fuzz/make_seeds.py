@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 """Writes the seed corpora of the fuzz targets (corpus/<target>/): small
 sound and nearly sound pictures of every BMP header variant and PNG colour
 type, the same pictures with the bar target's two leading bytes, and texts

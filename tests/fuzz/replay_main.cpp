@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The regression side of a fuzz target: replays files through the target's
 // LLVMFuzzerTestOneInput, each from a heap block of exactly its size (so that
 // AddressSanitizer sees a read one byte past the input). Arguments are files

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the KyBar authors
 # The installed package, as another project meets it. Installs the static
 # build and the shared build each into its own prefix, then for each:
 #   - looks at the headers: only public ones (no *_p.h), and none includes a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Helpers of the group tests: an item that records where the group measured
 // and painted it, and a bar with a group ready to be painted on its own

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Shared set-up of the item tests: a bar 224 pixels wide (groups 200 wide)
 // with the blue skin's scheme, so that text, hot text and body colours

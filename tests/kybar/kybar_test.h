@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Shared set-up of the component tests: the headless backend installed for the
 // test's life, the fixed test face (every byte 6 pixels wide, text height 13),

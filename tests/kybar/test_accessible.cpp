@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The bar's accessible tree on the headless backend: roles, names, states,
 // actions and rectangles from the documented arithmetic, the actions doing
 // what a click does, the events that changes raise, and content that goes

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The bar's unfold animation and a group's opening and closing, on the
 // headless backend's virtual clock.
 

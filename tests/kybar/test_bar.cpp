@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The bar core: construction, the update lock, the layout and render passes,
 // Repaint, Resize with the scroll bar rule, and destruction.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Content the bar cannot hold: layouts taller than a paint box buffer of the
 // bar's width can hold are cut at that height by every pass that lays out
 // (EndUpdate, a width change, Toggle, an animation tick), and negative item

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The check box: paint and measure heights, the picture cell and flat frame,
 // the caption's look by state, flags, repaint rules.
 

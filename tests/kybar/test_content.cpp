@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Content that changes after the bar is built: items of every kind and
 // groups inserted at an index, deleted, cleared; the update lock; bad
 // indexes; and removals in the states that could leave the bar holding a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The group model (creation, write operations, watermark, destruction), the
 // group list, and how a group measures itself into the layout.
 

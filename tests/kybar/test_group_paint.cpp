@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // How a group paints itself: the two header painters, the header (icon,
 // caption, clip), the body (fill, watermark, frame, shifted and faded content)
 // and the rectangles and running y it leaves behind.

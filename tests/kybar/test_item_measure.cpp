@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Every item kind measures what it paints: at every group width from 0 to 300
 // and in every state, Measure advances y exactly as far as Paint, and Paint
 // leaves every row from the measured bottom down untouched. A group lays its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The bar's keyboard through injected keys on the headless backend: what the
 // objects answer to both inputs, the focus order, the dotted focus frame's
 // pixels, activation, opening and closing, the focus after content changes,

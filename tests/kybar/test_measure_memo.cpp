@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // A group measured again with the inputs of its last measure takes that
 // measure's body height without measuring its items; one painted outside the
 // rows drawn takes its last paint's rectangles, moved. Whatever changes a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The menu item: add operation, row heights, item rectangle, hot look, canvas
 // state, repaint and destruction rules.
 

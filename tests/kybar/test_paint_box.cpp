@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The flicker-free paint box: rendering on demand, the plain copy, the effect
 // frame, and the guard against a resize while it draws. What reaches the
 // screen is read from the headless backend's presented pictures.

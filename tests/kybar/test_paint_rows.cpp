@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Painting a group restricted to a band of rows: the band's rows are those of
 // a whole paint, every other row stays as it was, and everything else the
 // paint does (rectangles recorded, the running position, the canvas's pen,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Changes that repaint less than the whole bar (a check box's state, a
 // progress bar's position) give the picture a full render of the same state
 // gives, pixel for pixel.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Picture, text line and progress bar items, and what every item kind leaves
 // on the shared canvas.
 

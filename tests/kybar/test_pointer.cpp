@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Pointer interaction through real input on the headless backend: hit tests,
 // hover with the hint and the cursor, what a move repaints, clicks on items,
 // check boxes and headers, the mouse-leave notification, and click handlers

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The pixel routines (fade, blend, glyph mask), the check-box measurement and
 // the start-up resources.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // A bar drawn for a dense screen: the scale rule, the layout at every
 // factor against the documented lengths times the factor, hit tests and the
 // pointer at the scaled rectangles, the buffer in device pixels, the pictures

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // What the screen shows of a bar whose content scrolls, at every scroll
 // position (in steps) and every animation frame, against the whole picture:
 // the buffer (a full render) outside the unfold, and a frame worked out whole

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The colour scheme: defaults, the swatches of a skin strip, SetSkin with a
 // picture and with nil, when the picture shows the new colours, the hot look
 // of the default scheme, and pictures of other sizes than a strip's.

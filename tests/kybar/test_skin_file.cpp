@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Skins from files: LoadSkin and TKyBar::LoadSkinFromFile read a PNG or BMP
 // strip and check its size; wrong sizes and unreadable files are reported
 // and leave the bar as it was.

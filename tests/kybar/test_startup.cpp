@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The component's start-up runs by itself at program start: this program
 // calls nothing before reading what it prepared.
 

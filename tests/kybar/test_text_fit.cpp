@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // TakeLine and FitText with the fixed test face: every byte, the space
 // included, is 6 pixels wide, so "..." is 18.
 

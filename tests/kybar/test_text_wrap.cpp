@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The remembered wraps (text_wrap_p.h): what WrapText gives is what a loop of
 // TakeLine gives, line for line, with each line's TextWidth, in every engine
 // (widths that add at spaces or not, shaped FreeType text, widths at the ends

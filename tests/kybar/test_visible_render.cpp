@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // A bar whose content scrolls in a short window draws only the rows on
 // screen at each pass (a tick, a width change, a full render) and the others
 // when they are needed. The oracle is a twin bar on a window of its own, the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Shared parts of the picture-file tests: little- and big-endian fields, the
 // fields of a BMP info header (so that each test lays out only what it

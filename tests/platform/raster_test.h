@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Small helpers for the raster tests: bitmaps filled with one colour, pixel
 // probes, and pictures written as rows of characters.

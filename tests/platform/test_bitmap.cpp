@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // TBitmap: row layout, size changes, pixel format conversion, Assign and row
 // access.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // TCanvas: exact pixels of fills, rectangles, lines, pictures and text, with
 // clipping, negative positions and coordinates at the ends of the int range.
 //

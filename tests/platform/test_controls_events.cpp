@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The size limits (Constraints, OnCanResize, OnConstrainedResize), double
 // clicks, the wheel's down and up events, the focus (ActiveControl, OnEnter,
 // OnExit), the context menu request (OnContextPopup, PopupMenu) and controls

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Shared set-up of the control model tests: a headless backend installed for
 // the test's life, a standard cursor table, and a probe control that logs what

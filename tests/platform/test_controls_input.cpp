@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Pointer routing: the target under the point, the mouse-leave notification
 // passed to the parent, capture, clicks, the cursor and the hint.
 

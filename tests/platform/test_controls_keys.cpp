@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Keys through the headless backend: routing to the focused control with the
 // form's key preview, a handler that consumes a key, the characters keys make,
 // Tab and Shift+Tab through the tab order across containers, and the focus

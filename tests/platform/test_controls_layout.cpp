@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Alignment, client sizes, scroll bars, the re-entrant size notification and
 // the wheel.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The owner tree, objects freed from inside their own handlers, timers on the
 // virtual clock, the modal message box and the application object. The
 // sanitizer build proves that nothing is used after it was freed.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Custom-drawn controls: the paint message (erase, Paint, present), Repaint,
 // drawing outside Paint reaching the screen before the next event, surfaces
 // that follow the size; and the headless backend's picture of a form.

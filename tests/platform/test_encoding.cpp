@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The text encodings: Windows-1252 one byte a character, UTF-8 with invalid
 // sequences replaced per maximal subpart; stepping forward and back visits the
 // same boundaries and never leaves the string.

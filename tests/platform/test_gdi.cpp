@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The raw graphics calls: clip regions, BitBlt and StretchBlt, the check-box
 // frame control and the check-box sheet.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Mutation test for the picture decoders. A few sound BMP and PNG files are
 // built here, then broken in a fixed, seeded sequence of ways: bit flips,
 // bytes set to edge values, cuts, junk appended, 16- and 32-bit fields

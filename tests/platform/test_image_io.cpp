@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Picture decoding and encoding: a table of small generated BMP and PNG files,
 // broken and sound, then round trips, files and resources.
 

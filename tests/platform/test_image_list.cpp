@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // TImageList: sizes, masks, drawing by index, the disabled look.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The canvas's copies, lines and text against straightforward references
 // written here: one pixel at a time, each position worked out on its own
 // with 128-bit arithmetic, exactly as the documented rules state it. Random

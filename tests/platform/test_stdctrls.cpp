@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The standard controls on the headless backend: the splitter's drag and snap,
 // the change events of the check box, the drop-down list and the track bar,
 // the image's automatic size, and what each control mirrors to its peer.

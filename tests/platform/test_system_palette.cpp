@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The system palette: the Luna values by default, what a new palette changes
 // in what canvases draw, and the way back.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The fixed test face: widths, heights and every pixel of its masks follow
 // from its documented cell (6 x 13; glyph columns 1-4, 1-5 bold, rows 3-9;
 // underline row 11; strike-out row 6).

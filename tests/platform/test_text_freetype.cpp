@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The FreeType engine against the faces installed on the machine. Pixel
 // values depend on the font files, so these tests check relations that hold
 // for any face (additive widths, fixed cell height, mask sizes, where the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Shared set-up of the Qt backend tests: one QApplication and one installed Qt
 // backend for the whole run (Qt allows one application per process), a shown

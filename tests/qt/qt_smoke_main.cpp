@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // qt_smoke: a small window on the Qt backend for trying it on a real display
 // (or under Xvfb with xdotool). Not run by ctest.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The demonstration window as assistive technology reads it on the Qt
 // backend: the bar's tree of QAccessibleInterface (roles, names,
 // descriptions, states, actions, screen rectangles, scrolled and with items

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // A bar on the Qt backend under the pointer: the real tooltip comes once the
 // pointer rests and follows it from item to item; it goes and the cursor
 // turns back into the arrow when the hot item is removed from its own click;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // What a bar's hover costs the Qt widgets: the paint box's widget paints the
 // rows of the group whose look changed and nothing else, the scroll bar is
 // not painted at all, and what the widget shows afterwards is the buffer

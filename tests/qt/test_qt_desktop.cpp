@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // What the Qt backend reads from the desktop for reduced motion: the
 // environment variable's words and GTK's settings.ini.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Qt's pointer events on the peers' widgets reach the model: positions in the
 // right client coordinates, shift state, buttons, leaves, the wheel, the
 // scroll bar and a splitter drag.

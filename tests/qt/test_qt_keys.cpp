@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Qt's key events reach the model: the key codes and characters, the focused
 // control, Tab through the model's tab order with Qt's focus following, and a
 // native widget that keeps the keys the model leaves alone.

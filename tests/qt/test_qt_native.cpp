@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The standard controls as native Qt widgets: the model's state shows in the
 // widget, and what the user does with the widget comes back to the model once.
 

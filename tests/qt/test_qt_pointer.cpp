@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The pointer's cursor and the hint follow the model under Qt.
 
 #include <QTest>

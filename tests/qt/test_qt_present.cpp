@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // What the model draws is what the widgets show: presented pictures pixel for
 // pixel, erased colours, the form's window, and presents that reach the widget
 // before the model's call returns.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // Who ends the program: the model ends Application.Run when its main form
 // closes; Qt's own last-window rule is left as the host program has it, and
 // the model's windows (forms, message boxes) take no part in it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The demonstration window on a screen with a device pixel ratio of 2
 // (QT_SCALE_FACTOR=2, set below before Qt starts; offscreen): the bar takes
 // the ratio from the screen, presents one buffer pixel per device pixel, and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // QString to the bytes of the program's text encoding and back.
 
 #include <gtest/gtest.h>

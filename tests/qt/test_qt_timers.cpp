@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // QTimers drive the model's timers, also from inside a modal message box; the
 // message loop ends when the main form closes; a backend may go before the
 // controls and timers it served.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // TKyBarWidget in ordinary Qt programs: layouts and splitters, its signals,
 // deleting it from its own slot, several at once, the host's quit rule and
 // the desktop's colours. Qt's offscreen platform; the fixed test face, so

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // TKyBarWidget in a Qt program on a screen with a device pixel ratio of 2
 // (QT_SCALE_FACTOR=2, set before Qt starts; offscreen): the bar takes the
 // ratio, a header click at its place in the widget's pixels reports the

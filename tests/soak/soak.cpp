@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // A seeded random soak of the demonstration window on the headless backend
 // with the fixed test face.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The pictures of the demonstration program, one generator each. Every
 // generator is a pure function of its arguments: no clock, no unseeded

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Parts that several icons share, drawn in the style of the era's desktop
 // icons: a dark outline one pixel wide, soft gradients lit from the top

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The item icons, 16 x 16, by index:
 //   0 projection screen            7 globe with a green arrow upwards
 //   1 globe with a photograph      8 open envelope

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The group icons, 32 x 32: one picture (a tilted picture frame holding a
 // globe) on the blue, olive and silver special headers, and on nothing.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // artgen <outdir>: draws the demonstration program's pictures into outdir and
 // checks them.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Deterministic noise for the generator: an integer hash, value noise on a
 // lattice and its fractal sum. Same inputs, same pictures, on every machine.

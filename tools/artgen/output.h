@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // From the generator's floating-point pictures to the 24-bit bitmaps that the
 // demonstration embeds, and the image-list strips with their masks.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The Details group's photograph: a black-and-white landscape (misty ranges
 // under a hazy sun, a still lake with their reflection, dark pines on the
 // shore), with film grain and a lens vignette.

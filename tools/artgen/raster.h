@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The artwork generator's drawing core: a floating-point RGBA picture,
 // shapes given as signed distance functions, paints given as functions of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // Reads the written files back and checks what the program relies on: sizes,
 // the skin strips' swatches and guide lines, the watermarks' background, the

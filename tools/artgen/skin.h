@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The skin strips: 268 x 49 pictures holding the seven scheme swatches, the
 // normal and special header bands (left cap, middle) and four arrow buttons

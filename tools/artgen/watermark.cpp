@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // The group watermark: a faint piece of film, tilted, on the body colour. The
 // bar draws it without transparency, so every pixel the film does not touch
 // is exactly the body colour.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // snapshot DIR: pictures of the demonstration window, for the README and for
 // looking at the program on a machine without a display.
 //

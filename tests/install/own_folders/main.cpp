@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 // own_folders: a program whose own platform/backend.h and
 // backends/qt/qt_backend.h come first on its include path. It reaches KyBar's
 // headers of those names through the kybar/ prefix, shows a bar on the Qt

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The program's own backends/qt/qt_backend.h, beside KyBar's of the same name.
 namespace app {
