@@ -10,6 +10,7 @@
 
 #include "backends/headless/headless_backend.h"
 #include "kybar/kybar.h"
+#include "kybar/raster_p.h"
 #include "platform/controls/controls.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the KyBar authors
-// The bar's accessible tree (accessible_tree.h).
+// The bar's accessible tree (accessible_tree_p.h).
 
-#include "kybar/accessible_tree.h"
+#include "kybar/accessible_tree_p.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include "kybar/menu_item.h"
 #include "kybar/picture_item.h"
 #include "kybar/progress_item.h"
-#include "kybar/int_math.h"
+#include "kybar/int_math_p.h"
 #include "platform/controls/component.h"
 
 namespace kybar {

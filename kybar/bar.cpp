@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "kybar/accessible_tree.h"
+#include "kybar/accessible_tree_p.h"
 #include "kybar/group.h"
-#include "kybar/metrics.h"
+#include "kybar/metrics_p.h"
 #include "kybar/scale.h"
 #include "kybar/skin.h"
 #include "kybar/startup.h"

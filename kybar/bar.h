@@ -165,7 +165,7 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // Nothing during an update.
   void ShowItemChange(TKyCustomItem* item);
 
-  // ---- Assistive technology (accessible_tree.h) ----
+  // ---- Assistive technology (accessible_tree_p.h) ----
   // The bar's accessible tree, made at the first call; nullptr once the bar
   // is being destroyed.
   kyplat::TAccessibleNode* AccessibleRoot() override;
@@ -174,7 +174,7 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
 
   // ---- Scale (dense screens; scale.h) ----
   // The bar draws in device pixels: its paint box's buffer is the box's size
-  // times the factor, every length of metrics.h is Scaled(n), fonts have the
+  // times the factor, every length of metrics_p.h is Scaled(n), fonts have the
   // scaled pixel height, the check box and the arrows are drawn for the
   // scale, and the skin, the watermarks and the image lists are resampled.
   // The bar's own bounds, the paint box's and the scroll position stay in

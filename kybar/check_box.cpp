@@ -8,10 +8,10 @@
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
-#include "kybar/int_math.h"
-#include "kybar/metrics.h"
-#include "kybar/scale_paint.h"
-#include "kybar/select.h"
+#include "kybar/int_math_p.h"
+#include "kybar/metrics_p.h"
+#include "kybar/scale_paint_p.h"
+#include "kybar/select_p.h"
 #include "kybar/startup.h"
 #include "platform/graphics/gdi.h"
 

@@ -9,7 +9,7 @@
 
 #include "kybar/bar.h"
 #include "platform/graphics/resample.h"
-#include "kybar/metrics.h"
+#include "kybar/metrics_p.h"
 
 namespace kybar {
 

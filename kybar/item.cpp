@@ -4,8 +4,8 @@
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
-#include "kybar/int_math.h"
-#include "kybar/metrics.h"
+#include "kybar/int_math_p.h"
+#include "kybar/metrics_p.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {

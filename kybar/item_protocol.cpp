@@ -6,9 +6,9 @@
 #include "kybar/bar.h"
 #include "kybar/check_box.h"
 #include "kybar/group.h"
-#include "kybar/int_math.h"
+#include "kybar/int_math_p.h"
 #include "kybar/menu_item.h"
-#include "kybar/metrics.h"
+#include "kybar/metrics_p.h"
 
 namespace kybar {
 

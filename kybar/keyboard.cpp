@@ -29,9 +29,9 @@
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
-#include "kybar/int_math.h"
+#include "kybar/int_math_p.h"
 #include "kybar/item.h"
-#include "kybar/metrics.h"
+#include "kybar/metrics_p.h"
 #include "platform/controls/component.h"
 #include "platform/controls/form.h"
 

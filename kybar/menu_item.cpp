@@ -8,9 +8,9 @@
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
-#include "kybar/int_math.h"
-#include "kybar/metrics.h"
-#include "kybar/select.h"
+#include "kybar/int_math_p.h"
+#include "kybar/metrics_p.h"
+#include "kybar/select_p.h"
 #include "kybar/text_wrap_p.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/image_list.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kybar/int_math.h"
-#include "kybar/raster.h"
+#include "kybar/int_math_p.h"
+#include "kybar/raster_p.h"
 #include "kybar/scale.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/gdi.h"

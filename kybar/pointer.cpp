@@ -33,7 +33,7 @@
 #include "kybar/check_box.h"
 #include "kybar/group.h"
 #include "kybar/item.h"
-#include "kybar/metrics.h"
+#include "kybar/metrics_p.h"
 #include "kybar/progress_item.h"
 #include "kybar/scale.h"
 #include "platform/controls/component.h"

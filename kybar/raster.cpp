@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the KyBar authors
-#include "kybar/raster.h"
+#include "kybar/raster_p.h"
 
 #include <algorithm>
 #include <array>

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kybar/scale_paint.h"
+#include "kybar/scale_paint_p.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/gdi.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/pixel_ops_p.h"
 
 namespace kybar {
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The scale factor of a bar on a dense screen, and the one rule that turns the
-// geometry of metrics.h into device pixels.
+// geometry of metrics_p.h into device pixels.
 //
 // Factors: 1, 1.25, 1.5, 1.75, 2, 2.5 and 3, held as a count of quarters (4,
 // 5, 6, 7, 8, 10, 12) so that the rule is integer arithmetic. Any other value

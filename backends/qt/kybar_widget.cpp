@@ -16,7 +16,7 @@
 #include "backends/qt/qt_backend.h"
 #include "backends/qt/qt_palette.h"
 #include "backends/qt/qt_text.h"
-#include "kybar/metrics.h"
+#include "kybar/metrics_p.h"
 #include "platform/controls/image_list_component.h"
 #include "platform/text/encoding.h"
 

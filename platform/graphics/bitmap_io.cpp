@@ -28,7 +28,7 @@
 #include <string>
 
 #include "platform/graphics/bitmap.h"
-#include "platform/graphics/picture_codec.h"
+#include "platform/graphics/picture_codec_p.h"
 #include "platform/resources.h"
 
 namespace kyplat {

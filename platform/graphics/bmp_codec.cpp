@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/picture_codec.h"
+#include "platform/graphics/picture_codec_p.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/pixel_ops_p.h"
 #include "platform/text/font_engine.h"
 
 namespace kyplat {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/graphics/bitmap.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/pixel_ops_p.h"
 
 namespace kyplat {
 

@@ -10,7 +10,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/pixel_ops_p.h"
 #include "platform/graphics/resample.h"
 
 namespace kyplat {

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/picture_codec.h"
+#include "platform/graphics/picture_codec_p.h"
 
 namespace kyplat::detail {
 namespace {

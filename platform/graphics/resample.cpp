@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/pixel_ops_p.h"
 
 namespace kyplat {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "items_test.h"
-#include "kybar/accessible_tree.h"
+#include "kybar/accessible_tree_p.h"
 
 namespace kybar::testing {
 namespace {

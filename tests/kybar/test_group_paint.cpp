@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "group_test.h"
-#include "kybar/header_paint.h"
+#include "kybar/header_paint_p.h"
 #include "platform/graphics/image_list.h"
 #include "platform/text/font_engine.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kybar/raster_p.h"
 #include "kybar_test.h"
 
 namespace kybar::testing {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kybar/metrics.h"
+#include "kybar/metrics_p.h"
 #include "kybar/scale.h"
 #include "kybar_test.h"
 #include "platform/graphics/resample.h"
