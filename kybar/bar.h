@@ -35,6 +35,7 @@
 #include <string>
 
 #include "bar_object.h"
+#include "group_policy.h"
 #include "paint_box.h"
 #include "scale.h"
 #include "types.h"
@@ -144,6 +145,32 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   bool FocusDrawn() const;
   // Scrolls the bar so that the object (from its last paint) is in view.
   void ScrollIntoView(const TKyBarObject* object);
+
+  // ---- Group policies, bulk commands and their events (group_policy.h) ----
+  TKyGroupPolicy GroupPolicy() const { return FGroupPolicy; }
+  void SetGroupPolicy(TKyGroupPolicy policy) { FGroupPolicy = policy; }
+  void ExpandAll();
+  void CollapseAll();
+  // Closes every open group but `group` (which may be nullptr: all of them).
+  void CollapseOthers(TKyGroup* group);
+  const TGroupTogglingEvent& OnGroupToggling() const { return FOnGroupToggling; }
+  void SetOnGroupToggling(TGroupTogglingEvent handler) { FOnGroupToggling = std::move(handler); }
+  const TGroupToggledEvent& OnGroupToggled() const { return FOnGroupToggled; }
+  void SetOnGroupToggled(TGroupToggledEvent handler) { FOnGroupToggled = std::move(handler); }
+  // After any change a saved state would record (pane_state.h): a group
+  // came to rest in the other state, the scroll position or the focused
+  // object changed, a state was restored.
+  const TPaneNotifyEvent& OnStateChanged() const { return FOnStateChanged; }
+  void SetOnStateChanged(TPaneNotifyEvent handler) { FOnStateChanged = std::move(handler); }
+
+  // The header menu (header_menu.cpp): the bulk commands for one header as
+  // a context menu, at a point of the bar's client area. With HeaderMenu on
+  // (off by default) a right click on a header opens it instead of toggling
+  // the group; the menu key and Shift+F10 open it for the focused header
+  // either way.
+  bool HeaderMenu() const { return FHeaderMenu; }
+  void SetHeaderMenu(bool value) { FHeaderMenu = value; }
+  void ShowHeaderMenu(TKyGroup* group, kyplat::TPoint clientPos);
 
   // ---- Reduced motion ----
   // With reduced motion groups open and close at once and ShowAnimated shows
@@ -354,9 +381,18 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   void MoveFocus(TKyBarObject* target);
   void ActivateFocus();
   void OpenFocusGroup(bool open);
+  // group_policy.cpp: OnGroupToggling for the group (true: go on; false:
+  // refused, or the handler removed the group); OnGroupToggled and
+  // OnStateChanged; the exclusive policy's closing of the others.
+  bool AskToggle(TKyGroup& group, bool opening);
+  void GroupToggled(TKyGroup& group, bool opened);
+  void CloseAllBut(const TKyGroup* keep);
+  void StateChanged();
+  void ShowFocusHeaderMenu();
 
  protected:
   void KeyDown(kyplat::Word& Key, kyplat::TShiftState Shift) override;
+  bool ContextPopup(kyplat::TPoint pos) override;
   void DoEnter() override;
   void DoExit() override;
 
@@ -417,6 +453,13 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   };
   TCanvasState FPassCanvas;
   std::vector<kyplat::TImageList*> FIconSizes[2];
+  TKyGroupPolicy FGroupPolicy = TKyGroupPolicy::Free;
+  TGroupTogglingEvent FOnGroupToggling;
+  TGroupToggledEvent FOnGroupToggled;
+  TPaneNotifyEvent FOnStateChanged;
+  // Groups move at once whatever Animate says (a state being restored).
+  bool FInstantMotion = false;
+  bool FHeaderMenu = false;
 };
 
 }  // namespace kybar

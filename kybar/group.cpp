@@ -37,6 +37,7 @@ TKyGroup::TKyGroup(TKyBar* bar) : FBar(bar) {
 }
 
 TKyGroup::~TKyGroup() {
+  *FLife = false;
   FBar->ForgetHot(this);
   FItems.clear();  // each item forgets itself as the hot object
   FBar->ForgetFocus(this);  // a focused item handed the focus to this group

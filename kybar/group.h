@@ -151,7 +151,9 @@ class TKyGroup : public TKyBarObject {
   // geometry alone.
   void PaintRows(kyplat::TBitmap& bitmap, int& x, int& y, int bandTop, int bandBottom);
 
-  // Opens, closes or reverses; the timer's tick steps the animation.
+  // Opens, closes or reverses; the timer's tick steps the animation. Asks
+  // the bar's OnGroupToggling first and follows its policy; OnGroupToggled
+  // when the group comes to rest in the other state (group_policy.h).
   void Toggle();
   void AnimationTick(kyplat::TObject* Sender);
 
@@ -192,6 +194,16 @@ class TKyGroup : public TKyBarObject {
   std::string AccessibleName() const override { return FCaption; }
   TKyAccessibleState AccessibleState() const override;
 
+  // A stable name for the group in a saved state (pane_state.h), given by
+  // the program; empty (the default) leaves the group out of saved states.
+  const std::string& Key() const { return FKey; }
+  void SetKey(std::string key) { FKey = std::move(key); }
+  // The state the group last came to rest in: open (expanded) or not.
+  bool RestOpen() const { return FRestOpen; }
+  // A token that turns false when the group is destroyed, for code that
+  // raises a handler and must not touch a group the handler removed.
+  std::shared_ptr<const bool> LifeToken() const { return FLife; }
+
   // Drops what the group remembers of its last measure and paint
   // (group_memo_p.h): the next ones lay every item out. The library calls it
   // when the item list changes; nothing else needs to.
@@ -202,6 +214,11 @@ class TKyGroup : public TKyBarObject {
 
   // Repaints the bar unless it is in an update.
   void RepaintBar();
+  // Toggle after the policy and the events: the table of group_anim.cpp.
+  void Move();
+  // The end of every step of Move and of the ticks: lays out and repaints,
+  // then reports a new resting state.
+  void FinishStep();
   // The end of Toggle and of every tick: the bar's UpdateLayout, then its
   // Repaint.
   void LayOutAndRepaint();
@@ -256,6 +273,11 @@ class TKyGroup : public TKyBarObject {
   std::shared_ptr<TGroupGeometryMemo> FMemo;
   // The last measure of the items with its inputs.
   std::shared_ptr<TGroupMeasureMemo> FMeasureMemo;
+  std::string FKey;
+  bool FRestOpen = true;
+  // OnGroupToggling of this group is running.
+  bool FAsking = false;
+  std::shared_ptr<bool> FLife = std::make_shared<bool>(true);
 };
 
 // The bar's groups, owned, in top-to-bottom order.

@@ -16,7 +16,9 @@
 //   gsCollapsing  tick    step >= limit  gsCollapsed   visible := target, timer off
 //
 // "Animate" is the bar's Animating(): Animate on and no reduced motion.
-// Every row ends with the bar's UpdateLayout and Repaint. The step increment
+// Every row ends with the bar's UpdateLayout and Repaint. Toggle asks the
+// bar's OnGroupToggling and applies its policy first (group_policy.h); a
+// row that ends at rest in the other state then raises OnGroupToggled. The step increment
 // is FullHeight div 150 + 1, taken afresh each time.
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
+#include "kybar/group_policy.h"
 
 namespace kybar {
 
@@ -49,8 +52,22 @@ int StepIncrement(int fullHeight) { return fullHeight / 150 + 1; }
 }  // namespace
 
 void TKyGroup::Toggle() {
-  // Reduced motion counts as animations off.
-  if (FBar->Animating()) {
+  if (FAsking) return;
+  const bool opening = !IsOpen();
+  const std::shared_ptr<const bool> alive = FLife;
+  TKyBar* bar = FBar;
+  // The handlers may change anything, this group included (group_policy.cpp).
+  if (!bar->AskToggle(*this, opening) || !*alive) return;
+  if (opening && bar->GroupPolicy() == TKyGroupPolicy::Exclusive) {
+    bar->CloseAllBut(this);
+    if (!*alive) return;
+  }
+  Move();
+}
+
+void TKyGroup::Move() {
+  // Reduced motion counts as animations off; so does a restored state.
+  if (FBar->Animating() && !FBar->FInstantMotion) {
     bool started = false;
     switch (FState) {
       case gsExpanded:
@@ -86,7 +103,7 @@ void TKyGroup::Toggle() {
   } else if (FState == gsCollapsed) {
     FState = gsExpanded;
   }
-  LayOutAndRepaint();
+  FinishStep();
 }
 
 void TKyGroup::AnimationTick(kyplat::TObject* /*Sender*/) {
@@ -106,7 +123,18 @@ void TKyGroup::AnimationTick(kyplat::TObject* /*Sender*/) {
     FTimer->SetEnabled(false);
     FState = FVisibleHeight == 0 ? gsCollapsed : gsExpanded;
   }
+  FinishStep();
+}
+
+void TKyGroup::FinishStep() {
+  const bool atRest = FState == gsExpanded || FState == gsCollapsed;
+  const bool report = atRest && (FState == gsExpanded) != FRestOpen;
+  if (report) FRestOpen = FState == gsExpanded;
+  const std::shared_ptr<const bool> alive = FLife;
+  TKyBar* bar = FBar;
+  const bool opened = FRestOpen;
   LayOutAndRepaint();
+  if (report && *alive) bar->GroupToggled(*this, opened);
 }
 
 void TKyGroup::LayOutAndRepaint() {

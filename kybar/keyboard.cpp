@@ -19,6 +19,10 @@
 //   Left, -          close the focused group (an item's group: the focus
 //                    moves to its header)
 //   Right, +         open the focused group
+//   * (keypad)       expand all groups (ExpandAll)
+//   / (keypad)       collapse all groups (CollapseAll)
+//   menu key,        the header menu of the focused group (header_menu.cpp)
+//   Shift+F10
 // Tab and Shift+Tab are the form's: the bar is one stop in the window's tab
 // order, and its objects are reached with the arrows, as in the desktop's
 // tree and list views.
@@ -159,11 +163,30 @@ void TKyBar::KeyDown(kyplat::Word& Key, kyplat::TShiftState Shift) {
   // Keys with Ctrl or Alt are the program's.
   if (Shift.Contains(kyplat::ssCtrl) || Shift.Contains(kyplat::ssAlt)) return;
   const kyplat::Word key = Key;
+  if (key == kyplat::VK_APPS || (key == kyplat::VK_F1 + 9 && Shift.Contains(kyplat::ssShift))) {
+    Key = 0;
+    ValidateFocus();
+    ShowFocusHeaderMenu();
+    return;
+  }
   switch (key) {
     case kyplat::VK_UP: case kyplat::VK_DOWN: case kyplat::VK_HOME: case kyplat::VK_END:
     case kyplat::VK_PRIOR: case kyplat::VK_NEXT: case kyplat::VK_RETURN: case kyplat::VK_SPACE:
     case kyplat::VK_LEFT: case kyplat::VK_SUBTRACT: case kyplat::VK_OEM_MINUS:
     case kyplat::VK_RIGHT: case kyplat::VK_ADD: case kyplat::VK_OEM_PLUS: break;
+    case kyplat::VK_MULTIPLY:
+    case kyplat::VK_DIVIDE: {
+      Key = 0;
+      const kyplat::TLifeGuard barAlive(this);
+      if (key == kyplat::VK_MULTIPLY)
+        ExpandAll();
+      else
+        CollapseAll();
+      if (!barAlive) return;
+      ValidateFocus();
+      ScrollIntoView(FFocus);
+      return;
+    }
     default: return;
   }
   Key = 0;

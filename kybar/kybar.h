@@ -17,6 +17,7 @@
 #include "bar_object.h"
 #include "check_box.h"
 #include "group.h"
+#include "group_policy.h"
 #include "item.h"
 #include "line_item.h"
 #include "menu_item.h"

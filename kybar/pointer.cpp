@@ -234,9 +234,9 @@ void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, in
   if (FPaintBox != nullptr) FPaintBox->Paint();
 }
 
-void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton /*Button*/,
+void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button,
                         kyplat::TShiftState /*Shift*/, int X, int Y) {
-  // Any button counts; the shift state is not consulted.
+  // Any button counts (but see HeaderMenu); the shift state is not consulted.
   kyplat::TObject* hit = ObjectAt(DevicePosition(X, FScaleQuarters), DevicePosition(Y, FScaleQuarters));
   auto* target = dynamic_cast<kyplat::TControl*>(Sender);
   if (target == nullptr) target = FPaintBox;
@@ -245,7 +245,11 @@ void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton /*Button*/
   const kyplat::TLifeGuard barAlive(this);
   const kyplat::TLifeGuard targetAlive(target);
 
-  if (hit != nullptr && hit == FHot) {
+  // With the header menu on, a right click on a header opens the menu (the
+  // context menu request after this release) instead of toggling.
+  const bool menuClick =
+      FHeaderMenu && Button == kyplat::mbRight && dynamic_cast<TKyGroup*>(hit) != nullptr;
+  if (hit != nullptr && hit == FHot && !menuClick) {
     TKyBarObject* object = AsBarObject(hit);
     // The keyboard goes on from what the pointer clicked.
     if (object != nullptr && object->CanFocus()) FFocus = object;
