@@ -160,6 +160,18 @@ soak() {
     build/soak/tests/soak/soak "$seed" "$steps"
 }
 
+# ./do churn SEED STEPS: the seeded churn of bar widgets in a Qt program
+# (tests/qt/qt_churn.cpp) under ASan + UBSan, on Qt's offscreen platform (or
+# QT_QPA_PLATFORM=xcb with a display).
+churn() {
+  local seed=${1:-1} steps=${2:-20000}
+  setup
+  configure build/asan -DKYBAR_SANITIZE=ON -DKYBAR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  cmake --build build/asan -j "$JOBS" --target qt_churn
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/asan/tests/qt/qt_churn "$seed" "$steps"
+}
+
 case "${1:-}" in
   setup) setup ;;
   build) build ;;
@@ -197,8 +209,9 @@ case "${1:-}" in
   snapshot) snapshot "${2:-snapshots}" ;;
   fuzz) fuzz "${2:-60}" ;;
   soak) soak "${2:-1}" "${3:-100000}" ;;
+  churn) churn "${2:-1}" "${3:-20000}" ;;
   *)
-    echo "usage: ./do setup|build|run|test|snapshot [DIR]|fuzz [SECONDS]|soak [SEED] [STEPS]" >&2
+    echo "usage: ./do setup|build|run|test|snapshot [DIR]|fuzz [SECONDS]|soak [SEED] [STEPS]|churn [SEED] [STEPS]" >&2
     exit 2
     ;;
 esac

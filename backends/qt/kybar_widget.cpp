@@ -28,14 +28,22 @@ namespace {
 
 // The backend the widgets installed themselves, and how many widgets (and
 // forms waiting to be freed) still need it.
-std::unique_ptr<TQtBackend> gOwnedBackend;
+// (Never destroyed itself: a widget kept in a static may release it later.)
+std::unique_ptr<TQtBackend>& gOwnedBackend = *new std::unique_ptr<TQtBackend>;
 int gBackendUsers = 0;
-// Every live widget, for repainting them all when the colours change.
-std::vector<TKyBarWidget*> gWidgets;
+// Every live widget, for repainting them all when the colours change. (Never
+// destroyed: a widget kept in another static may outlive this file's.)
+std::vector<TKyBarWidget*>& gWidgets = *new std::vector<TKyBarWidget*>;
+
+void ApplicationGoing();
+
+void AddUser() {
+  if (gBackendUsers++ == 0) qAddPostRoutine(&ApplicationGoing);
+}
 
 TQtBackend& AcquireBackend() {
   if (auto* installed = dynamic_cast<TQtBackend*>(&CurrentBackend())) {
-    ++gBackendUsers;
+    AddUser();
     return *installed;
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -43,30 +51,59 @@ TQtBackend& AcquireBackend() {
   auto backend = std::make_unique<TQtBackend>();
   InstallBackend(backend.get());  // throws while another backend has controls
   gOwnedBackend = std::move(backend);
-  ++gBackendUsers;
+  AddUser();
   return *gOwnedBackend;
 }
 
 void ReleaseBackend() {
-  if (--gBackendUsers > 0 || !gOwnedBackend) return;
+  if (--gBackendUsers > 0) return;
+  qRemovePostRoutine(&ApplicationGoing);
   gOwnedBackend.reset();  // uninstalls itself
 }
 
 TQtBackend* Backend() { return dynamic_cast<TQtBackend*>(&CurrentBackend()); }
 
+}  // namespace
+
+// What the QApplication's end (ApplicationGoing) does to a widget.
+struct TKyBarWidgetAccess {
+  static void LetGoOfModel(TKyBarWidget& widget) { widget.LetGoOfModel(); }
+};
+
+namespace {
+
 // A form whose widget was deleted while the model was still handling one of
 // its events: it goes when control is back in Qt's event loop.
 class TLateForm final : public QObject {
  public:
-  explicit TLateForm(std::unique_ptr<TForm> form) : FForm(std::move(form)) {}
+  explicit TLateForm(std::unique_ptr<TForm> form) : FForm(std::move(form)) {
+    All().push_back(this);
+  }
   ~TLateForm() override {
+    All().erase(std::remove(All().begin(), All().end(), this), All().end());
     FForm.reset();
     ReleaseBackend();
+  }
+  static std::vector<TLateForm*>& All() {
+    static auto* forms = new std::vector<TLateForm*>;  // never destroyed, as gWidgets
+    return *forms;
   }
 
  private:
   std::unique_ptr<TForm> FForm;
 };
+
+// The QApplication is being destroyed (its destructor runs this first, while
+// Qt still works): a form still waiting for the event loop goes now, and so
+// do the forms of widgets the program keeps beyond the QApplication (a pane
+// in a static); such a widget is an empty shell afterwards, and the backend
+// the widgets installed goes with the last of them.
+void ApplicationGoing() {
+  const std::vector<TLateForm*> late = TLateForm::All();
+  for (TLateForm* form : late) delete form;
+  const std::vector<TKyBarWidget*> widgets = gWidgets;
+  for (TKyBarWidget* widget : widgets) TKyBarWidgetAccess::LetGoOfModel(*widget);
+}
 
 // Runs a call into the model the way the backend runs its own: nothing thrown
 // gets out, and the backend knows a call is in progress.
@@ -136,7 +173,7 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
       if (FBar->Width() != FLastWidth || FBar->Height() != FLastHeight) {
         FLastWidth = FBar->Width();
         FLastHeight = FBar->Height();
-        emit barResized(FLastWidth, FLastHeight);
+        ResizedSoon();
       }
     });
     FBar->EndUpdate();
@@ -183,6 +220,35 @@ TKyBarWidget::~TKyBarWidget() {
     return;  // the late form releases the backend
   }
   FForm.reset();
+  ReleaseBackend();
+}
+
+void TKyBarWidget::ResizedSoon() {
+  // The size changes while Qt lays out, shows or resizes the widget (or a
+  // window around it) and is still inside that: a slot that deletes the
+  // widget or its window must run only once Qt is out of it again.
+  if (FResizedPending) return;
+  FResizedPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FResizedPending = false;
+        if (FBar == nullptr || (FLastWidth == FSentWidth && FLastHeight == FSentHeight)) return;
+        FSentWidth = FLastWidth;
+        FSentHeight = FLastHeight;
+        emit barResized(FSentWidth, FSentHeight);
+      },
+      Qt::QueuedConnection);
+}
+
+void TKyBarWidget::LetGoOfModel() {
+  if (!FForm) return;
+  disconnect(FFocusTracking);
+  FBar->SetOnMenuItemClick(nullptr);
+  FBar->SetOnResize(nullptr);
+  FBar->PaintBox()->SetOnMouseUp(nullptr);
+  FForm.reset();
+  FBar = nullptr;
   ReleaseBackend();
 }
 

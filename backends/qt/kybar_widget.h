@@ -101,6 +101,9 @@ class TKyBarWidget : public QWidget {
   // Bar().Groups().
   void groupToggled(int index, bool expanded);
   // The bar's size changed (the widget's, less nothing: the bar fills it).
+  // It comes once control is back in Qt's event loop (with the size then),
+  // never from inside Qt's showing, laying out or resizing, so a slot may
+  // delete the widget or its window.
   void barResized(int width, int height);
 
  protected:
@@ -112,8 +115,14 @@ class TKyBarWidget : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  friend struct TKyBarWidgetAccess;
+
   void Flush();
   void FlushSoon();
+  void ResizedSoon();
+  // The QApplication goes before this widget: the form and the bar go now,
+  // and the widget is an empty shell until it is deleted.
+  void LetGoOfModel();
   void ColorsChanged();
   static void PaletteMayHaveChanged();
 
@@ -122,6 +131,9 @@ class TKyBarWidget : public QWidget {
   int FLastContentHeight = -1;
   int FLastWidth = -1;
   int FLastHeight = -1;
+  int FSentWidth = -1;  // the size barResized last carried
+  int FSentHeight = -1;
+  bool FResizedPending = false;
   bool FFlushPending = false;
   bool FFocusWithin = false;  // Qt's focus is on one of the form's widgets
   QMetaObject::Connection FFocusTracking;

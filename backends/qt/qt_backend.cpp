@@ -37,6 +37,21 @@ namespace {
 
 TQtPeer* QtPeerOf(const TControl& control) { return dynamic_cast<TQtPeer*>(control.Peer()); }
 
+// The backends that still hold widgets, timers and filters of the running
+// QApplication. Its destructor runs the post routine first, while Qt still
+// works: each of them lets go then, whatever else the program destroys
+// later (a backend or a form kept in a static, a pane left to the program's
+// end).
+std::vector<TQtBackend*>& AttachedBackends() {
+  static std::vector<TQtBackend*> backends;
+  return backends;
+}
+
+void ApplicationGoing() {
+  const std::vector<TQtBackend*> backends = AttachedBackends();
+  for (TQtBackend* backend : backends) backend->LetGoOfQt();
+}
+
 }  // namespace
 
 // The hint the model asked for, and what the desktop's timing needs to know.
@@ -69,10 +84,22 @@ TQtBackend::TQtBackend()
   // The desktop's wish for less motion (qt_desktop_p.h); the program may
   // still set its own afterwards.
   if (const auto reduced = DesktopReducedMotion()) Application.SetReducedMotion(*reduced);
+  if (AttachedBackends().empty()) qAddPostRoutine(&ApplicationGoing);
+  AttachedBackends().push_back(this);
 }
 
 TQtBackend::~TQtBackend() {
+  LetGoOfQt();
+  FOwnedApplication.reset();
+}
+
+void TQtBackend::LetGoOfQt() {
   UninstallBackend(*this);
+  auto& attached = AttachedBackends();
+  const auto it = std::find(attached.begin(), attached.end(), this);
+  if (it == attached.end()) return;  // done before
+  attached.erase(it);
+  if (attached.empty()) qRemovePostRoutine(&ApplicationGoing);
   if (qApp) qApp->removeEventFilter(FInputFilter.get());
   FHint.reset();
   QToolTip::hideText();
@@ -88,7 +115,6 @@ TQtBackend::~TQtBackend() {
   FTimers.clear();
   FTimerOwner.reset();  // deletes the QTimers
   FInputFilter.reset();
-  FOwnedApplication.reset();
 }
 
 std::unique_ptr<TQtBackend> InstallQtBackend(int& argc, char** argv) {
@@ -218,7 +244,7 @@ void TQtBackend::HideHint() {
 }
 
 int TQtBackend::HintWait() const {
-  return FHint->Wait.isActive() ? FHint->Wait.interval() : -1;
+  return FHint && FHint->Wait.isActive() ? FHint->Wait.interval() : -1;
 }
 
 void TQtBackend::HintPointerMoved(const QWidget* formWidget, TPoint clientPos) {
@@ -237,6 +263,7 @@ void TQtBackend::ShowPendingHint() {
 }
 
 void TQtBackend::DropHint() {
+  if (!FHint) return;  // Qt is gone
   FHint->Wait.stop();
   FHint->Widget = nullptr;
   FHint->Up = false;

@@ -123,6 +123,12 @@ class TQtBackend final : public kyplat::TBackend {
   // that opens does this; so does a test that starts afresh.
   void DropHint();
 
+  // Lets go of everything of Qt's (widgets, timers, the event filter, the
+  // accessibility factory) and uninstalls itself; controls keep their peers,
+  // which no longer reach the backend. The destructor does it, and so does
+  // the QApplication's destructor, first, for a backend still alive then.
+  void LetGoOfQt();
+
   // Runs a call from Qt into the model: nothing thrown gets past it.
   template <class F>
   void Guarded(const char* where, F&& body) noexcept;
