@@ -9,8 +9,8 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 PACKAGES=(
   build-essential clang libclang-rt-14-dev cmake ninja-build pkg-config
-  libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
-  fonts-wqy-microhei fonts-freefont-ttf
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libicu-dev fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
+  fonts-wqy-microhei fonts-freefont-ttf fonts-noto-color-emoji
   libpng-dev libstb-dev libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-base-private-dev xvfb xauth xdotool imagemagick
   at-spi2-core python3-pyatspi dbus dbus-x11

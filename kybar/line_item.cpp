@@ -13,6 +13,8 @@
 #include "kybar/text_fit.h"
 #include "kybar/text_wrap_p.h"
 #include "platform/graphics/canvas.h"
+#include "platform/text/encoding.h"
+#include "platform/text/text_breaks.h"
 
 namespace kybar {
 
@@ -67,20 +69,36 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) c
   const int y0 = y;
   if (FWordWrap) {
     // The lines as TakeLine cuts them (the same layout again is a lookup).
+    // Each line advances its own height (its fonts' in UTF-8) and is drawn
+    // in the paragraph's direction, a right-to-left one against the box's
+    // right edge.
     const TWrappedText& wrap = WrapText(canvas, FText, limit, &FWrapMemo);
-    const std::int64_t lineHeight = std::int64_t{wrap.Height} + S(kLineSpacing);
     std::string scratch;
+    canvas.SetTextDirection(TextDirectionOf(wrap));
     for (const TWrappedLine& line : wrap.Lines) {
-      if (draw) Show(canvas, left, y, LineText(FText, line, scratch), line.Width, ink);
-      y = AddSat(y, lineHeight);
+      if (draw)
+        Show(canvas, LineLeft(wrap, line, left, limit), y, LineText(FText, line, scratch), line.Width,
+             ink);
+      y = AddSat(y, std::int64_t{line.Height} + S(kLineSpacing));
     }
+    canvas.SetTextDirection(kyplat::TTextDirection::Auto);
     y = AddSat(y, S(kLineTrailingGap));
   } else {
-    const std::int64_t lineHeight = std::int64_t{LineTextHeight(canvas)} + S(kLineSpacing);
-    // One line whatever the text, so counting needs no fitting.
+    // One line whatever the text, so counting needs no fitting; in UTF-8 it
+    // is as high as the whole text's fonts make it.
+    const bool utf8 = kyplat::TextEncoding() == kyplat::TTextEncoding::Utf8;
+    const int textHeight = utf8 ? canvas.TextHeight(FText) : LineTextHeight(canvas);
+    const std::int64_t lineHeight = std::int64_t{textHeight} + S(kLineSpacing);
     if (draw) {
+      const kyplat::TTextDirection direction = kyplat::ParagraphDirection(FText);
       const std::string fitted = FitText(canvas, FText, limit);
-      Show(canvas, left, y, fitted, ink ? 0 : canvas.TextWidth(fitted), ink);
+      canvas.SetTextDirection(utf8 ? direction : kyplat::TTextDirection::Auto);
+      const int width = canvas.TextWidth(fitted);
+      int textLeft = left;
+      if (direction == kyplat::TTextDirection::RightToLeft && width < limit)
+        textLeft = AddSat(left, limit - width);
+      Show(canvas, textLeft, y, fitted, width, ink);
+      canvas.SetTextDirection(kyplat::TTextDirection::Auto);
     }
     y = AddSat(y, lineHeight);
     if (FollowedByOtherKind()) y = AddSat(y, S(kLineTrailingGap));

@@ -90,25 +90,30 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
   // The caption's lines as TakeLine cuts them, with their widths (the same
   // layout again is a lookup).
   const int limit = WrapLimit(Group()->Width(), x, indent, S(kWrapMargin));
+  // Each line advances its own height (its fonts' in UTF-8) and is drawn in
+  // the paragraph's direction, a right-to-left one against the box's right
+  // edge; the first line's height centres the caption on the icon.
   const TWrappedText& wrap = WrapText(canvas, FCaption, limit, &FWrapMemo);
-  const int textHeight = wrap.Height;
+  const int textHeight = wrap.Lines.front().Height;
   if (textHeight < rowHeight) y = AddSat(y, (std::int64_t{rowHeight} - textHeight) / 2);
 
   if (draw) canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
-  const std::int64_t advance = std::int64_t{textHeight} + S(kLineSpacing);
   std::string scratch;
+  canvas.SetTextDirection(TextDirectionOf(wrap));
   for (const TWrappedLine& line : wrap.Lines) {
     if (draw) {
-      const int right = AddSat(textLeft, line.Width);
+      const int lineLeft = LineLeft(wrap, line, textLeft, limit);
+      const int right = AddSat(lineLeft, line.Width);
       if (right > FItemRect.Right) FItemRect.Right = right;
       if (ink) {
-        canvas.TextOut(textLeft, y, LineText(FCaption, line, scratch));
+        canvas.TextOut(lineLeft, y, LineText(FCaption, line, scratch));
       } else {
         canvas.MoveTo(right, y);  // where TextOut leaves the pen
       }
     }
-    y = AddSat(y, advance);
+    y = AddSat(y, std::int64_t{line.Height} + S(kLineSpacing));
   }
+  canvas.SetTextDirection(kyplat::TTextDirection::Auto);
 
   const int bottom = AddSat(y0, rowHeight);
   if (y < bottom) y = bottom;

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 
 #include "platform/text/encoding.h"
 #include "platform/text/font_engine.h"
+#include "platform/text/text_breaks.h"
 
 namespace kybar {
 
@@ -23,6 +25,137 @@ constexpr std::int64_t kAddedWidthLimit = std::int64_t{1} << 30;
 constexpr std::size_t kMaxFonts = 32;
 constexpr std::size_t kWrapSlots = 6;
 constexpr std::size_t kMaxSpans = 4096;
+
+// A UTF-8 text broken into lines: where lines may end (ICU), the widths of
+// its characters as the whole text is laid out, summed once, its grapheme
+// clusters (made when a segment must be cut) and its direction. A line is
+// the longest run of segments whose width, less the white space hanging at
+// its end, is strictly less than the limit; a first segment that does not
+// fit alone is cut at the last cluster boundary that fits (at least one
+// cluster a line), and the rest opens the next line, so no text is lost.
+// Each step moves forward: a wrap is linear in the text.
+struct TParagraph {
+  std::vector<kyplat::TLineBreak> Breaks;
+  std::vector<std::size_t> ContentEnds;  // per break: where its hanging white space starts
+  std::vector<std::int64_t> Prefix;      // the advances of bytes [0, i)
+  kyplat::TCharacterMeasures Measures;
+  std::vector<std::size_t> Graphemes;
+  bool GraphemesMade = false;
+  kyplat::TTextDirection Direction = kyplat::TTextDirection::LeftToRight;
+};
+
+kyplat::TFontSpec SpecOf(const kyplat::TCanvas& canvas, kyplat::TTextDirection direction) {
+  const kyplat::TFont& font = canvas.Font();
+  return {font.Name(), font.Height(), font.Style(), direction};
+}
+
+void BuildParagraph(const kyplat::TCanvas& canvas, std::string_view text, TParagraph& p) {
+  constexpr auto kUtf8 = kyplat::TTextEncoding::Utf8;
+  p.Direction = kyplat::ParagraphDirection(text, kUtf8);
+  p.Breaks = kyplat::LineBreaks(text, kUtf8);
+  p.ContentEnds.clear();
+  p.ContentEnds.reserve(p.Breaks.size());
+  std::size_t start = 0;
+  for (const kyplat::TLineBreak& b : p.Breaks) {
+    std::size_t end = b.Pos;
+    while (end > start) {
+      const std::size_t before = kyplat::PreviousCharacter(text.substr(0, end), end, kUtf8);
+      const kyplat::TCharacter c = kyplat::DecodeCharacter(text, before, kUtf8);
+      if (!c.Valid || !kyplat::HangsAtLineEnd(c.Code)) break;
+      end = before;
+    }
+    p.ContentEnds.push_back(end);
+    start = b.Pos;
+  }
+  kyplat::CurrentFontEngine().MeasureCharacters(SpecOf(canvas, p.Direction), text, p.Measures);
+  p.Prefix.assign(text.size() + 1, 0);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    p.Prefix[i + 1] = p.Prefix[i] + p.Measures.Advances[i];
+  p.Graphemes.clear();
+  p.GraphemesMade = false;
+}
+
+// The TextWidth and TextHeight of [begin, end) in the paragraph's direction:
+// from the sums when the engine's advances are exact, else measured.
+void MeasureLine(const kyplat::TCanvas& canvas, std::string_view text, const TParagraph& p,
+                 TWrappedLine& line) {
+  const std::size_t begin = line.Begin, end = line.Begin + line.Length;
+  const std::int64_t sum = p.Prefix[end] - p.Prefix[begin];
+  if (p.Measures.Exact && sum <= kAddedWidthLimit) {
+    line.Width = static_cast<int>(sum);
+    int ascent = p.Measures.Ascent, descent = p.Measures.Descent;
+    if (!p.Measures.Ascents.empty()) {
+      for (std::size_t i = begin; i < end; ++i) {
+        ascent = std::max<int>(ascent, p.Measures.Ascents[i]);
+        descent = std::max<int>(descent, p.Measures.Descents[i]);
+      }
+    }
+    line.Height = ascent + descent;
+    return;
+  }
+  kyplat::TFontEngine& engine = kyplat::CurrentFontEngine();
+  const kyplat::TFontSpec spec = SpecOf(canvas, p.Direction);
+  const std::string_view run = text.substr(begin, end - begin);
+  line.Width = engine.TextWidth(spec, run);
+  line.Height = engine.TextHeight(spec, run);
+}
+
+// Appends the lines of the paragraph to Lines (at most MaxLines of them).
+void WrapParagraph(const kyplat::TCanvas& canvas, std::string_view text, TParagraph& p, int width,
+                   std::vector<TWrappedLine>& lines, std::size_t maxLines) {
+  const std::size_t n = text.size();
+  if (n == 0) {
+    TWrappedLine line;
+    MeasureLine(canvas, text, p, line);
+    lines.push_back(line);
+    return;
+  }
+  const auto fits = [&](std::size_t from, std::size_t to) {
+    return p.Prefix[to] - p.Prefix[from] < width;
+  };
+  std::size_t s = 0;  // the line's start
+  std::size_t j = 0;  // the segment that holds it
+  std::size_t g = 0;  // the first cluster end after s, once clusters are made
+  while (s < n && lines.size() < maxLines) {
+    std::size_t k = j;
+    while (k < p.Breaks.size()) {
+      const std::size_t content = std::max(p.ContentEnds[k], s);
+      // A segment of white space alone is always taken: it hangs.
+      const bool first = k == j;
+      if (!(fits(s, content) || (first && content == s))) break;
+      ++k;
+      if (p.Breaks[k - 1].Hard) break;
+    }
+    TWrappedLine line;
+    line.Begin = s;
+    if (k > j) {
+      line.Length = p.Breaks[k - 1].Pos - s;
+      j = k;
+    } else {
+      // The segment does not fit alone: cut it between clusters.
+      if (!p.GraphemesMade) {
+        p.Graphemes = kyplat::GraphemeEnds(text, kyplat::TTextEncoding::Utf8);
+        p.GraphemesMade = true;
+      }
+      while (g < p.Graphemes.size() && p.Graphemes[g] <= s) ++g;
+      const std::size_t content = p.ContentEnds[j];
+      std::size_t cut = p.Graphemes[g];  // at least one cluster
+      for (std::size_t h = g + 1; h < p.Graphemes.size() && p.Graphemes[h] <= content; ++h) {
+        if (!fits(s, p.Graphemes[h])) break;
+        cut = p.Graphemes[h];
+      }
+      // The segment's last cluster takes its hanging white space with it.
+      if (cut >= content) {
+        cut = p.Breaks[j].Pos;
+        ++j;
+      }
+      line.Length = cut - s;
+    }
+    MeasureLine(canvas, text, p, line);
+    lines.push_back(line);
+    s = line.Begin + line.Length;
+  }
+}
 
 struct TWrapSlot {
   bool Used = false;
@@ -42,6 +175,7 @@ struct TTextEntry {
   std::vector<std::int64_t> Prefix;  // Adds: widths of words [0, i), Prefix[0] = 0
   std::unordered_map<std::uint64_t, int> Spans;  // otherwise: width of words [i, j)
   std::array<TWrapSlot, kWrapSlots> Slots;
+  std::unique_ptr<TParagraph> Paragraph;  // UTF-8: made on the first wrap
 
   std::size_t WordStart(std::size_t i) const { return i == 0 ? 0 : WordEnds[i - 1]; }
 };
@@ -183,9 +317,19 @@ void Wrap(const kyplat::TCanvas& canvas, const TFontMeasures& font, TTextEntry& 
           const std::string& text, int width, TWrappedText& wrap) {
   wrap.Height = font.TextHeight;
   wrap.Lines.clear();
+  wrap.Direction = kyplat::TTextDirection::LeftToRight;
+  if (font.Encoding == kyplat::TTextEncoding::Utf8) {
+    if (!entry.Paragraph) {
+      entry.Paragraph = std::make_unique<TParagraph>();
+      BuildParagraph(canvas, text, *entry.Paragraph);
+    }
+    wrap.Direction = entry.Paragraph->Direction;
+    WrapParagraph(canvas, text, *entry.Paragraph, width, wrap.Lines, SIZE_MAX);
+    return;
+  }
   const std::size_t n = entry.WordEnds.size();
   if (n == 0) {
-    wrap.Lines.push_back({0, 0, canvas.TextWidth(""), false});
+    wrap.Lines.push_back({0, 0, canvas.TextWidth(""), font.TextHeight, false});
     return;
   }
   for (std::size_t i = 0; i < n;) {
@@ -199,13 +343,13 @@ void Wrap(const kyplat::TCanvas& canvas, const TFontMeasures& font, TTextEntry& 
     }
     const std::size_t begin = entry.WordStart(i);
     if (j > i) {
-      wrap.Lines.push_back({begin, entry.WordStart(j) - begin, lineWidth, false});
+      wrap.Lines.push_back({begin, entry.WordStart(j) - begin, lineWidth, font.TextHeight, false});
       i = j;
       continue;
     }
     int cutWidth = 0;
     const std::string cut = CutWord(canvas, Words(text, entry, i, i + 1), width, cutWidth);
-    wrap.Lines.push_back({begin, cut.size(), cutWidth, true});
+    wrap.Lines.push_back({begin, cut.size(), cutWidth, font.TextHeight, true});
     ++i;
   }
 }
@@ -256,6 +400,25 @@ std::string_view LineText(const std::string& Text, const TWrappedLine& Line, std
   Scratch.assign(Text, Line.Begin, Line.Length);
   Scratch += "...";
   return Scratch;
+}
+
+int LineLeft(const TWrappedText& Wrap, const TWrappedLine& Line, int Left, int Width) {
+  if (Wrap.Direction != kyplat::TTextDirection::RightToLeft) return Left;
+  const std::int64_t x = std::int64_t{Left} + Width - Line.Width;
+  return x <= Left ? Left : static_cast<int>(std::min<std::int64_t>(x, INT_MAX));
+}
+
+kyplat::TTextDirection TextDirectionOf(const TWrappedText& Wrap) {
+  return kyplat::TextEncoding() == kyplat::TTextEncoding::Utf8 ? Wrap.Direction
+                                                               : kyplat::TTextDirection::Auto;
+}
+
+TWrappedLine FirstLine(const kyplat::TCanvas& Canvas, std::string_view Text, int Width) {
+  TParagraph paragraph;
+  BuildParagraph(Canvas, Text, paragraph);
+  std::vector<TWrappedLine> lines;
+  WrapParagraph(Canvas, Text, paragraph, Width, lines, 1);
+  return lines.front();
 }
 
 void ForgetTextMeasures() {

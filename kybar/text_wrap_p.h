@@ -27,22 +27,30 @@
 namespace kybar {
 
 // One line of a wrapped text: Length bytes of the text from Begin, followed
-// by "..." when Ellipsis (a first word cut to fit); Width is the canvas's
-// TextWidth of that whole line.
+// by "..." when Ellipsis (a first word cut to fit, Windows-1252 only); Width
+// is the canvas's TextWidth of that whole line and Height its TextHeight, in
+// the paragraph's direction (the line's own fonts in UTF-8; the text height
+// of the font in Windows-1252).
 struct TWrappedLine {
   std::size_t Begin = 0;
   std::size_t Length = 0;
   int Width = 0;
+  int Height = 0;
   bool Ellipsis = false;
 };
 
 struct TWrappedText {
   int Height = 0;  // the canvas's TextHeight("A") in the font
   std::vector<TWrappedLine> Lines;  // at least one
+  // The paragraph's direction (never Auto): each line is drawn in it (the
+  // canvas's SetTextDirection), and a right-to-left paragraph's lines align
+  // to the right edge of their box. Always LeftToRight in Windows-1252.
+  kyplat::TTextDirection Direction = kyplat::TTextDirection::LeftToRight;
 };
 
 // The lines that `do line = TakeLine(Canvas, rest, Width); while (!rest.empty())`
-// gives for rest = Text, each with its width. The reference holds until the
+// gives for rest = Text, each with its width (in UTF-8 the lines of the whole
+// text broken at once, of which TakeLine gives the first). The reference holds until the
 // next call of a function declared here. Memo (text_fit.h), when given,
 // speeds up the next call for the same text.
 const TWrappedText& WrapText(const kyplat::TCanvas& Canvas, const std::string& Text, int Width,
@@ -61,6 +69,19 @@ void ForgetTextMeasures();
 std::size_t TextMeasuresHeld();
 
 inline constexpr std::size_t kTextsPerGeneration = 8192;
+
+// The x of a wrapped line in a box of Width from Left: Left, or for a
+// right-to-left paragraph the box's right edge less the line's width (Left
+// when the line is wider than the box).
+int LineLeft(const TWrappedText& Wrap, const TWrappedLine& Line, int Left, int Width);
+
+// The direction a canvas lays the wrap's lines out in: the paragraph's in
+// UTF-8, Auto (which changes nothing) in Windows-1252.
+kyplat::TTextDirection TextDirectionOf(const TWrappedText& Wrap);
+
+// UTF-8 only: the first line of Text as WrapText breaks it (its length in
+// bytes; Ellipsis is never set), the whole text when it is empty.
+TWrappedLine FirstLine(const kyplat::TCanvas& Canvas, std::string_view Text, int Width);
 
 // TakeLine's cut of a first word that does not fit: characters dropped from
 // the end of Word until Word + "..." is strictly narrower than Width or fewer

@@ -18,6 +18,7 @@
 #include "color.h"
 #include "font_style.h"
 #include "geometry.h"
+#include "../text/text_breaks.h"
 
 namespace kyplat {
 
@@ -110,10 +111,17 @@ class TCanvas {
     FClip.reset();
     FPenPos = {};
     FStretchMode = TStretchMode::BlackOnWhite;
+    FTextDirection = TTextDirection::Auto;
   }
   void SetClipRegion(std::optional<TRect> region) { FClip = region; }
   std::optional<TRect> ClipRegion() const { return FClip; }
   TRect ClipRect() const;
+
+  // The paragraph direction text is laid out in (UTF-8; see TFontSpec):
+  // Auto, as a new canvas has it, takes it from each text itself. A painter
+  // drawing one wrapped line of a paragraph sets the paragraph's.
+  TTextDirection TextDirection() const { return FTextDirection; }
+  void SetTextDirection(TTextDirection direction) { FTextDirection = direction; }
 
   TStretchMode StretchMode() const { return FStretchMode; }
   void SetStretchMode(TStretchMode mode) { FStretchMode = mode; }
@@ -178,6 +186,7 @@ class TCanvas {
   std::optional<TRect> FClip;
   TPoint FPenPos;
   TStretchMode FStretchMode = TStretchMode::BlackOnWhite;
+  TTextDirection FTextDirection = TTextDirection::Auto;
 };
 
 }  // namespace kyplat

@@ -47,6 +47,18 @@ class TFixedTestEngine final : public TFontEngine {
   // encoding (it is never part of a UTF-8 sequence).
   bool WidthsAddAtSpaces(const TFontSpec&) override { return true; }
 
+  void MeasureCharacters(const TFontSpec&, std::string_view text,
+                         TCharacterMeasures& measures) override {
+    measures.Advances.assign(text.size(), 0);
+    measures.Ascents.clear();
+    measures.Descents.clear();
+    measures.Ascent = kCellHeight;
+    measures.Descent = 0;
+    measures.Exact = true;
+    for (std::size_t pos = 0; pos < text.size(); pos = NextCharacter(text, pos))
+      measures.Advances[pos] = kCellWidth;
+  }
+
   TTextMask Render(const TFontSpec& font, std::string_view text) override {
     TTextMask mask;
     mask.Width = TextWidth(font, text);

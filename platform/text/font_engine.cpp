@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 the KyBar authors
 #include "platform/text/font_engine.h"
 
+#include "platform/text/encoding.h"
+
 namespace kyplat {
 
 namespace {
@@ -39,5 +41,20 @@ void InstallFontEngine(std::unique_ptr<TFontEngine> engine) {
 std::uint64_t FontEngineGeneration() { return Generation(); }
 
 bool TFontEngine::WidthsAddAtSpaces(const TFontSpec& /*font*/) { return false; }
+
+void TFontEngine::MeasureCharacters(const TFontSpec& font, std::string_view text,
+                                    TCharacterMeasures& measures) {
+  measures.Advances.assign(text.size(), 0);
+  measures.Ascents.clear();
+  measures.Descents.clear();
+  measures.Ascent = TextHeight(font, "");
+  measures.Descent = 0;
+  measures.Exact = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t next = NextCharacter(text, pos);
+    measures.Advances[pos] = TextWidth(font, text.substr(pos, next - pos));
+    pos = next;
+  }
+}
 
 }  // namespace kyplat

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../graphics/font_style.h"
+#include "text_breaks.h"
 
 namespace kyplat {
 
@@ -23,6 +24,12 @@ struct TFontSpec {
   // (ascent + descent) in pixels. 0: the engine's default size.
   int Height = -11;
   TFontStyles Style;
+  // The direction of the paragraph the text is a line of (UTF-8): Auto takes
+  // it from the text's own first strong character; a wrapped line of a
+  // paragraph is laid out in the paragraph's direction, so its neutral
+  // characters and its runs of the other direction are ordered as they are in
+  // the whole paragraph.
+  TTextDirection Direction = TTextDirection::Auto;
 };
 
 // Coverage of a rendered run: Width x Height bytes, row-major, 0 = none,
@@ -35,11 +42,38 @@ struct TTextMask {
   std::vector<std::uint8_t> Coverage;
 };
 
+// The characters of a text as the engine lays out the whole text.
+struct TCharacterMeasures {
+  // Per byte of the text: the advance of the character that starts there (for
+  // the first character of a shaped cluster, the advances of the cluster's
+  // glyphs), 0 at every other byte.
+  std::vector<int> Advances;
+  // Per byte, or empty when every character is drawn in the font's own cell:
+  // the ascent and descent of the face that draws the character starting
+  // there (0 at every other byte). The TextHeight of a run of the text is the
+  // larger of Ascent and the run's ascents plus the larger of Descent and its
+  // descents.
+  std::vector<std::int16_t> Ascents;
+  std::vector<std::int16_t> Descents;
+  // The requested font's own cell, above and below the baseline.
+  int Ascent = 0;
+  int Descent = 0;
+  // True when the TextWidth of every run of whole characters of the text is
+  // the sum of the advances in it (as long as that sum stays well inside the
+  // int range). Otherwise the advances are those of the whole text's layout,
+  // and a run laid out on its own may differ at its ends (kerning, joining).
+  bool Exact = false;
+};
+
 class TFontEngine {
  public:
   virtual ~TFontEngine() = default;
   virtual int TextWidth(const TFontSpec& font, std::string_view text) = 0;
-  // The cell height of the font: the same for every text, empty included.
+  // The cell height of the font: the same for every text, empty included. In
+  // UTF-8 the height of the line the text makes: the largest ascent plus the
+  // largest descent of the faces that draw its characters, the requested
+  // font's among them (so at least its cell, and the same for every text it
+  // draws alone).
   virtual int TextHeight(const TFontSpec& font, std::string_view text) = 0;
   virtual TTextMask Render(const TFontSpec& font, std::string_view text) = 0;
   // True when, in this font and the current text encoding, the width of a
@@ -48,6 +82,11 @@ class TFontEngine {
   // int range. Measurers may then add up the widths of words instead of
   // measuring each run of them. The default, false, promises nothing.
   virtual bool WidthsAddAtSpaces(const TFontSpec& font);
+  // What line breaking needs of every character of Text as the whole text
+  // is laid out (TCharacterMeasures). By default each character is measured
+  // on its own, in the font's own cell, and the measures are not exact.
+  virtual void MeasureCharacters(const TFontSpec& font, std::string_view text,
+                                 TCharacterMeasures& measures);
   // The mask Render gives, held by the engine: valid until the engine's next
   // call. The canvas draws text through this; an engine may answer from a
   // cache of rendered runs. By default it renders into a mask of its own.

@@ -162,12 +162,20 @@ struct TPlacedGlyph {
   std::uint32_t Index = kBoxIndex;
   int X = 0;
   int Y = 0;
+  std::uint32_t Cluster = 0;  // the byte offset of its cluster's first character
+  int Advance = 0;
 };
 
+// A laid-out text: its glyphs in visual order, its width, and its line's
+// ascent and descent (the largest of the faces its glyphs come from and the
+// requested font's).
 struct TLayout {
   int Width = 0;
+  int Ascent = 0;
+  int Descent = 0;
   std::vector<TPlacedGlyph> Glyphs;
   std::uint64_t LastUse = 0;
+  std::size_t Bytes = 0;
 };
 
 // A rendered run, kept by everything its mask depends on.
@@ -176,13 +184,15 @@ struct TRunKey {
   bool Underline = false;
   bool StrikeOut = false;
   bool Utf8 = false;
+  TTextDirection Direction = TTextDirection::Auto;
   std::string Text;
   bool operator==(const TRunKey&) const = default;
 };
 
 struct TRunKeyHash {
   std::size_t operator()(const TRunKey& k) const {
-    const std::size_t flags = (k.Underline ? 1u : 0u) | (k.StrikeOut ? 2u : 0u) | (k.Utf8 ? 4u : 0u);
+    const std::size_t flags = (k.Underline ? 1u : 0u) | (k.StrikeOut ? 2u : 0u) | (k.Utf8 ? 4u : 0u) |
+                              (static_cast<std::size_t>(k.Direction) << 3);
     return std::hash<std::string>{}(k.Text) ^
            ((std::hash<const void*>{}(k.Font) + flags) * 0x9E3779B97F4A7C15ull);
   }
@@ -201,9 +211,10 @@ std::size_t RunBytes(const TTextMask& mask, std::string_view text) {
          4 * sizeof(void*);
 }
 
-// Texts longer than this are laid out every time rather than kept.
-constexpr std::size_t kMaxCachedText = 4096;
+// Layouts of UTF-8 texts are kept, whatever their length, until they hold
+// more than this many texts or bytes; then the older half goes.
 constexpr std::size_t kMaxCachedLayouts = 2048;
+constexpr std::size_t kLayoutBudgetBytes = 8u << 20;
 // Characters whose face was looked up, per requested font, before the table
 // starts again.
 constexpr std::size_t kMaxFaceChoices = 1 << 16;
@@ -265,8 +276,50 @@ class TFreeTypeEngine final : public TFontEngine {
     return CodePageWidth(sized, text);
   }
 
-  int TextHeight(const TFontSpec& font, std::string_view) override {
-    return Sized(font).CellHeight();
+  int TextHeight(const TFontSpec& font, std::string_view text) override {
+    BeginCall();
+    TSizedFont& sized = Sized(font);
+    if (TextEncoding() != TTextEncoding::Utf8 || text.empty()) return sized.CellHeight();
+    const TLayout& layout = LayoutOf(font, sized, text);
+    return layout.Ascent + layout.Descent;
+  }
+
+  // The code page: every byte its glyph's advance, exactly. UTF-8: the
+  // advances of the whole text's layout, each glyph's to its cluster.
+  void MeasureCharacters(const TFontSpec& font, std::string_view text,
+                         TCharacterMeasures& measures) override {
+    BeginCall();
+    TSizedFont& sized = Sized(font);
+    measures.Advances.assign(text.size(), 0);
+    measures.Ascents.clear();
+    measures.Descents.clear();
+    measures.Ascent = sized.Ascent;
+    measures.Descent = sized.Descent;
+    if (TextEncoding() != TTextEncoding::Utf8) {
+      for (std::size_t i = 0; i < text.size(); ++i)
+        measures.Advances[i] = GlyphOf(sized, static_cast<std::uint8_t>(text[i])).Advance;
+      measures.Exact = true;
+      return;
+    }
+    measures.Exact = false;
+    const TLayout& layout = LayoutOf(font, sized, text);
+    bool taller = false;
+    for (const TPlacedGlyph& g : layout.Glyphs) {
+      if (g.Cluster >= text.size()) continue;
+      measures.Advances[g.Cluster] += g.Advance;
+      if (g.Font != &sized && (g.Font->Ascent > sized.Ascent || g.Font->Descent > sized.Descent))
+        taller = true;
+    }
+    if (!taller) return;
+    measures.Ascents.assign(text.size(), 0);
+    measures.Descents.assign(text.size(), 0);
+    for (const TPlacedGlyph& g : layout.Glyphs) {
+      if (g.Cluster >= text.size()) continue;
+      auto& ascent = measures.Ascents[g.Cluster];
+      auto& descent = measures.Descents[g.Cluster];
+      ascent = static_cast<std::int16_t>(std::max<int>(ascent, g.Font->Ascent));
+      descent = static_cast<std::int16_t>(std::max<int>(descent, g.Font->Descent));
+    }
   }
 
   // In the code page every byte adds its own advance; UTF-8 runs are shaped
@@ -282,21 +335,17 @@ class TFreeTypeEngine final : public TFontEngine {
     return mask;
   }
 
-  // Runs are kept by sized font, underline and strike-out, encoding and
-  // text, least recently used first out once they hold more than their
-  // budget of coverage; a text too long to keep is rendered into a scratch
-  // mask.
+  // Runs are kept by sized font, underline and strike-out, encoding,
+  // direction and text, whatever their length, least recently used first out
+  // once they hold more than their budget of coverage.
   const TTextMask& RenderCached(const TFontSpec& font, std::string_view text) override {
     BeginCall();
     TSizedFont& sized = Sized(font);
-    if (text.size() > kMaxCachedText) {
-      BuildMask(font, sized, text, FUncachedRun);
-      return FUncachedRun;
-    }
     FRunKey.Font = &sized;
     FRunKey.Underline = font.Style.Contains(fsUnderline);
     FRunKey.StrikeOut = font.Style.Contains(fsStrikeOut);
     FRunKey.Utf8 = TextEncoding() == TTextEncoding::Utf8;
+    FRunKey.Direction = FRunKey.Utf8 ? font.Direction : TTextDirection::Auto;
     FRunKey.Text.assign(text);
     auto it = FRuns.find(FRunKey);
     if (it == FRuns.end()) {
@@ -325,6 +374,7 @@ class TFreeTypeEngine final : public TFontEngine {
     FRuns.clear();
     FRunBytes = 0;
     FLayouts.clear();
+    FLayoutBytes = 0;
     FFaceChoices.clear();
     FGlyphs.clear();
     FGlyphBytes = 0;
@@ -509,7 +559,7 @@ class TFreeTypeEngine final : public TFontEngine {
   void BeginCall() {
     ++FClock;
     if (FGlyphBytes > FGlyphBudget) TrimGlyphs();
-    if (FLayouts.size() > kMaxCachedLayouts) TrimLayouts();
+    if (FLayouts.size() > kMaxCachedLayouts || FLayoutBytes > kLayoutBudgetBytes) TrimLayouts();
     if (FRunBytes > FRunBudget) TrimRuns();
   }
 
@@ -556,7 +606,15 @@ class TFreeTypeEngine final : public TFontEngine {
     const auto middle = ages.begin() + static_cast<std::ptrdiff_t>(ages.size() / 2);
     std::nth_element(ages.begin(), middle, ages.end());
     const std::uint64_t cut = *middle;
-    std::erase_if(FLayouts, [cut](const auto& entry) { return entry.second.LastUse < cut; });
+    std::erase_if(FLayouts, [this, cut](const auto& entry) {
+      if (entry.second.LastUse >= cut) return false;
+      FLayoutBytes -= entry.second.Bytes;
+      return true;
+    });
+    if (FLayoutBytes > kLayoutBudgetBytes) {  // one layout larger than the budget
+      FLayouts.clear();
+      FLayoutBytes = 0;
+    }
   }
 
   template <typename TLoad>
@@ -727,22 +785,21 @@ class TFreeTypeEngine final : public TFontEngine {
     std::uint32_t Cluster;  // byte offset in the text
   };
 
+  // Kept by sized font, paragraph direction and text (the direction is the
+  // key's first byte).
   const TLayout& LayoutOf(const TFontSpec& font, TSizedFont& sized, std::string_view text) {
-    const bool keep = text.size() <= kMaxCachedText;
-    if (keep) {
-      FLayoutKey.first = &sized;
-      FLayoutKey.second.assign(text);
-      if (auto it = FLayouts.find(FLayoutKey); it != FLayouts.end()) {
-        it->second.LastUse = FClock;
-        return it->second;
-      }
+    FLayoutKey.first = &sized;
+    FLayoutKey.second.assign(1, static_cast<char>(font.Direction));
+    FLayoutKey.second.append(text);
+    if (auto it = FLayouts.find(FLayoutKey); it != FLayouts.end()) {
+      it->second.LastUse = FClock;
+      return it->second;
     }
     TLayout layout = BuildLayout(font, sized, text);
     layout.LastUse = FClock;
-    if (!keep) {
-      FUncached = std::move(layout);
-      return FUncached;
-    }
+    layout.Bytes = layout.Glyphs.size() * sizeof(TPlacedGlyph) + 2 * FLayoutKey.second.size() +
+                   sizeof(TLayout) + 4 * sizeof(void*);
+    FLayoutBytes += layout.Bytes;
     return FLayouts.emplace(FLayoutKey, std::move(layout)).first->second;
   }
 
@@ -767,7 +824,7 @@ class TFreeTypeEngine final : public TFontEngine {
       boxed.push_back(box);
       pos += c.Size;
     }
-    const std::vector<FriBidiLevel> levels = EmbeddingLevels(chars);
+    const std::vector<FriBidiLevel> levels = EmbeddingLevels(chars, font.Direction);
 
     std::vector<TItem> items;
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -818,7 +875,8 @@ class TFreeTypeEngine final : public TFontEngine {
     std::vector<TRunChar> run;
     for (const TItem& item : items) {
       if (!item.Font) {
-        layout.Glyphs.push_back({&sized, kBoxIndex, static_cast<int>(std::min<long long>(pen, INT_MAX)), 0});
+        layout.Glyphs.push_back({&sized, kBoxIndex, static_cast<int>(std::min<long long>(pen, INT_MAX)),
+                                 0, chars[item.First].Cluster, sized.BoxAdvance});
         pen += sized.BoxAdvance;
         continue;
       }
@@ -829,14 +887,21 @@ class TFreeTypeEngine final : public TFontEngine {
     }
     hb_buffer_destroy(buffer);
     layout.Width = static_cast<int>(std::clamp<long long>(pen, 0, INT_MAX));
+    layout.Ascent = sized.Ascent;
+    layout.Descent = sized.Descent;
+    for (const TPlacedGlyph& g : layout.Glyphs) {
+      layout.Ascent = std::max(layout.Ascent, g.Font->Ascent);
+      layout.Descent = std::max(layout.Descent, g.Font->Descent);
+    }
     return layout;
   }
 
   // The resolved embedding level of every character, the paragraph's
-  // direction taken from its first strong character. Without any
-  // right-to-left character or override every level is 0, and the bidi
-  // algorithm is not run at all.
-  static std::vector<FriBidiLevel> EmbeddingLevels(const std::vector<TRunChar>& chars) {
+  // direction given, or else taken from its first strong character. Without
+  // any right-to-left character or override in a paragraph that is not
+  // right to left every level is 0, and the bidi algorithm is not run at all.
+  static std::vector<FriBidiLevel> EmbeddingLevels(const std::vector<TRunChar>& chars,
+                                                   TTextDirection paragraph) {
     std::vector<FriBidiLevel> levels(chars.size(), 0);
     const auto count = static_cast<FriBidiStrIndex>(std::min<std::size_t>(chars.size(), INT_MAX));
     std::vector<FriBidiChar> codes(chars.size());
@@ -847,10 +912,12 @@ class TFreeTypeEngine final : public TFontEngine {
       return t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL || t == FRIBIDI_TYPE_RLE ||
              t == FRIBIDI_TYPE_RLO || t == FRIBIDI_TYPE_RLI || t == FRIBIDI_TYPE_FSI;
     });
-    if (!rightToLeft) return levels;
+    if (!rightToLeft && paragraph != TTextDirection::RightToLeft) return levels;
     std::vector<FriBidiBracketType> brackets(chars.size());
     fribidi_get_bracket_types(codes.data(), count, types.data(), brackets.data());
-    FriBidiParType direction = FRIBIDI_PAR_ON;
+    FriBidiParType direction = paragraph == TTextDirection::RightToLeft   ? FRIBIDI_PAR_RTL
+                               : paragraph == TTextDirection::LeftToRight ? FRIBIDI_PAR_LTR
+                                                                          : FRIBIDI_PAR_ON;
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &direction,
                                             levels.data()) == 0) {
       std::fill(levels.begin(), levels.end(), 0);
@@ -887,15 +954,16 @@ class TFreeTypeEngine final : public TFontEngine {
     for (unsigned i = 0; i < count; ++i) {
       const int x = static_cast<int>(std::min<long long>(pen, INT_MAX));
       if (info[i].codepoint == 0) {  // the face's .notdef
-        layout.Glyphs.push_back({&requested, kBoxIndex, x, 0});
+        layout.Glyphs.push_back({&requested, kBoxIndex, x, 0, info[i].cluster, requested.BoxAdvance});
         pen += requested.BoxAdvance;
         continue;
       }
       const long long left = pen + RoundPixels(position[i].x_offset);
+      const int advance = RoundPixels(position[i].x_advance);
       layout.Glyphs.push_back({&f, info[i].codepoint,
                                static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX)),
-                               -RoundPixels(position[i].y_offset)});
-      pen += RoundPixels(position[i].x_advance);
+                               -RoundPixels(position[i].y_offset), info[i].cluster, advance});
+      pen += advance;
     }
   }
 
@@ -907,7 +975,8 @@ class TFreeTypeEngine final : public TFontEngine {
     const bool utf8 = TextEncoding() == TTextEncoding::Utf8;
     const TLayout* layout = utf8 ? &LayoutOf(font, sized, text) : nullptr;
     mask.Width = layout ? layout->Width : CodePageWidth(sized, text);
-    mask.Height = sized.CellHeight();
+    mask.Height = layout && !text.empty() ? layout->Ascent + layout->Descent : sized.CellHeight();
+    const int baseline = layout ? layout->Ascent : sized.Ascent;
     const auto stride = static_cast<std::size_t>(mask.Width);
     mask.Coverage.assign(stride * static_cast<std::size_t>(mask.Height), 0);
     if (layout) {
@@ -916,7 +985,7 @@ class TFreeTypeEngine final : public TFontEngine {
         // lets cached glyphs go.
         TSizedFont& owner = const_cast<TSizedFont&>(*placed.Font);
         const TGlyph& glyph = IndexGlyph(owner, placed.Index);
-        Blend(mask, glyph, placed.X + glyph.Left, sized.Ascent + placed.Y - glyph.Top);
+        Blend(mask, glyph, placed.X + glyph.Left, baseline + placed.Y - glyph.Top);
       }
     } else {
       int pen = 0;
@@ -927,9 +996,9 @@ class TFreeTypeEngine final : public TFontEngine {
       }
     }
     if (font.Style.Contains(fsUnderline))
-      FillRows(mask, sized.UnderlineTop, sized.UnderlineThickness);
+      FillRows(mask, baseline - sized.Ascent + sized.UnderlineTop, sized.UnderlineThickness);
     if (font.Style.Contains(fsStrikeOut))
-      FillRows(mask, sized.StrikeOutTop, sized.StrikeOutThickness);
+      FillRows(mask, baseline - sized.Ascent + sized.StrikeOutTop, sized.StrikeOutThickness);
   }
 
 
@@ -984,11 +1053,10 @@ class TFreeTypeEngine final : public TFontEngine {
   std::size_t FGlyphBytes = 0;
   std::unordered_map<std::pair<const TSizedFont*, std::string>, TLayout, TLayoutKeyHash> FLayouts;
   std::pair<const TSizedFont*, std::string> FLayoutKey;  // reused for lookups
-  TLayout FUncached;  // the layout of a text too long to keep
+  std::size_t FLayoutBytes = 0;
   std::unordered_map<TRunKey, TCachedRun, TRunKeyHash> FRuns;
   std::size_t FRunBytes = 0;
-  TRunKey FRunKey;          // reused for lookups
-  TTextMask FUncachedRun;   // the mask of a text too long to keep
+  TRunKey FRunKey;  // reused for lookups
   std::uint64_t FClock = 0;
   // The last font asked for: most calls repeat it.
   TSizedFont* FLast = nullptr;

@@ -7,14 +7,17 @@
 //
 // What must hold for every input:
 //   TakeLine, looped until the source is empty, ends (each call takes at
-//   least one byte from the front of the source); each line is what it took,
-//   strictly narrower than the width, or a cut of it (a shorter front part)
-//   followed by "...";
+//   least one byte from the front of the source); in Windows-1252 each line
+//   is what it took, strictly narrower than the width, or a cut of it (a
+//   shorter front part) followed by "..."; in UTF-8 each line is exactly what
+//   it took (no text is lost) and ends on a grapheme cluster boundary;
 //   FitText returns the text itself when it is at most as wide as the width,
 //   else a cut of it followed by "...";
-//   no cut splits a character of the encoding.
+//   no cut splits a character of the encoding (in UTF-8 a grapheme cluster).
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -24,6 +27,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/text/encoding.h"
 #include "platform/text/font_engine.h"
+#include "platform/text/text_breaks.h"
 
 namespace {
 
@@ -42,6 +46,11 @@ bool StartsWith(std::string_view text, std::string_view front) {
 // The cut ends on a character boundary of the encoding: walking the text
 // character by character reaches it.
 bool OnBoundary(std::string_view text, std::size_t at, kyplat::TTextEncoding encoding) {
+  if (at == 0) return true;
+  if (encoding == kyplat::TTextEncoding::Utf8) {
+    const std::vector<std::size_t> ends = kyplat::GraphemeEnds(text, encoding);
+    return std::binary_search(ends.begin(), ends.end(), at);
+  }
   std::size_t pos = 0;
   while (pos < at) pos = kyplat::NextCharacter(text, pos, encoding);
   return pos == at;
@@ -82,8 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(before.substr(before.size() - source.size()) == source);  // taken from the front
     const std::string_view took(before.data(), before.size() - source.size());
     // Whole words that fit strictly under the width, or a cut first word.
-    FUZZ_CHECK((before.empty() && line.empty()) ||
-               (line == took && canvas.TextWidth(line) < width) || IsCut(line, took, encoding));
+    if (encoding == kyplat::TTextEncoding::Utf8) {
+      FUZZ_CHECK(line == took && OnBoundary(text, taken + took.size(), encoding));
+    } else {
+      FUZZ_CHECK((before.empty() && line.empty()) ||
+                 (line == took && canvas.TextWidth(line) < width) || IsCut(line, took, encoding));
+    }
     taken += took.size();
     FUZZ_CHECK(calls <= text.size() + 1);
   } while (!source.empty());

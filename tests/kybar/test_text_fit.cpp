@@ -184,27 +184,57 @@ TEST_F(Utf8TextFitTest, WidthsCountCharacters) {
   EXPECT_EQ(canvas.TextWidth(kResume), 72);  // one byte, one character
 }
 
-TEST_F(Utf8TextFitTest, TakeLineCutsBetweenCharacters) {
+// In UTF-8 a line may end at every line break opportunity of the Unicode
+// algorithm, white space at a line's end does not count toward its width,
+// and a first segment that does not fit alone is cut between grapheme
+// clusters (at least one a line) with the rest on the next line: no text is
+// lost and no "..." is added. Every code point is 6 pixels in the fixed face.
+TEST_F(Utf8TextFitTest, TakeLineBreaksAtOpportunitiesAndKeepsEveryCluster) {
+  const std::string euro = "\xE2\x82\xAC";
+  const std::string ri = "\xF0\x9F\x87";  // the regional indicators' first bytes
+  const std::string de = ri + "\xA9" + ri + "\xAA", fr = ri + "\xAB" + ri + "\xB7";
+  const std::string family =  // man ZWJ woman ZWJ girl: 5 code points, 30 pixels
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
   const TakeCase cases[] = {
       {kResume, 50, {{kResume, ""}}},
-      // 'résumé ' 42 does not fit 40: the space, then é (two bytes at once),
-      // m and u go: 'résumé...' 54, 'résum...' 48, 'résu...' 42, 'rés...' 36.
-      {kResume, 40, {{"r\xC3\xA9s...", "\xE2\x82\xAC"}, {"\xE2\x82\xAC", ""}}},
-      // Cyrillic, two bytes a letter: 'Привет ' 42; 'При...' 36 fits 40.
+      // 'résumé' 36 < 40: its space hangs.
+      {kResume, 40, {{"r\xC3\xA9sum\xC3\xA9 ", euro}, {euro, ""}}},
+      // Cyrillic, two bytes a letter: 'Привет' 36 < 40.
       {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80", 40,
-       {{"\xD0\x9F\xD1\x80\xD0\xB8...", "\xD0\xBC\xD0\xB8\xD1\x80"}, {"\xD0\xBC\xD0\xB8\xD1\x80", ""}}},
-      // Two words of three-byte characters: '日本 ' 18 and '日本 語' 24 < 25.
+       {{"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ", "\xD0\xBC\xD0\xB8\xD1\x80"},
+        {"\xD0\xBC\xD0\xB8\xD1\x80", ""}}},
+      // '日本 語' 24 < 25; at 24 it breaks after the space.
       {"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xAA\x9E", 25, {{"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xAA\x9E", ""}}},
       {"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xAA\x9E", 24,
        {{"\xE6\x97\xA5\xE6\x9C\xAC ", "\xE8\xAA\x9E"}, {"\xE8\xAA\x9E", ""}}},
-      // A surrogate is three bad bytes, cut one at a time: 42, 36, 30, then
-      // one byte and the marker, 24.
-      {"\xED\xA0\x80" "ab", 30, {{"\xED...", ""}}},
-      // A four-byte character alone that does not fit: "..." alone.
-      {"\xF0\x9F\x98\x80", 6, {{"...", ""}}},
-      // A truncated sequence at the end is one character: 'ab' + it is 18.
+      // Ideographs break between each other: 打开文件夹 at 25, four a line.
+      {"\xE6\x89\x93\xE5\xBC\x80\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9", 25,
+       {{"\xE6\x89\x93\xE5\xBC\x80\xE6\x96\x87\xE4\xBB\xB6", "\xE5\xA4\xB9"}, {"\xE5\xA4\xB9", ""}}},
+      // No break before '?' (the space before it is no opportunity): 'cd ?'
+      // goes to the next line whole.
+      {"ab cd ?", 40, {{"ab ", "cd ?"}, {"cd ?", ""}}},
+      // A zero width space is an opportunity (and is no white space: it
+      // counts, 6 pixels in this face).
+      {"abc\xE2\x80\x8B" "def", 30, {{"abc\xE2\x80\x8B", "def"}, {"def", ""}}},
+      // Thai has no spaces between words: the dictionary finds สวัสดี|ครับ.
+      {"\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"
+       "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A", 50,
+       {{"\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5",
+         "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A"},
+        {"\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A", ""}}},
+      // A word too long for the width is cut between clusters: 'abcdefg' at
+      // 25 in lines of four and three.
+      {"abcdefg hi", 25, {{"abcd", "efg hi"}, {"efg ", "hi"}, {"hi", ""}}},
+      // A cluster wider than the width still makes a line of its own: a flag
+      // (two code points) is never halved, a ZWJ family never split.
+      {de + fr, 10, {{de, fr}, {fr, ""}}},
+      {family, 1, {{family, ""}}},
+      {"\xF0\x9F\x98\x80", 6, {{"\xF0\x9F\x98\x80", ""}}},
+      // A truncated sequence at the end is a character (a cluster) of its own.
       {"ab\xE2\x82", 19, {{"ab\xE2\x82", ""}}},
-      {"ab\xE2\x82", 18, {{"a...", ""}}},
+      {"ab\xE2\x82", 18, {{"ab", "\xE2\x82"}, {"\xE2\x82", ""}}},
+      // A limit of 0: one cluster a line, each with its hanging space.
+      {"ab c", 0, {{"a", "b c"}, {"b ", "c"}, {"c", ""}}},
   };
   for (const TakeCase& c : cases) {
     std::string source = c.source;

@@ -166,6 +166,7 @@ TEST_F(TextWrapTest, WrapsAsTakeLineDoesInEveryEngineEncodingFontAndWidth) {
   for (const TEngineCase& e : engines) {
     kyplat::SetTextEncoding(e.encoding);
     kyplat::InstallFontEngine(e.make());
+    const bool shaped = std::string_view(e.name) == "freetype utf-8";
     // Ascending, then shuffled: most asks after the first round find a
     // remembered wrap of another width, or a wrap that was let go.
     std::vector<int> order = e.widths;
@@ -180,9 +181,26 @@ TEST_F(TextWrapTest, WrapsAsTakeLineDoesInEveryEngineEncodingFontAndWidth) {
         for (const int width : order) {
           SCOPED_TRACE(::testing::Message() << e.name << ", height " << height << ", text \"" << text
                                             << "\", width " << width);
-          const std::vector<TReferenceLine> expected = Reference(canvas, text, width);
           const TWrappedText& wrap = WrapText(canvas, text, width);
           ASSERT_EQ(wrap.Height, textHeight);
+          if (shaped) {
+            // A shaped text is broken as a whole (a TakeLine on what is left
+            // may shape a cut word differently): its lines hold the whole
+            // text, each measured as it is drawn.
+            std::string joined, scratch;
+            canvas.SetTextDirection(wrap.Direction);
+            for (const TWrappedLine& line : wrap.Lines) {
+              const std::string_view lineText = LineText(text, line, scratch);
+              ASSERT_FALSE(line.Ellipsis);
+              ASSERT_EQ(line.Width, canvas.TextWidth(lineText));
+              ASSERT_EQ(line.Height, canvas.TextHeight(lineText));
+              joined += lineText;
+            }
+            canvas.SetTextDirection(kyplat::TTextDirection::Auto);
+            ASSERT_EQ(joined, text);
+            continue;
+          }
+          const std::vector<TReferenceLine> expected = Reference(canvas, text, width);
           ASSERT_EQ(wrap.Lines.size(), expected.size());
           std::string scratch;
           for (std::size_t i = 0; i < expected.size(); ++i) {

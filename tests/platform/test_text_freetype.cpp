@@ -437,15 +437,21 @@ TEST_F(FreeTypeUtf8, RightToLeftTextIsPlacedInVisualOrder) {
       ASSERT_EQ(rtl.Width, ltr.Width);
       EXPECT_EQ(rtl.Coverage, ltr.Coverage) << font.Name;
       // Numbers keep their order inside right-to-left text: "word 123" shows
-      // "123" at the left, 1 first.
-      const TTextMask digits = Engine().Render(font, "123");
+      // "123" at the left, 1 first, as "123 word" does in a left-to-right
+      // paragraph (a text of the same faces, so of the same line height).
+      const int digitsWidth = Engine().TextWidth(font, "123");
+      TFontSpec leftToRight = font;
+      leftToRight.Direction = TTextDirection::LeftToRight;
+      const TTextMask digits = Engine().Render(leftToRight, "123 " + word);
       const TTextMask mixed = Engine().Render(font, word + " 123");
-      EXPECT_EQ(Columns(mixed, 0, digits.Width), Columns(digits, 0, digits.Width)) << font.Name;
+      EXPECT_EQ(Columns(mixed, 0, digitsWidth), Columns(digits, 0, digitsWidth)) << font.Name;
       // Brackets are mirrored: "(word)" shows an opening bracket at the left.
-      const TTextMask open = Engine().Render(font, "(");
+      const int openWidth = Engine().TextWidth(font, "(");
+      const TTextMask open = Engine().Render(font, "(a" + word);
       const TTextMask bracketed = Engine().Render(font, "(" + word + ")");
-      EXPECT_EQ(Columns(bracketed, 0, open.Width), Columns(open, 0, open.Width)) << font.Name;
-      EXPECT_NE(Columns(bracketed, 0, open.Width), Columns(Engine().Render(font, ")"), 0, open.Width));
+      EXPECT_EQ(Columns(bracketed, 0, openWidth), Columns(open, 0, openWidth)) << font.Name;
+      EXPECT_NE(Columns(bracketed, 0, openWidth),
+                Columns(Engine().Render(font, ")a" + word), 0, openWidth));
     }
   }
 }
@@ -542,7 +548,7 @@ TEST(FreeTypeRunCache, CachedRunsAreTheRenderedRunsWithinTheirBudget) {
           ASSERT_EQ(got.Height, want.Height) << text;
           ASSERT_EQ(got.Coverage, want.Coverage)
               << "pass " << pass << " encoding " << static_cast<int>(encoding) << " text " << text;
-          if (text.size() < 4096) largestRun = std::max(largestRun, got.Coverage.size());
+          largestRun = std::max(largestRun, got.Coverage.size());
           mostBytes = std::max(mostBytes, GlyphCacheStats(*cached).RunBytes);
         }
       }
