@@ -249,7 +249,7 @@ TRect TKyAccessibleNode::OnScreen(const TRect& r) const {
   if (r.IsEmpty() || box == nullptr) return {};
   // The rectangles are in the buffer's pixels; the bar's client area in the
   // window's: a scaled bar's rectangle goes to the logical pixels that cover it.
-  const int q = FTree.FBar.ScaleQuarters();
+  const int q = FTree.FBar.ScaleUnits();
   const auto down = [q](int n) { return LogicalFloor(n, q); };
   const auto up = [q](int n) { return LogicalCeil(n, q); };
   return kyplat::Rect(AddSat(down(r.Left), box->Left()), AddSat(down(r.Top), box->Top()),

@@ -141,8 +141,8 @@ void TKyBar::UpdateLayout() {
   // than the bar.
   const int room = std::min(Scaled(ClientHeight() - 1), held);
   const int h = (collapsing && room > content) ? room : content;
-  int boxHeight = LogicalCover(h, FScaleQuarters);
-  if (ScaleLength(boxHeight, FScaleQuarters) > held) boxHeight = LogicalWithin(held, FScaleQuarters);
+  int boxHeight = LogicalCover(h, FScaleUnits);
+  if (ScaleLength(boxHeight, FScaleUnits) > held) boxHeight = LogicalWithin(held, FScaleUnits);
   if (boxHeight != FPaintBox->Height()) {
     FPaintBox->SetHeight(boxHeight);
     FPaintBox->Resize();
@@ -243,7 +243,7 @@ void TKyBar::Resize() {
   bool changed = false;
 
   kyplat::TControlScrollBar& vert = VertScrollBar();
-  const int content = LogicalCover(FContentHeight, FScaleQuarters);
+  const int content = LogicalCover(FContentHeight, FScaleUnits);
   if (ClientHeight() >= content && vert.Visible()) {
     vert.SetVisible(false);
     changed = true;
@@ -258,8 +258,8 @@ void TKyBar::Resize() {
     FLastWidth = Width();
     // A wider buffer holds fewer rows: the height goes down to what the new
     // width holds before the width changes (the layout pass below settles it).
-    const int width = std::min(Width(), LogicalWithin(kyplat::kMaxBitmapSide, FScaleQuarters));
-    const int held = LogicalWithin(MaxContentHeight(Scaled(width)), FScaleQuarters);
+    const int width = std::min(Width(), LogicalWithin(kyplat::kMaxBitmapSide, FScaleUnits));
+    const int held = LogicalWithin(MaxContentHeight(Scaled(width)), FScaleUnits);
     if (FPaintBox->Height() > held) FPaintBox->SetHeight(held);
     FPaintBox->SetWidth(width);
     FPaintBox->Resize();
@@ -288,31 +288,31 @@ int TKyBar::GroupWidth() const { return Scaled(ClientWidth()) - Scaled(kGroupMar
 
 void TKyBar::SetScale(double factor) {
   FScaleFromScreen = false;
-  ApplyScale(NearestScaleQuarters(factor));
+  ApplyScale(ScaleUnitsOf(factor));
 }
 
 void TKyBar::FollowScreenScale() {
   FScaleFromScreen = true;
-  ApplyScale(NearestScaleQuarters(ScreenScale()));
+  ApplyScale(ScaleUnitsOf(ScreenScale()));
 }
 
 void TKyBar::PeerCreated(kyplat::TPeer& peer) {
   TScrollingWinControl::PeerCreated(peer);
-  if (FScaleFromScreen) ApplyScale(NearestScaleQuarters(peer.DevicePixelRatio()));
+  if (FScaleFromScreen) ApplyScale(ScaleUnitsOf(peer.DevicePixelRatio()));
 }
 
 void TKyBar::PeerNotify(kyplat::TPeerNotification what, int value) {
   if (what == kyplat::TPeerNotification::ScaleChanged) {
-    if (FScaleFromScreen) ApplyScale(NearestScaleQuarters(value / 100.0));
+    if (FScaleFromScreen) ApplyScale(ScaleUnitsOf(value / 100.0));
     return;
   }
   TScrollingWinControl::PeerNotify(what, value);
 }
 
-void TKyBar::ApplyScale(int quarters) {
-  if (quarters == FScaleQuarters || FPaintBox == nullptr) return;
-  FScaleQuarters = quarters;
-  FPaintBox->SetScaleQuarters(quarters);
+void TKyBar::ApplyScale(int units) {
+  if (units == FScaleUnits || FPaintBox == nullptr) return;
+  FScaleUnits = units;
+  FPaintBox->SetScaleUnits(units);
   RescaleSkin();
   FScaledIcons[0].reset();
   FScaledIcons[1].reset();
@@ -327,7 +327,7 @@ void TKyBar::ApplyScale(int quarters) {
 
 void TKyBar::RescaleSkin() {
   FScaledSkin.reset();
-  if (FSkin == nullptr || FScaleQuarters == 4) return;
+  if (FSkin == nullptr || FScaleUnits == kScaleOne) return;
   FScaledSkin = std::make_unique<TBitmap>();
   kyplat::Resample(*FSkin, Scaled(FSkin->Width()), Scaled(FSkin->Height()), *FScaledSkin);
   // Each header piece on its own, so that no piece takes colour from the
@@ -337,7 +337,7 @@ void TKyBar::RescaleSkin() {
     for (const kyplat::TRect& piece : row) {
       TBitmap part(piece.Width(), piece.Height());
       part.Canvas().CopyRect(kyplat::Rect(0, 0, piece.Width(), piece.Height()), FSkin->Canvas(), piece);
-      const kyplat::TRect to = ScaleRect(piece, FScaleQuarters);
+      const kyplat::TRect to = ScaleRect(piece, FScaleUnits);
       TBitmap scaled;
       kyplat::Resample(part, to.Width(), to.Height(), scaled);
       FScaledSkin->Canvas().Draw(to.Left, to.Top, scaled);
@@ -346,7 +346,7 @@ void TKyBar::RescaleSkin() {
 }
 
 const kyplat::TImageList* TKyBar::ScaledIcons(const kyplat::TImageList* list, int which) const {
-  if (list == nullptr || FScaleQuarters == 4) return list;
+  if (list == nullptr || FScaleUnits == kScaleOne) return list;
   const int w = Scaled(list->Width());
   const int h = Scaled(list->Height());
   // The program's own size for the scale: the smallest list that is large

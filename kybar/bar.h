@@ -215,13 +215,13 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // program sets one with SetScale; FollowScreenScale goes back to the
   // screen's. Values go to the nearest allowed factor (scale.h). A change
   // lays out and repaints the bar.
-  double Scale() const { return FScaleQuarters / 4.0; }
+  double Scale() const { return ScaleFactor(FScaleUnits); }
   void SetScale(double factor);
   void FollowScreenScale();
   bool ScaleFromScreen() const { return FScaleFromScreen; }
-  int ScaleQuarters() const { return FScaleQuarters; }
+  int ScaleUnits() const { return FScaleUnits; }
   // A documented length at the bar's scale (the one rule of scale.h).
-  int Scaled(int n) const { return ScaleLength(n, FScaleQuarters); }
+  int Scaled(int n) const { return ScaleLength(n, FScaleUnits); }
   // A group's drawing width: the client width in buffer pixels less the
   // scaled margins (at 1: ClientWidth() - 24).
   int GroupWidth() const;
@@ -307,7 +307,7 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   friend class TKyCustomItem;
 
   void PeerCreated(kyplat::TPeer& peer) override;
-  void ApplyScale(int quarters);
+  void ApplyScale(int units);
   void RescaleSkin();
   const kyplat::TImageList* ScaledIcons(const kyplat::TImageList* list, int which) const;
   struct TScaledIconsEntry {
@@ -433,7 +433,7 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   kyplat::TColor FPlainBackColor = kyplat::clWhite;
   std::unique_ptr<TKyAccessibleTree> FAccessible;
   bool FDestroying = false;
-  int FScaleQuarters = 4;
+  int FScaleUnits = kScaleOne;
   bool FScaleFromScreen = true;
   std::unique_ptr<kyplat::TBitmap> FScaledSkin;
   mutable TScaledIcons FScaledIcons[2];

@@ -64,9 +64,9 @@ void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& 
   const int top = ClampToInt(rect.Top + (height - cellHeight) / 2);
   const kyplat::TRect cell =
       kyplat::Rect(left, top, AddSat(left, cellWidth), AddSat(top, cellHeight));
-  if (const TKyBar* bar = Bar(); bar != nullptr && bar->ScaleQuarters() != 4) {
+  if (const TKyBar* bar = Bar(); bar != nullptr && bar->ScaleUnits() != kScaleOne) {
     // Drawn for the scale, not the 13-pixel image enlarged.
-    DrawCheckImageForScale(canvas, cell, CheckImageFlags(state, enabled), FFlat, bar->ScaleQuarters());
+    DrawCheckImageForScale(canvas, cell, CheckImageFlags(state, enabled), FFlat, bar->ScaleUnits());
     return;
   }
   kyplat::DrawFrameControl(canvas.Handle(), cell, kyplat::DFC_BUTTON,
@@ -109,7 +109,7 @@ void TKyCheckBox::LayOut(kyplat::TBitmap& bitmap, int x, int& y, bool draw, bool
     if (ink) {
       PaintCheckImage(canvas, box,
                       FChecked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked, FEnabled);
-    } else if (FFlat && bar->ScaleQuarters() == 4) {
+    } else if (FFlat && bar->ScaleUnits() == kScaleOne) {
       // The flat frame's restore leaves the brush solid.
       canvas.Brush().SetColor(canvas.Brush().Color());
     }

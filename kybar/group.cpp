@@ -77,7 +77,7 @@ void TKyGroup::SetBackground(const kyplat::TBitmap* picture) {
 }
 
 const kyplat::TBitmap* TKyGroup::BackgroundForScale() const {
-  if (FBackground == nullptr || FBar->ScaleQuarters() == 4) return FBackground.get();
+  if (FBackground == nullptr || FBar->ScaleUnits() == kScaleOne) return FBackground.get();
   if (FScaledBackground == nullptr) {
     FScaledBackground = std::make_unique<kyplat::TBitmap>();
     kyplat::Resample(*FBackground, FBar->Scaled(FBackground->Width()),

@@ -28,7 +28,7 @@ struct TMemoCanvas {
 
 struct TGroupGeometryMemo {
   // ---- What the paint depends on (besides the caption and the entry canvas) ----
-  int Quarters = 0;
+  int ScaleUnits = 0;
   bool Skin = false;
   kyplat::TColor Colours[7]{};
   const kyplat::TObject* Hot = nullptr;
@@ -83,7 +83,7 @@ struct TGroupMeasureMemo {
   // Inputs besides the items' (kept in Items) and the entry canvas.
   int X = 0;
   int Width = 0;
-  int Quarters = 0;
+  int ScaleUnits = 0;
   const kyplat::TObject* Hot = nullptr;
   bool ItemIcons = false;
   int IconWidth = 0;

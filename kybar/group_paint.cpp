@@ -111,9 +111,9 @@ bool HasPaintGeometry(const TKyCustomItem& item) {
 // ---------------------------------------------------------------------------
 
 void DrawSkinnedHeader(TBitmap& bitmap, const TBitmap& skin, int x, int y, int width,
-                       bool special, bool collapsed, bool hot, int quarters) {
-  const auto S = [quarters](int n) { return ScaleLength(n, quarters); };
-  const auto Piece = [quarters](const kyplat::TRect& r) { return ScaleRect(r, quarters); };
+                       bool special, bool collapsed, bool hot, int units) {
+  const auto S = [units](int n) { return ScaleLength(n, units); };
+  const auto Piece = [units](const kyplat::TRect& r) { return ScaleRect(r, units); };
   kyplat::HDC dc = bitmap.Canvas().Handle();
   // The skin is only ever the source of the copies below; its canvas is the
   // device-context handle that BitBlt and StretchBlt read from.
@@ -144,8 +144,8 @@ void DrawSkinnedHeader(TBitmap& bitmap, const TBitmap& skin, int x, int y, int w
 }
 
 void DrawPlainHeader(TBitmap& bitmap, int x, int y, int width, bool special, bool collapsed,
-                     TColor colour, int quarters) {
-  const auto S = [quarters](int n) { return ScaleLength(n, quarters); };
+                     TColor colour, int units) {
+  const auto S = [units](int n) { return ScaleLength(n, units); };
   TCanvas& canvas = bitmap.Canvas();
   canvas.Brush().SetColor(special ? kyplat::clActiveCaption : kyplat::clBtnFace);
   canvas.FillRect(kyplat::Rect(x, AddSat(y, S(kBandTop)), AddSat(x, width), AddSat(y, S(kHeaderHeight))));
@@ -153,10 +153,10 @@ void DrawPlainHeader(TBitmap& bitmap, int x, int y, int width, bool special, boo
   // The glyph's left edge is measured from column 0, not from x.
   const int glyphLeft = AddSat(width, -S(kArrowGlyphRight));
   const int glyphTop = AddSat(y, S(kArrowGlyphTop));
-  if (quarters == 4) {
+  if (units == kScaleOne) {
     DrawGlyphMask(bitmap, glyphLeft, glyphTop, collapsed ? ArrowDownGlyph() : ArrowUpGlyph());
   } else {
-    DrawArrowForScale(bitmap, glyphLeft, glyphTop, collapsed, quarters);
+    DrawArrowForScale(bitmap, glyphLeft, glyphTop, collapsed, units);
   }
 }
 
@@ -323,7 +323,7 @@ bool TKyGroup::MemoHolds(const TCanvas& canvas, int x, int y) const {
   if (!Near(y) || m.X != x || m.Width != FWidth || m.State != FState ||
       m.VisibleHeight != FVisibleHeight || m.FullHeight != FFullHeight ||
       m.ImageIndex != FImageIndex || m.Special != FSpecial || m.Items.size() != FItems.size() ||
-      m.Quarters != FBar->ScaleQuarters() || m.Skin != (FBar->FSkin != nullptr) ||
+      m.ScaleUnits != FBar->ScaleUnits() || m.Skin != (FBar->FSkin != nullptr) ||
       m.Hot != HotHere() || m.GroupIcons != (FBar->GroupIcons() != nullptr) ||
       m.BarWidth != FBar->Width() || m.EngineGeneration != kyplat::FontEngineGeneration() ||
       m.Encoding != kyplat::TextEncoding())
@@ -372,7 +372,7 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
       return;
     }
   }
-  m.Quarters = FBar->ScaleQuarters();
+  m.ScaleUnits = FBar->ScaleUnits();
   m.Skin = FBar->FSkin != nullptr;
   const TColor colours[7] = {FBar->FBackColor,   FBar->FBodyColor,     FBar->FBorderColor,
                              FBar->FTextColor,   FBar->FHotTextColor,  FBar->FSpecialTextColor,
@@ -447,7 +447,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   TCanvas& canvas = bitmap.Canvas();
   const kyplat::TImageList* icons = FBar->ItemIconsForScale();
   const auto inputsHold = [&](const TGroupMeasureMemo& m) {
-    if (!Near(top) || m.X != x || m.Width != FWidth || m.Quarters != FBar->ScaleQuarters() ||
+    if (!Near(top) || m.X != x || m.Width != FWidth || m.ScaleUnits != FBar->ScaleUnits() ||
         m.Hot != FBar->Hot() || m.ItemIcons != (icons != nullptr) ||
         (icons != nullptr && (m.IconWidth != icons->Width() || m.IconHeight != icons->Height())) ||
         m.EngineGeneration != kyplat::FontEngineGeneration() ||
@@ -491,7 +491,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   TGroupMeasureMemo& m = *FMeasureMemo;
   m.X = x0;
   m.Width = FWidth;
-  m.Quarters = FBar->ScaleQuarters();
+  m.ScaleUnits = FBar->ScaleUnits();
   m.Hot = FBar->Hot();
   m.ItemIcons = icons != nullptr;
   m.IconWidth = icons != nullptr ? icons->Width() : 0;
@@ -516,7 +516,7 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
   if (remember && FMemo != nullptr) {
     // Entirely outside the band, only what the paint leaves is wanted.
     const std::int64_t headerBottom =
-        std::int64_t{y} + ScaleLength(kHeaderHeight, FBar->ScaleQuarters());
+        std::int64_t{y} + ScaleLength(kHeaderHeight, FBar->ScaleUnits());
     const bool headerMeets =
         std::max<std::int64_t>(y, bandTop) < std::min<std::int64_t>(headerBottom, bandBottom);
     const bool bodyMeets = FState != gsCollapsed &&
@@ -550,7 +550,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
   // Positions, the width and the items' advances come from callers: the
   // corners and the running y are held at the ends of the int range.
   const int right = AddSat(x, w);
-  const int q = FBar->ScaleQuarters();
+  const int q = FBar->ScaleUnits();
   const auto S = [q](int n) { return ScaleLength(n, q); };
   const int headerBottom = AddSat(y, S(kHeaderHeight));
   // What is left undrawn must leave the bitmap as drawing it would: the
@@ -626,7 +626,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
       const int lastRow = AddSat(top, std::int64_t{v} - 1);
       canvas.Pen().SetColor(FBar->FBorderColor);
       canvas.Pen().SetStyle(kyplat::TPenStyle::psSolid);
-      if (q == 4 && v > 0 && std::int64_t{top} + v <= INT_MAX && shownTop < shownBottom) {
+      if (q == kScaleOne && v > 0 && std::int64_t{top} + v <= INT_MAX && shownTop < shownBottom) {
         // The left, bottom and right sides, each walked over the rows drawn
         // only: a one-pixel solid pen puts the same pixels there. Left: rows
         // top .. lastRow - 1; bottom: row lastRow; right: lastRow up to
@@ -648,7 +648,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
           canvas.LineTo(lastColumn, rightTo);
         }
         canvas.MoveTo(lastColumn, top);
-      } else if (q == 4) {
+      } else if (q == kScaleOne) {
         canvas.MoveTo(x, top);
         canvas.LineTo(x, lastRow);
         canvas.LineTo(lastColumn, lastRow);
@@ -666,7 +666,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
       canvas.Brush().SetColor(FBar->FBodyColor);
       canvas.Pen().SetColor(FBar->FBorderColor);
       canvas.Pen().SetStyle(kyplat::TPenStyle::psSolid);
-      if (q == 4) canvas.MoveTo(lastColumn, top);
+      if (q == kScaleOne) canvas.MoveTo(lastColumn, top);
     }
     // While animating the content keeps its full height and shows its lower
     // part: the upper part is clipped away under the header.

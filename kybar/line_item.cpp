@@ -62,7 +62,7 @@ void TKyLine::Show(kyplat::TCanvas& canvas, int left, int y, std::string_view li
 
 int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) const {
   const TKyBar* bar = Bar();
-  const int q = bar != nullptr ? bar->ScaleQuarters() : 4;
+  const int q = bar != nullptr ? bar->ScaleUnits() : kScaleOne;
   const auto S = [q](int n) { return ScaleLength(n, q); };
   const int limit = AddSat(Group()->Width(), -S(kWrapMargin));
   const int left = AddSat(x, S(kItemLeft));

@@ -56,7 +56,7 @@ TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y
   // The bar is looked up once, the scale taken once (this runs for every
   // item on every layout pass).
   const TKyBar* bar = Bar();
-  const int q = bar != nullptr ? bar->ScaleQuarters() : 4;
+  const int q = bar != nullptr ? bar->ScaleUnits() : kScaleOne;
   const int left = AddSat(x, ScaleLength(kItemLeft, q));
   if (FGlyph != nullptr) {
     if (target != nullptr) target->Canvas().Draw(left, y, *FGlyph);
@@ -77,7 +77,7 @@ TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y
 void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int indent,
                                 int rowHeight, bool draw, bool ink) {
   const TKyBar* bar = Bar();
-  const int q = bar != nullptr ? bar->ScaleQuarters() : 4;
+  const int q = bar != nullptr ? bar->ScaleUnits() : kScaleOne;
   const auto S = [q](int n) { return ScaleLength(n, q); };
   const int y0 = y;
   const int textLeft = AddSat(x, indent);

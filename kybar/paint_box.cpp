@@ -66,7 +66,7 @@ void TFlickerFreePaintBox::RenewBuffer() {
   buffer.Canvas().Reset();
   buffer.Canvas().Brush().SetColor(Color());
   // The font at the scaled pixel height (at 1 the canvas's own -11).
-  buffer.Canvas().Font().SetHeight(ScaleLength(kyplat::TFont().Height(), FScaleQuarters));
+  buffer.Canvas().Font().SetHeight(ScaleLength(kyplat::TFont().Height(), FScaleUnits));
 }
 
 // A buffer is drawn anew whole after every size change (Resize marks it
@@ -86,8 +86,8 @@ void TFlickerFreePaintBox::SizeBuffer(int width, int height) {
 
 void TFlickerFreePaintBox::SizeChanged() {
   // At another scale the buffer is not the control's size: Resize sizes it.
-  if (!FPainting && FScaleQuarters == 4) SizeBuffer(Width(), Height());
-  HoldSurfaceSize(FPainting || FScaleQuarters != 4);
+  if (!FPainting && FScaleUnits == kScaleOne) SizeBuffer(Width(), Height());
+  HoldSurfaceSize(FPainting || FScaleUnits != kScaleOne);
   TCustomControl::SizeChanged();
   HoldSurfaceSize(false);
 }
@@ -255,7 +255,7 @@ void TFlickerFreePaintBox::PaintEffectFrame() {
   ShownRows(shownTop, shownBottom);
   if (!FFrame) FFrame = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
   TBitmap& frame = *FFrame;
-  frame.SetSize(bw, FScaleQuarters == 4 ? shownBottom : bh);
+  frame.SetSize(bw, FScaleUnits == kScaleOne ? shownBottom : bh);
   kyplat::TCanvas& canvas = frame.Canvas();
   const kyplat::TRect rows = kyplat::Intersect(kyplat::Rect(0, shownTop, bw, shownBottom),
                                                kyplat::Rect(0, 0, frame.Width(), frame.Height()));
@@ -310,9 +310,9 @@ void TFlickerFreePaintBox::ShownRows(int& top, int& bottom) const {
   const std::int64_t first = std::clamp<std::int64_t>(-std::int64_t{Top()}, 0, height);
   const std::int64_t last =
       std::clamp<std::int64_t>(std::int64_t{parent->ClientHeight()} - Top(), first, height);
-  const std::int64_t q = FScaleQuarters;
-  top = static_cast<int>(std::min<std::int64_t>(first * q / 4, bottom));
-  bottom = static_cast<int>(std::clamp<std::int64_t>((last * q + 3) / 4, top, bottom));
+  const std::int64_t q = FScaleUnits;
+  top = static_cast<int>(std::min<std::int64_t>(first * q / kScaleOne, bottom));
+  bottom = static_cast<int>(std::clamp<std::int64_t>((last * q + kScaleOne - 1) / kScaleOne, top, bottom));
   if (last == first) bottom = top;
 }
 
@@ -333,14 +333,14 @@ void TFlickerFreePaintBox::ViewportChanged() {
   PaintEffectFrame();
 }
 
-int TFlickerFreePaintBox::BufferWidth() const { return ScaleLength(Width(), FScaleQuarters); }
+int TFlickerFreePaintBox::BufferWidth() const { return ScaleLength(Width(), FScaleUnits); }
 
-int TFlickerFreePaintBox::BufferHeight() const { return ScaleLength(Height(), FScaleQuarters); }
+int TFlickerFreePaintBox::BufferHeight() const { return ScaleLength(Height(), FScaleUnits); }
 
-void TFlickerFreePaintBox::SetScaleQuarters(int quarters) {
-  if (quarters == FScaleQuarters) return;
-  FScaleQuarters = quarters;
-  SetSurfaceScale(quarters / 4.0);
+void TFlickerFreePaintBox::SetScaleUnits(int units) {
+  if (units == FScaleUnits) return;
+  FScaleUnits = units;
+  SetSurfaceScale(ScaleFactor(units));
   Resize();
 }
 

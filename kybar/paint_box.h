@@ -27,6 +27,7 @@
 
 #include "../platform/controls/customcontrol.h"
 #include "../platform/graphics/bitmap.h"
+#include "scale.h"
 
 namespace kybar {
 
@@ -144,13 +145,13 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   void BufferChanged(const kyplat::TRect& part);
   bool Painting() const { return FPainting; }
 
-  // The scale factor in quarters (4 is 1, 8 is 2; scale.h): the buffer is
+  // The scale factor in 2400ths (kScaleOne is 1; scale.h): the buffer is
   // BufferWidth() x BufferHeight(), the control's size in device pixels by
   // the scale rule, and its font has the scaled pixel height. The control's
   // own bounds, and so its mouse positions, stay in the window's (logical)
   // pixels. A change renews the buffer (dirty).
-  int ScaleQuarters() const { return FScaleQuarters; }
-  void SetScaleQuarters(int quarters);
+  int ScaleUnits() const { return FScaleUnits; }
+  void SetScaleUnits(int units);
   int BufferWidth() const;
   int BufferHeight() const;
   bool Dirty() const { return FDirty; }
@@ -199,7 +200,7 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   long double FScaleY = 0;
   long double FOpacity = 0;
   bool FEffect = false;
-  int FScaleQuarters = 4;
+  int FScaleUnits = kScaleOne;
 };
 
 }  // namespace kybar

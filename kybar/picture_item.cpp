@@ -57,7 +57,7 @@ void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
 // own sizes are bounded by the bitmap limits.
 const kyplat::TBitmap* TKyBmp::BitmapForScale() const {
   const TKyBar* bar = Bar();
-  if (FBitmap == nullptr || bar == nullptr || bar->ScaleQuarters() == 4) return FBitmap.get();
+  if (FBitmap == nullptr || bar == nullptr || bar->ScaleUnits() == kScaleOne) return FBitmap.get();
   if (FScaled == nullptr) {
     FScaled = std::make_unique<kyplat::TBitmap>();
     kyplat::Resample(FSource ? *FSource : *FBitmap, bar->Scaled(FBitmap->Width()),

@@ -207,8 +207,8 @@ void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, in
   // Hover tracking pauses while a modifier key or a mouse button is held.
   if (!Shift.Empty()) return;
   // The paint box's pixels to the buffer's (the rectangles' own).
-  X = DevicePosition(X, FScaleQuarters);
-  Y = DevicePosition(Y, FScaleQuarters);
+  X = DevicePosition(X, FScaleUnits);
+  Y = DevicePosition(Y, FScaleUnits);
   const kyplat::TPoint p{X, Y};
   if (TKyBarObject* hot = AsBarObject(FHot); hot != nullptr && hot->HitRect().Contains(p)) return;
   kyplat::TObject* hit = ObjectAt(X, Y);
@@ -237,7 +237,7 @@ void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, in
 void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button,
                         kyplat::TShiftState /*Shift*/, int X, int Y) {
   // Any button counts (but see HeaderMenu); the shift state is not consulted.
-  kyplat::TObject* hit = ObjectAt(DevicePosition(X, FScaleQuarters), DevicePosition(Y, FScaleQuarters));
+  kyplat::TObject* hit = ObjectAt(DevicePosition(X, FScaleUnits), DevicePosition(Y, FScaleUnits));
   auto* target = dynamic_cast<kyplat::TControl*>(Sender);
   if (target == nullptr) target = FPaintBox;
   // The click handler may free the bar (or its window, and the bar with it),

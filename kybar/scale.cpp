@@ -21,34 +21,28 @@ using kyplat::TBitmap;
 using kyplat::TCanvas;
 using kyplat::TColor;
 
-int NearestScaleQuarters(double factor) {
-  if (!(factor == factor)) return 4;  // not a number
-  factor = std::clamp(factor, 1.0, 3.0);
-  int best = kScaleQuarterSteps[0];
-  double distance = 1e300;
-  for (const int q : kScaleQuarterSteps) {
-    const double d = std::fabs(factor - q / 4.0);
-    if (d < distance) {  // a tie keeps the smaller factor
-      distance = d;
-      best = q;
-    }
-  }
-  return best;
+int ScaleUnitsOf(double factor) {
+  if (!(factor == factor)) return kScaleOne;  // not a number
+  factor = std::clamp(factor, 1.0, 4.0);
+  // The nearest 2400th, a tie to the smaller one.
+  const double units = factor * kScaleOne;
+  const double low = std::floor(units);
+  return static_cast<int>(units - low > 0.5 ? low + 1 : low);
 }
 
 namespace {
 
 // Paints the shape `inside(u, v)` (u, v in the shape's own pixels, 0 .. n)
-// scaled by quarters / 4 with its top-left at (x, y), size w x h device
+// scaled by units / 4 with its top-left at (x, y), size w x h device
 // pixels, in the colour: each device pixel is covered by the share of its
 // 4 x 4 samples that fall inside and blends the colour over what is there.
 // The canvas's clip applies.
 template <class Inside>
-void PaintShape(TCanvas& canvas, int x, int y, int w, int h, int quarters, TColor colour,
+void PaintShape(TCanvas& canvas, int x, int y, int w, int h, int units, TColor colour,
                 Inside inside) {
   const kyplat::TRect clip =
       kyplat::Intersect(canvas.ClipRect(), kyplat::Rect(0, 0, canvas.Bitmap().Width(), canvas.Bitmap().Height()));
-  const double scale = quarters / 4.0;
+  const double scale = ScaleFactor(units);
   const TColor rgb = kyplat::ColorToRGB(colour);
   for (int py = 0; py < h; ++py) {
     const std::int64_t ty = std::int64_t{y} + py;
@@ -82,10 +76,10 @@ void FillPart(TCanvas& canvas, int left, int top, int right, int bottom, TColor 
 // glyph: at row t of a chevron (0 .. 4) the columns whose distance d from
 // the centre line 4.5 has t - 2 <= d <= t (pointing up; down is the mirror).
 // Sampled at pixel centres at 1 this is the glyph picture itself.
-void DrawArrowForScale(TBitmap& target, int x, int y, bool down, int quarters) {
+void DrawArrowForScale(TBitmap& target, int x, int y, bool down, int units) {
   TCanvas& canvas = target.Canvas();
-  const int side = ScaleLength(8, quarters);
-  PaintShape(canvas, x, y, side, side, quarters, canvas.Brush().Color(), [down](double u, double v) {
+  const int side = ScaleLength(8, units);
+  PaintShape(canvas, x, y, side, side, units, canvas.Brush().Color(), [down](double u, double v) {
     if (down) v = 8 - v;
     const double t = std::fmod(v, 4.0);
     const double d = std::fabs(u - 4.5);
@@ -98,14 +92,14 @@ void DrawArrowForScale(TBitmap& target, int x, int y, bool down, int quarters) {
 // three pixels high along the polyline (0, 2) - (2.5, 4) - (7, -0.5) of the
 // 7 x 7 mark, centred in the box as the 13-pixel image centres it).
 void DrawCheckImageForScale(TCanvas& canvas, const kyplat::TRect& cell, unsigned state, bool flat,
-                            int quarters) {
+                            int units) {
   const int s = std::min(cell.Width(), cell.Height());
   if (s <= 0) return;
   const int l = cell.Left;
   const int t = cell.Top;
   const int r = l + s;
   const int b = t + s;
-  const int w = std::max(ScaleLength(1, quarters), 1);
+  const int w = std::max(ScaleLength(1, units), 1);
   const bool inactive = (state & kyplat::DFCS_INACTIVE) != 0;
   const bool checked = (state & kyplat::DFCS_CHECKED) != 0;
   const bool threeState = (state & kyplat::DFCS_BUTTON3STATE) != 0;
@@ -125,9 +119,9 @@ void DrawCheckImageForScale(TCanvas& canvas, const kyplat::TRect& cell, unsigned
   FillPart(canvas, l + 2 * w, t + 2 * w, r - 2 * w, b - 2 * w, well);
   if (checked) {
     const TColor mark = inactive || threeState ? kyplat::clBtnShadow : kyplat::clWindowText;
-    const int offset = ScaleLength(3, quarters);  // (13 - 7) / 2 at 1
-    const int side = ScaleLength(7, quarters);
-    PaintShape(canvas, l + offset, t + offset, side, side, quarters, mark, [](double u, double v) {
+    const int offset = ScaleLength(3, units);  // (13 - 7) / 2 at 1
+    const int side = ScaleLength(7, units);
+    PaintShape(canvas, l + offset, t + offset, side, side, units, mark, [](double u, double v) {
       const double top = u <= 2.5 ? u + 1.5 : 6.5 - u;
       return v >= top && v <= top + 3;
     });

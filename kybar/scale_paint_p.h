@@ -11,10 +11,10 @@ namespace kybar {
 
 // An arrow glyph Scaled(8) pixels square with its top-left at (x, y), in the
 // canvas's brush colour, through its clip.
-void DrawArrowForScale(kyplat::TBitmap& target, int x, int y, bool down, int quarters);
+void DrawArrowForScale(kyplat::TBitmap& target, int x, int y, bool down, int units);
 // The check-box image (DrawFrameControl's state flags) filling the square
 // cell; with `flat` the flat look's inner frame. The brush is left as it was.
 void DrawCheckImageForScale(kyplat::TCanvas& canvas, const kyplat::TRect& cell, unsigned state,
-                            bool flat, int quarters);
+                            bool flat, int units);
 
 }  // namespace kybar

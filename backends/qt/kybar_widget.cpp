@@ -147,7 +147,7 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
           // A header under the released pointer that is hot toggles; no
           // handler of the program runs in between.
           // (The paint box's pixels; the bar's rectangles are in its buffer's.)
-          const int q = bar->ScaleQuarters();
+          const int q = bar->ScaleUnits();
           auto* group = dynamic_cast<kybar::TKyGroup*>(
               bar->ObjectAt(kybar::DevicePosition(x, q), kybar::DevicePosition(y, q)));
           if (group != nullptr && group != bar->Hot()) group = nullptr;
@@ -292,7 +292,7 @@ void TKyBarWidget::addLine(kybar::TKyGroup* group, const QString& text, bool bol
 QSize TKyBarWidget::sizeHint() const {
   // The content's height in the widget's pixels (a scaled bar counts it in
   // the screen's).
-  const int content = kybar::LogicalCover(FBar->ContentHeight(), FBar->ScaleQuarters());
+  const int content = kybar::LogicalCover(FBar->ContentHeight(), FBar->ScaleUnits());
   return QSize(kybar::kBarWidth, content > kybar::kContentTop ? content : kybar::kBarHeight);
 }
 

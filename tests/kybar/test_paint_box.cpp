@@ -80,7 +80,7 @@ void PaintGrid(TBitmap& bmp) {
 }
 
 // opacity x picture + (1 - opacity) x back per channel, to nearest, halves to
-// even (exact in double for the quarters used here).
+// even (exact in double for the units used here).
 TColor Faded(TColor picture, TColor back, double opacity) {
   auto channel = [opacity](int p, int b) {
     return static_cast<std::uint8_t>(std::nearbyint(opacity * p + (1 - opacity) * b));

@@ -182,8 +182,8 @@ class HoverRowsTest : public PartialRenderTest {
       return;
     }
     const kyplat::TRect r = RectOf(target);
-    const int q = bar->ScaleQuarters();
-    backend.MouseMove((r.Left + r.Right) / 2 * 4 / q, (r.Top + r.Bottom) / 2 * 4 / q);
+    const int q = bar->ScaleUnits();
+    backend.MouseMove((r.Left + r.Right) / 2 * kScaleOne / q, (r.Top + r.Bottom) / 2 * kScaleOne / q);
   }
 
   // A pixel of each shown group's lower body padding, which no hover look

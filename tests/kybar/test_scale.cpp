@@ -22,32 +22,38 @@ namespace {
 using kyplat::Rect;
 using kyplat::TRect;
 
-constexpr double kFactors[] = {1, 1.25, 1.5, 1.75, 2, 2.5, 3};
+constexpr double kFactors[] = {1, 1.25, 1.5, 1.75, 2, 2.5, 3, 1.1, 1.3, 2.2, 4};
 
-// The rule as written down: n * f, to the nearest integer, halves to even.
+// The rule as written down: n * f, to the nearest integer, halves to even
+// (the factors here are whole hundredths, so n * f is worked out exactly as
+// n * hundredths / 100).
 int Rule(int n, double f) {
-  const double v = n * f;
-  const double low = std::floor(v);
-  const double rest = v - low;
-  if (rest > 0.5) return static_cast<int>(low) + 1;
-  if (rest < 0.5) return static_cast<int>(low);
-  return static_cast<int>(std::fmod(low, 2.0) == 0 ? low : low + 1);
+  const long long k = std::llround(f * 100);
+  const long long p = static_cast<long long>(n) * k;
+  const long long low = p >= 0 ? p / 100 : -((-p + 99) / 100);
+  const long long rest = p - low * 100;
+  if (rest > 50) return static_cast<int>(low + 1);
+  if (rest < 50) return static_cast<int>(low);
+  return static_cast<int>(low % 2 == 0 ? low : low + 1);
 }
 
-TEST(ScaleRule, FactorsGoToTheNearestAllowedOne) {
+TEST(ScaleRule, FactorsAreKeptInTheRange) {
   struct TCase {
     double In;
     double Out;
   };
-  const TCase cases[] = {{1, 1},       {1.25, 1.25}, {1.5, 1.5}, {1.75, 1.75}, {2, 2},
-                         {2.5, 2.5},   {3, 3},       {0.5, 1},   {-2, 1},      {0, 1},
-                         {1.1, 1},     {1.125, 1},   {1.2, 1.25}, {1.33, 1.25}, {1.4, 1.5},
-                         {2.2, 2},     {2.25, 2},    {2.3, 2.5}, {2.75, 2.5},  {2.8, 3},
-                         {4, 3},       {1e300, 3},   {std::numeric_limits<double>::quiet_NaN(), 1},
-                         {std::numeric_limits<double>::infinity(), 3}};
+  const TCase cases[] = {{1, 1},       {1.25, 1.25}, {1.5, 1.5},  {1.75, 1.75}, {2, 2},
+                         {2.5, 2.5},   {3, 3},       {0.5, 1},    {-2, 1},      {0, 1},
+                         {1.1, 1.1},   {1.125, 1.125}, {1.3, 1.3}, {1.33, 1.33}, {2.2, 2.2},
+                         {120 / 96.0, 1.25}, {115 / 96.0, 115 / 96.0}, {3.5, 3.5}, {4, 4},
+                         {4.5, 4},     {1e300, 4},   {std::numeric_limits<double>::quiet_NaN(), 1},
+                         {std::numeric_limits<double>::infinity(), 4},
+                         // Between two 2400ths: the nearest, a tie to the smaller.
+                         {1 + 0.3 / 2400, 1}, {1 + 0.7 / 2400, 2401 / 2400.0},
+                         {1 + 0.5 / 2400, 1}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.In);
-    EXPECT_EQ(NearestScaleQuarters(c.In) / 4.0, c.Out);
+    EXPECT_DOUBLE_EQ(ScaleUnitsOf(c.In) / double{kScaleOne}, c.Out);
   }
 }
 
@@ -62,7 +68,7 @@ TEST(ScaleRule, EveryLengthIsScaledOnceHalvesToEven) {
                          kPictureNarrowMargin, kPlaceholderRow, kPlaceholderFrameTop,
                          kPlaceholderFrameBottom, kFocusPadding, 0, 1, 2, 3, 5, 6, 7, 11, 13, -11};
   for (const double f : kFactors) {
-    const int q = NearestScaleQuarters(f);
+    const int q = ScaleUnitsOf(f);
     for (const int n : lengths) {
       SCOPED_TRACE(std::to_string(f) + " x " + std::to_string(n));
       EXPECT_EQ(ScaleLength(n, q), n < 0 ? -Rule(-n, f) : Rule(n, f));
@@ -75,8 +81,8 @@ TEST(ScaleRule, EveryLengthIsScaledOnceHalvesToEven) {
     }
   }
   // Held at the ends of the int range.
-  EXPECT_EQ(ScaleLength(std::numeric_limits<int>::max(), 12), std::numeric_limits<int>::max());
-  EXPECT_EQ(ScaleLength(std::numeric_limits<int>::min(), 12), std::numeric_limits<int>::min());
+  EXPECT_EQ(ScaleLength(std::numeric_limits<int>::max(), kScaleMax), std::numeric_limits<int>::max());
+  EXPECT_EQ(ScaleLength(std::numeric_limits<int>::min(), kScaleMax), std::numeric_limits<int>::min());
 }
 
 // A bar with a text-free group (two placeholder items and a progress bar)
@@ -144,7 +150,9 @@ TEST_F(ScaledBar, RectanglesAreTheDocumentedLengthsTimesTheFactor) {
     const TFlickerFreePaintBox& pb = *bar.PaintBox();
     EXPECT_EQ(pb.Width(), bar.Width());
     EXPECT_EQ(pb.Buffer()->Width(), S(bar.Width()));
-    EXPECT_EQ(pb.Height(), static_cast<int>(std::ceil(y / f - 1e-9)));
+    // The smallest logical height whose scaled length holds the content.
+    EXPECT_GE(S(pb.Height()), y);
+    EXPECT_LT(S(pb.Height() - 1), y);
     EXPECT_GE(pb.Buffer()->Height(), y);
 
     // Hit tests at the scaled rectangles.
@@ -282,8 +290,11 @@ TEST_F(ScaledBar, TheScaleFollowsTheScreenUntilTheProgramSetsOne) {
   // The window goes to a screen of another ratio.
   backend.SetDevicePixelRatio(1.5);
   EXPECT_EQ(bar.Scale(), 1.5);
-  backend.SetDevicePixelRatio(1.3);  // to the nearest allowed factor
-  EXPECT_EQ(bar.Scale(), 1.25);
+  backend.SetDevicePixelRatio(1.3);  // any ratio from 1 to 4, as it is
+  EXPECT_EQ(bar.Scale(), 1.3);
+  EXPECT_EQ(bar.PaintBox()->Buffer()->Width(), Rule(bar.Width(), 1.3));
+  backend.SetDevicePixelRatio(5);  // at most 4
+  EXPECT_EQ(bar.Scale(), 4);
   // The program's choice stays.
   bar.SetScale(2.5);
   backend.SetDevicePixelRatio(3);
