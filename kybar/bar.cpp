@@ -303,7 +303,8 @@ void TKyBar::PeerCreated(kyplat::TPeer& peer) {
 
 void TKyBar::PeerNotify(kyplat::TPeerNotification what, int value) {
   if (what == kyplat::TPeerNotification::ScaleChanged) {
-    if (FScaleFromScreen) ApplyScale(ScaleUnitsOf(value / 100.0));
+    // The ratio itself from the peer (the value is in whole hundredths).
+    if (FScaleFromScreen) ApplyScale(ScaleUnitsOf(Peer() != nullptr ? ScreenScale() : value / 100.0));
     return;
   }
   TScrollingWinControl::PeerNotify(what, value);

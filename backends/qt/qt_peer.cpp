@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QTransform>
 
 #include "backends/qt/qt_convert_p.h"
 #include "platform/controls/component.h"
@@ -607,6 +608,27 @@ void TQtPeer::PaintSurface(QPainter& painter, const QRegion& region) const {
     for (const QRect& r : region) DrawRows(painter, *surface, r & whole);
     return;
   }
+  const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+  if (std::abs(ratio - FSurfaceScale) < 1e-4) {
+    // A surface at the screen's own ratio, whatever it is (1.1, 1.3, 2.2 as
+    // much as 2): drawn in device pixels, the painter's ratio undone, so each
+    // surface pixel lands on one device pixel and Qt stretches nothing. The
+    // region goes to the device pixels that cover it. (Qt holds a ratio in
+    // 65536ths, so 1.1 comes as 1.09999...; the model's is the 2400th nearest.)
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
+    const QRect whole(0, 0, surface->Width(), surface->Height());
+    for (const QRect& r : region) {
+      const QPoint from(static_cast<int>(std::floor(r.left() * ratio)),
+                        static_cast<int>(std::floor(r.top() * ratio)));
+      const QPoint to(static_cast<int>(std::ceil((r.right() + 1) * ratio)) - 1,
+                      static_cast<int>(std::ceil((r.bottom() + 1) * ratio)) - 1);
+      DrawRows(painter, *surface, QRect(from, to) & whole);
+    }
+    painter.restore();
+    return;
+  }
+  // Another scale than the screen's (the program chose one): Qt resamples.
   // The rows are read where they are now (a size change moves them), in
   // place: blue, green, red, rows padded to 4 bytes.
   QImage image(const_cast<uchar*>(surface->ScanLine(0)), surface->Width(), surface->Height(),
