@@ -213,8 +213,8 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // The factor follows the screen the bar's window is on (the peer's device
   // pixel ratio, also when the window moves to another screen) until the
   // program sets one with SetScale; FollowScreenScale goes back to the
-  // screen's. Values go to the nearest allowed factor (scale.h). A change
-  // lays out and repaints the bar.
+  // screen's. Any factor from 1 to 4, held as the nearest 2400th (scale.h).
+  // A change lays out and repaints the bar.
   double Scale() const { return ScaleFactor(FScaleUnits); }
   void SetScale(double factor);
   void FollowScreenScale();
