@@ -222,6 +222,9 @@ class TKyGroup : public TKyBarObject {
   // The end of Toggle and of every tick: the bar's UpdateLayout, then its
   // Repaint.
   void LayOutAndRepaint();
+  // The body height the animation's ramp runs on: FFullHeight in the
+  // window's pixels (group_anim.cpp).
+  int RampHeight() const;
   // Checks an index against the item count (the insert range when
   // forInsert); std::out_of_range naming the operation, index and count.
   void CheckItemIndex(const char* operation, int index, bool forInsert) const;

@@ -20,6 +20,12 @@
 // bar's OnGroupToggling and applies its policy first (group_policy.h); a
 // row that ends at rest in the other state then raises OnGroupToggled. The step increment
 // is FullHeight div 150 + 1, taken afresh each time.
+//
+// On a scaled bar the ramp runs in the window's (logical) pixels, so an
+// animation takes as many ticks at every factor: the limit, the step and its
+// increment come from the logical body height (the smallest whose scaled
+// length covers FullHeight), and a tick moves the shown height by the step
+// scaled. At 1 this is the documented ramp itself.
 
 #include <algorithm>
 #include <cstdint>
@@ -50,6 +56,8 @@ int RampLimit(int a, int b, int step) {
 namespace {
 int StepIncrement(int fullHeight) { return fullHeight / 150 + 1; }
 }  // namespace
+
+int TKyGroup::RampHeight() const { return LogicalCover(FFullHeight, FBar->ScaleUnits()); }
 
 void TKyGroup::Toggle() {
   if (FAsking) return;
@@ -95,7 +103,7 @@ void TKyGroup::Move() {
     }
     if (FVisibleHeight > FFullHeight) FVisibleHeight = FFullHeight;
     if (started) {
-      FMaxSpeed = RampLimit(0, FFullHeight, StepIncrement(FFullHeight));
+      FMaxSpeed = RampLimit(0, RampHeight(), StepIncrement(RampHeight()));
       FSpeed = FState == gsExpanding ? FMaxSpeed - 1 : 0;
     }
   } else if (FState == gsExpanded) {
@@ -107,15 +115,15 @@ void TKyGroup::Move() {
 }
 
 void TKyGroup::AnimationTick(kyplat::TObject* /*Sender*/) {
-  const int d = StepIncrement(FFullHeight);
+  const int d = StepIncrement(RampHeight());
+  const std::int64_t step = FBar->Scaled(FSpeed);
   if (FState == gsExpanding) {
     // In 64 bits: a body close to the int limit must not overflow the sum.
     FVisibleHeight = static_cast<int>(
-        std::min<std::int64_t>(std::int64_t{FVisibleHeight} + FSpeed, FFullHeight));
+        std::min<std::int64_t>(std::int64_t{FVisibleHeight} + step, FFullHeight));
     FSpeed -= d;
   } else if (FState == gsCollapsing) {
-    FVisibleHeight =
-        static_cast<int>(std::max<std::int64_t>(std::int64_t{FVisibleHeight} - FSpeed, 0));
+    FVisibleHeight = static_cast<int>(std::max<std::int64_t>(std::int64_t{FVisibleHeight} - step, 0));
     FSpeed += d;
   }
   if (FSpeed >= FMaxSpeed || FSpeed < 0) {

@@ -204,6 +204,43 @@ TEST_F(ScaledBar, AtTwoEveryRectangleDoubles) {
   }
 }
 
+// The ramp runs in the window's pixels: a group opens and closes in as many
+// ticks at every factor, and at 2 each tick shows twice the height it shows
+// at 1.
+TEST_F(ScaledBar, AnimationsTakeAsManyTicksAtEveryFactor) {
+  std::vector<int> one;
+  for (const double f : kFactors) {
+    SCOPED_TRACE(f);
+    TKyBar& bar = Build(f);
+    ASSERT_TRUE(bar.Animate());
+    TKyGroup* plain = bar.Groups().Items(0);
+    std::vector<int> heights;
+    for (int run = 0; run < 2; ++run) {  // closing, then opening
+      plain->Toggle();
+      while (plain->Timer()->Enabled() && heights.size() < 100) {
+        backend.Advance(30);
+        heights.push_back(plain->VisibleHeight());
+      }
+      heights.push_back(-1);
+    }
+    if (f == 1) {
+      one = heights;
+      // The documented ramp: a body of 84 closes and opens in 14 ticks each.
+      EXPECT_EQ(plain->FullHeight(), 84);
+      EXPECT_EQ(heights.size(), 2u * (14 + 1));
+    } else {
+      EXPECT_EQ(heights.size(), one.size());
+    }
+    if (f == 2) {
+      ASSERT_EQ(heights.size(), one.size());
+      for (std::size_t i = 0; i < heights.size(); ++i) {
+        EXPECT_EQ(heights[i], one[i] < 0 ? -1 : 2 * one[i]) << "tick " << i;
+      }
+    }
+    form.reset();
+  }
+}
+
 // The region of a 1x buffer blown up pixel by pixel.
 std::unique_ptr<TBitmap> Doubled(const TBitmap& source, const TRect& r) {
   auto out = std::make_unique<TBitmap>(2 * r.Width(), 2 * r.Height());
