@@ -61,8 +61,8 @@ void TKyBar::ShowFocusHeaderMenu() {
   // band's bottom.
   const int left = group->CaptionRect().IsEmpty() ? group->HeaderRect().Left
                                                   : group->CaptionRect().Left;
-  const int x = LogicalWithin(left, FScaleQuarters);
-  const int y = LogicalWithin(group->HeaderRect().Bottom, FScaleQuarters);
+  const int x = LogicalWithin(left, FScaleUnits);
+  const int y = LogicalWithin(group->HeaderRect().Bottom, FScaleUnits);
   ShowHeaderMenu(group, kyplat::TPoint{FPaintBox->Left() + x, FPaintBox->Top() + y});
 }
 
@@ -70,8 +70,8 @@ bool TKyBar::ContextPopup(kyplat::TPoint pos) {
   const kyplat::TLifeGuard alive(this);
   if (TScrollingWinControl::ContextPopup(pos)) return true;
   if (!alive || !FHeaderMenu || FPaintBox == nullptr) return false;
-  const int x = DevicePosition(pos.X - FPaintBox->Left(), FScaleQuarters);
-  const int y = DevicePosition(pos.Y - FPaintBox->Top(), FScaleQuarters);
+  const int x = DevicePosition(pos.X - FPaintBox->Left(), FScaleUnits);
+  const int y = DevicePosition(pos.Y - FPaintBox->Top(), FScaleUnits);
   auto* group = dynamic_cast<TKyGroup*>(ObjectAt(x, y));
   if (group == nullptr) return false;
   ShowHeaderMenu(group, pos);
