@@ -657,6 +657,7 @@ void TKyBar::AccessibleListsChanged() {
 void TKyBar::ActivateObject(kyplat::TObject* object) {
   // As a release over the hot object does (pointer.cpp), without the pointer.
   const kyplat::TLifeGuard barAlive(this);
+  const std::uint64_t shows = FShows;
   auto* target = dynamic_cast<TKyBarObject*>(object);
   const TKyActivation done = target != nullptr ? target->Activate() : TKyActivation{};
   if (done.Report && barAlive && FOnMenuItemClick) {
@@ -664,7 +665,7 @@ void TKyBar::ActivateObject(kyplat::TObject* object) {
     const TMenuItemClickEvent handler = FOnMenuItemClick;
     handler(this, done.Id);
   }
-  if (barAlive) Repaint();
+  if (barAlive) ShowActivation(shows);
 }
 
 }  // namespace kybar

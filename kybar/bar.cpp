@@ -101,23 +101,6 @@ TKyBar::~TKyBar() {
 }
 
 // ---------------------------------------------------------------------------
-// Update lock
-// ---------------------------------------------------------------------------
-
-void TKyBar::BeginUpdate() {
-  // What changes during the update shows only after it.
-  PictureChanging();
-  FUpdating = true;
-}
-
-void TKyBar::EndUpdate() {
-  FUpdating = false;
-  // What changed during the update shows only with the next render.
-  PictureStale();
-  UpdateLayout();
-}
-
-// ---------------------------------------------------------------------------
 // Layout, render, repaint
 // ---------------------------------------------------------------------------
 
@@ -130,6 +113,12 @@ void TKyBar::UpdateLayout() {
     TKyGroup* group = FGroups->Items(i);
     group->Measure(*FPaintBox->DrawingBuffer(), x, y);
     if (group->State() == gsCollapsing) collapsing = true;
+  }
+  // Measured for the changes made so far (during an update nothing is): a
+  // picture made before them is not the render of this layout.
+  if (!FUpdating) {
+    if (!FLayoutCurrent) PictureStale();
+    FLayoutCurrent = true;
   }
   // The content is held as far as a buffer of the paint box's width can
   // hold it; below that nothing is shown (and a height below 0 counts as 0).
@@ -182,6 +171,7 @@ void TKyBar::RenderBuffer(kyplat::TObject* Sender, TBitmap* Bitmap) {
   if (onlyShown) FPaintBox->LeavePendingOutside(top, bottom);
   FPictureStale = false;
   FRenderedFocus = FocusDrawn() ? FFocus : nullptr;
+  ++FShows;
   SyncAccessible();
 }
 
@@ -284,6 +274,18 @@ void TKyBar::Resize() {
 // Scale
 // ---------------------------------------------------------------------------
 
+void TKyBar::SetGroupIconSizes(std::vector<kyplat::TImageList*> lists) {
+  const TKyChange change(this, TKyWhat::Resource, TKyShow::Later);
+  FIconSizes[0] = std::move(lists);
+  FScaledIcons[0].reset();
+}
+
+void TKyBar::SetItemIconSizes(std::vector<kyplat::TImageList*> lists) {
+  const TKyChange change(this, TKyWhat::Resource, TKyShow::Later);
+  FIconSizes[1] = std::move(lists);
+  FScaledIcons[1].reset();
+}
+
 int TKyBar::GroupWidth() const { return Scaled(ClientWidth()) - Scaled(kGroupMargins); }
 
 void TKyBar::SetScale(double factor) {
@@ -312,16 +314,19 @@ void TKyBar::PeerNotify(kyplat::TPeerNotification what, int value) {
 
 void TKyBar::ApplyScale(int units) {
   if (units == FScaleUnits || FPaintBox == nullptr) return;
-  FScaleUnits = units;
-  FPaintBox->SetScaleUnits(units);
-  RescaleSkin();
-  FScaledIcons[0].reset();
-  FScaledIcons[1].reset();
-  for (int i = 0; i < FGroups->Count(); ++i) FGroups->Items(i)->FScaledBackground.reset();
-  for (int i = 0; i < FGroups->Count(); ++i)
-    for (const auto& item : FGroups->Items(i)->Items()) item->ScaleChanged();
-  // Every length changed: the same pass as a change of width.
-  FLayoutDirty = true;
+  {
+    // Every length changed: the layout, then the same pass as a change of
+    // width.
+    const TKyChange change(this, TKyWhat::Layout, TKyShow::Later);
+    FScaleUnits = units;
+    FPaintBox->SetScaleUnits(units);
+    RescaleSkin();
+    FScaledIcons[0].reset();
+    FScaledIcons[1].reset();
+    for (int i = 0; i < FGroups->Count(); ++i) FGroups->Items(i)->FScaledBackground.reset();
+    for (int i = 0; i < FGroups->Count(); ++i)
+      for (const auto& item : FGroups->Items(i)->Items()) item->ScaleChanged();
+  }
   FLastWidth = -1;
   Resize();
 }

@@ -29,6 +29,7 @@
 // pass raises an error for a size, and the paint box, ContentHeight and the
 // scroll range always agree.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +37,7 @@
 
 #include "bar_object.h"
 #include "group_policy.h"
+#include "change.h"
 #include "paint_box.h"
 #include "scale.h"
 #include "types.h"
@@ -239,16 +241,9 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // and the base list at least Scaled(base width) wide: as it is when it has
   // exactly that size, else resampled from it; when none is that large, from
   // the largest. The base list's size still sets the layout (times f).
-  void SetGroupIconSizes(std::vector<kyplat::TImageList*> lists) {
-    PictureChanging();
-    FIconSizes[0] = std::move(lists);
-    FScaledIcons[0].reset();
-  }
-  void SetItemIconSizes(std::vector<kyplat::TImageList*> lists) {
-    PictureChanging();
-    FIconSizes[1] = std::move(lists);
-    FScaledIcons[1].reset();
-  }
+  // Neither lays out nor repaints; the next render draws from them.
+  void SetGroupIconSizes(std::vector<kyplat::TImageList*> lists);
+  void SetItemIconSizes(std::vector<kyplat::TImageList*> lists);
   void PeerNotify(kyplat::TPeerNotification what, int value) override;
 
   // ---- Properties ----
@@ -257,16 +252,14 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   kyplat::TImageList* GroupIcons() const { return FGroupIcons; }
   void SetGroupIcons(kyplat::TImageList* value) { AssignGroupIcons(value); }
   void AssignGroupIcons(kyplat::TImageList* value) {
-    PictureChanging();
+    const TKyChange change(this, TKyWhat::Resource, TKyShow::Later);
     FGroupIcons = value;
-    PictureStale();
   }
   kyplat::TImageList* ItemIcons() const { return FItemIcons; }
   void SetItemIcons(kyplat::TImageList* value) { AssignItemIcons(value); }
   void AssignItemIcons(kyplat::TImageList* value) {
-    PictureChanging();
+    const TKyChange change(this, TKyWhat::Resource, TKyShow::Later);
     FItemIcons = value;
-    PictureStale();
   }
   const TMenuItemClickEvent& OnMenuItemClick() const { return FOnMenuItemClick; }
   void SetOnMenuItemClick(TMenuItemClickEvent handler) { FOnMenuItemClick = std::move(handler); }
@@ -305,6 +298,18 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   friend class TKyGroups;
   friend class TKyGroup;
   friend class TKyCustomItem;
+  friend class TKyChange;
+
+  // ---- The change owner (change.cpp) ----
+  // Closes a change opened by TKyChange: its own steps, and at the outermost
+  // change the marks and the one repaint.
+  void CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool unwinding);
+  // An item going away is no longer shown by a change still open.
+  void ForgetPendingLook(const kyplat::TObject* object);
+  // The end of a click, key or assistive-technology action: the bar renders
+  // again unless the activation showed its change in place since the count
+  // of shows was showsBefore and the picture holds the layout.
+  void ShowActivation(std::uint64_t showsBefore);
 
   void PeerCreated(kyplat::TPeer& peer) override;
   void ApplyScale(int units);
@@ -331,9 +336,6 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   void PictureChanging() {
     if (FPaintBox != nullptr) FPaintBox->CompletePending();
   }
-  // The groups or their items changed: the layout is dirty, and outside an
-  // update the bar repaints (laying out first).
-  void ContentChanged();
   // Paints one group again into the paint box's buffer where the last paint
   // put it, with its current hot state; nothing reaches the screen.
   void RepaintGroup(TKyGroup* group);
@@ -364,6 +366,7 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   void PictureStale() { FPictureStale = true; }
   // The group or item that the hot object is leaving is being destroyed.
   void ForgetHot(const kyplat::TObject* object) {
+    ForgetPendingLook(object);
     if (FHot == object) {
       FHot = nullptr;
       PictureStale();
@@ -440,6 +443,13 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   std::optional<bool> FReducedMotion;
   // See PictureStale; cleared by a render pass.
   bool FPictureStale = true;
+  // No change marked the layout since the last layout pass (LayoutDirty, as
+  // documented, stays set until the next Repaint).
+  bool FLayoutCurrent = false;
+  // What the changes open now asked for (change.h).
+  TKyPendingChanges FPending;
+  // Paints shown since the bar was made: renders and in-place repaints.
+  std::uint64_t FShows = 0;
   // The object whose focus frame the last render pass drew, or nullptr.
   const TKyBarObject* FRenderedFocus = nullptr;
   // The buffer canvas's state when the last render pass started: its

@@ -46,9 +46,9 @@ std::unique_ptr<TKyCheckBox> TKyCheckBox::CreateCheckBox(TKyGroup* group, std::s
 }
 
 void TKyCheckBox::SetChecked(bool value) {
-  FChecked = value;
   // Only the group is painted again while its layout stays as it was.
-  if (TKyBar* bar = Bar(); bar != nullptr && !bar->Updating()) bar->ShowItemChange(this);
+  const TKyChange change(Bar(), TKyWhat::Look, TKyShow::Now, this);
+  FChecked = value;
 }
 
 void TKyCheckBox::PaintCheckImage(kyplat::TCanvas& canvas, const kyplat::TRect& rect,

@@ -37,6 +37,7 @@ inline constexpr TCheckBoxState cbGrayed = TCheckBoxState::cbGrayed;
 
 class TKyCheckBox : public TKyMenuItem {
  public:
+  bool DrawsInOwnRows() const override { return IsExactly<TKyCheckBox>(); }
   // The menu item's defaults and repaint, then flat, unchecked and enabled.
   explicit TKyCheckBox(TKyGroup* group);
   // The menu item's defaults and repaint (before any of these values is set

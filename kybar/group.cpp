@@ -45,27 +45,24 @@ TKyGroup::~TKyGroup() {
   FBackground.reset();
 }
 
-void TKyGroup::RepaintBar() {
-  if (!FBar->Updating()) FBar->Repaint();
-}
-
+// The header's look: the bar repaints (its memos follow these fields).
 void TKyGroup::SetCaption(std::string caption) {
+  const TKyChange change(FBar, TKyWhat::Look, TKyShow::Now, this);
   FCaption = std::move(caption);
-  RepaintBar();
 }
 
 void TKyGroup::SetSpecial(bool special) {
+  const TKyChange change(FBar, TKyWhat::Look, TKyShow::Now, this);
   FSpecial = special;
-  RepaintBar();
 }
 
 void TKyGroup::SetImageIndex(int index) {
+  const TKyChange change(FBar, TKyWhat::Look, TKyShow::Now, this);
   FImageIndex = index;
-  RepaintBar();
 }
 
 void TKyGroup::SetBackground(const kyplat::TBitmap* picture) {
-  FBar->PictureChanging();
+  const TKyChange change(FBar, TKyWhat::Resource, TKyShow::Later, this);
   if (picture != nullptr) {
     if (FBackground == nullptr) FBackground = std::make_unique<kyplat::TBitmap>();
     FBackground->Assign(*picture);
@@ -73,7 +70,6 @@ void TKyGroup::SetBackground(const kyplat::TBitmap* picture) {
     FBackground.reset();
   }
   FScaledBackground.reset();
-  FBar->PictureStale();
 }
 
 const kyplat::TBitmap* TKyGroup::BackgroundForScale() const {
@@ -88,13 +84,10 @@ const kyplat::TBitmap* TKyGroup::BackgroundForScale() const {
 
 void TKyGroup::AppendItem(std::unique_ptr<TKyCustomItem> item) {
   if (!item) return;
-  // The item shows with the next render: rows a pass left pending are drawn
-  // without it, and a change elsewhere renders everything.
-  FBar->PictureChanging();
+  // The item shows with the next layout pass and render: rows a pass left
+  // pending are drawn without it, and a change elsewhere renders everything.
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::AfterLayout, this);
   FItems.push_back(std::move(item));
-  ForgetGeometry();
-  FBar->PictureStale();
-  FBar->AccessibleListsChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -114,8 +107,8 @@ TKyGroup* TKyGroups::Add(const std::string& Caption, bool Special) {
   group->SetCaption(Caption);
   group->SetSpecial(Special);
   TKyGroup* raw = group.get();
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Later);
   FList.push_back(std::move(group));
-  FBar->FLayoutDirty = true;
   return raw;
 }
 

@@ -212,8 +212,6 @@ class TKyGroup : public TKyBarObject {
  private:
   friend class TKyBar;
 
-  // Repaints the bar unless it is in an update.
-  void RepaintBar();
   // Toggle after the policy and the events: the table of group_anim.cpp.
   void Move();
   // The end of every step of Move and of the ticks: lays out and repaints,

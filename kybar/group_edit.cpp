@@ -11,6 +11,9 @@
 //                       first): one layout pass and one render per change
 //   inside an update    layout dirty only; EndUpdate lays out
 //
+// Each is one change of the item list (change.h): the constructor's own
+// repaint request joins it, so an insert shows once.
+//
 // Removal order, so that nothing can reach a freed object: the bar first
 // lets go of the hot object if it is going (ForgetObject: no hot object, no
 // hint, default cursor), then the object leaves its list, then it is freed
@@ -47,10 +50,6 @@ namespace {
 
 }  // namespace
 
-void TKyBar::ContentChanged() {
-  FLayoutDirty = true;
-  if (!FUpdating) Repaint();
-}
 
 // ---------------------------------------------------------------------------
 // TKyGroup
@@ -64,68 +63,37 @@ void TKyGroup::CheckItemIndex(const char* operation, int index, bool forInsert) 
 
 template <class T>
 T* TKyGroup::InsertAt(int index, std::unique_ptr<T> item) {
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now, this);
   T* raw = item.get();
   FItems.insert(FItems.begin() + index, std::move(item));
-  ForgetGeometry();
-  FBar->ContentChanged();
   return raw;
 }
 
-namespace {
-
-// The value constructors of menu items and check boxes repaint the bar
-// before their item is in the list; an insert repaints once the item is in
-// place, so that earlier picture would be a wasted render. This holds the
-// bar's repaints back while the item is made.
-class THoldRepaints {
- public:
-  explicit THoldRepaints(bool& updating) : FUpdating(updating), FSaved(updating) {
-    FUpdating = true;
-  }
-  ~THoldRepaints() { FUpdating = FSaved; }
-  THoldRepaints(const THoldRepaints&) = delete;
-  THoldRepaints& operator=(const THoldRepaints&) = delete;
-
- private:
-  bool& FUpdating;
-  bool FSaved;
-};
-
-}  // namespace
 
 TKyMenuItem* TKyGroup::InsertItem(int Index, const std::string& Caption, const std::string& Hint,
                                   int Id, int ImageIndex) {
   CheckItemIndex("InsertItem", Index, true);
   // As AddItem: menu items exist only on a bar with an item image list.
   if (FBar->ItemIcons() == nullptr) return nullptr;
-  std::unique_ptr<TKyMenuItem> item;
-  {
-    const THoldRepaints hold(FBar->FUpdating);
-    item = TKyMenuItem::CreateItem(this, Caption, Hint, Id, ImageIndex);
-  }
-  return InsertAt(Index, std::move(item));
+  // The constructor's repaint joins the insert's: the bar shows once.
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now, this);
+  return InsertAt(Index, TKyMenuItem::CreateItem(this, Caption, Hint, Id, ImageIndex));
 }
 
 TKyCheckBox* TKyGroup::InsertCheckBox(int Index, const std::string& Caption,
                                       const std::string& Hint, int Id, bool Checked, bool Enabled,
                                       bool Flat) {
   CheckItemIndex("InsertCheckBox", Index, true);
-  std::unique_ptr<TKyCheckBox> item;
-  {
-    const THoldRepaints hold(FBar->FUpdating);
-    item = TKyCheckBox::CreateCheckBox(this, Caption, Id, Hint, Checked, Enabled, Flat);
-  }
-  return InsertAt(Index, std::move(item));
+  // The constructor's repaint joins the insert's: the bar shows once.
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now, this);
+  return InsertAt(Index, TKyCheckBox::CreateCheckBox(this, Caption, Id, Hint, Checked, Enabled, Flat));
 }
 
 TKyBmp* TKyGroup::InsertPicture(int Index, const kyplat::TBitmap* Graphic) {
   CheckItemIndex("InsertPicture", Index, true);
-  std::unique_ptr<TKyBmp> item;
-  {
-    const THoldRepaints hold(FBar->FUpdating);
-    item = TKyBmp::CreatePicture(this, Graphic);
-  }
-  return InsertAt(Index, std::move(item));
+  // The constructor's repaint joins the insert's: the bar shows once.
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now, this);
+  return InsertAt(Index, TKyBmp::CreatePicture(this, Graphic));
 }
 
 TKyLine* TKyGroup::InsertLine(int Index, const std::string& Text, kyplat::TColor Color,
@@ -152,23 +120,21 @@ TKyCustomItem* TKyGroup::InsertCustomItem(int Index, std::unique_ptr<TKyCustomIt
 
 void TKyGroup::DeleteItem(int Index) {
   CheckItemIndex("DeleteItem", Index, false);
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now, this);
   const auto at = FItems.begin() + Index;
   FBar->ForgetObject(at->get());
   std::unique_ptr<TKyCustomItem> doomed = std::move(*at);
   FItems.erase(at);
-  ForgetGeometry();
   doomed.reset();
-  FBar->ContentChanged();
 }
 
 void TKyGroup::Clear() {
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now, this);
   // Every item goes, so the group's hot item does too.
   FBar->ForgetObject(this);
   TItemList doomed;
   doomed.swap(FItems);
-  ForgetGeometry();
   doomed.clear();
-  FBar->ContentChanged();
 }
 
 int TKyGroup::IndexOfItem(const TKyCustomItem* item) const {
@@ -184,38 +150,36 @@ int TKyGroup::IndexOfItem(const TKyCustomItem* item) const {
 TKyGroup* TKyGroups::Insert(int Index, const std::string& Caption, bool Special) {
   if (Index < 0 || Index > Count())
     ThrowIndex("TKyGroups::Insert", Index, Count(), "groups", true);
+  // The setters' repaints join the insert's: the bar shows once the group
+  // is in.
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now);
   auto group = std::make_unique<TKyGroup>(FBar);
-  {
-    // The setters repaint the bar; the insert does so once the group is in.
-    const THoldRepaints hold(FBar->FUpdating);
-    group->SetCaption(Caption);
-    group->SetSpecial(Special);
-  }
+  group->SetCaption(Caption);
+  group->SetSpecial(Special);
   TKyGroup* raw = group.get();
   FList.insert(FList.begin() + Index, std::move(group));
-  FBar->ContentChanged();
   return raw;
 }
 
 void TKyGroups::Delete(int Index) {
   if (Index < 0 || Index >= Count())
     ThrowIndex("TKyGroups::Delete", Index, Count(), "groups", false);
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now);
   const auto at = FList.begin() + Index;
   FBar->ForgetObject(at->get());
   std::unique_ptr<TKyGroup> doomed = std::move(*at);
   FList.erase(at);
   doomed.reset();
-  FBar->ContentChanged();
 }
 
 void TKyGroups::Clear() {
+  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now);
   for (const auto& group : FList) FBar->ForgetObject(group.get());
   std::vector<std::unique_ptr<TKyGroup>> doomed;
   doomed.swap(FList);
   // In list order, as the bar's own teardown frees them.
   for (auto& group : doomed) group.reset();
   doomed.clear();
-  FBar->ContentChanged();
 }
 
 int TKyGroups::IndexOf(const TKyGroup* group) const {

@@ -17,25 +17,17 @@ TKyCustomItem::~TKyCustomItem() {
 }
 
 void TKyCustomItem::SetHotForTests(TKyBar& bar, kyplat::TObject* object) {
-  bar.PictureChanging();
+  const TKyChange change(&bar, TKyWhat::Look, TKyShow::Later);
   bar.FHot = object;
-  bar.PictureStale();
-}
-
-void TKyCustomItem::PictureChanging() const {
-  if (TKyBar* bar = Bar()) bar->PictureChanging();
 }
 
 TKyBar* TKyCustomItem::Bar() const { return FGroup != nullptr ? FGroup->Bar() : nullptr; }
 
 void TKyCustomItem::SetVisible(bool value) {
-  PictureChanging();
+  // Shown or hidden with the next layout pass and render (a change elsewhere
+  // renders it all); the group lists other children.
+  const TKyChange change(Bar(), TKyWhat::Items, TKyShow::AfterLayout, this);
   FVisible = value;
-  // Shown or hidden with the next render (a change elsewhere renders it all).
-  if (TKyBar* bar = Bar()) {
-    bar->PictureStale();
-    bar->AccessibleListsChanged();
-  }
 }
 
 int TKyCustomItem::Scaled(int n) const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
+#include <typeinfo>
 // TKyCustomItem: the abstract item of a group's body. It belongs to one group,
 // can be hidden, and paints and measures itself with the item protocol:
 //
@@ -22,6 +23,7 @@
 // placeholder a clear brush and a dotted pen; picture and text line nothing.
 
 #include "bar_object.h"
+#include "change.h"
 #include "types.h"
 #include "../platform/graphics/bitmap.h"
 #include "../platform/graphics/geometry.h"
@@ -54,6 +56,27 @@ class TKyCustomItem : public TKyBarObject {
   // The bar's scale factor changed: drop what was made for the old one.
   virtual void ScaleChanged() {}
 
+  // ---- What the bar's repaint policy and memos ask of a kind ----
+  // (docs/architecture.md.) A kind that does not answer is still drawn
+  // right, only with more work: the defaults are the safe answers.
+  //
+  // Every pixel Paint draws lies in the item's own rows (the group's width,
+  // from the item's top to where y ends), whatever its state and whatever
+  // the hot object: a change of its look, or a hover on it, paints only those
+  // rows. A library kind answers for itself only (a kind derived from it
+  // answers for itself, or gets the default).
+  virtual bool DrawsInOwnRows() const { return false; }
+
+ protected:
+  // The object is of exactly the kind K, not of a kind derived from it: how
+  // a library kind answers for itself only.
+  template <class K>
+  bool IsExactly() const {
+    return typeid(*this) == typeid(K);
+  }
+
+ public:
+
   // Assistive technology: hidden, or in a group that is closed, the item is
   // invisible (item_protocol.cpp).
   TKyAccessibleState AccessibleState() const override;
@@ -66,9 +89,6 @@ class TKyCustomItem : public TKyBarObject {
   TKyBar* Bar() const;
   // A documented length at the bar's scale (n itself without a bar).
   int Scaled(int n) const;
-  // The item's look is about to change without a repaint: the bar first
-  // draws what its last render left pending.
-  void PictureChanging() const;
 
  private:
   friend class TKyGroup;

@@ -73,6 +73,8 @@ TKyAccessibleState TKyCustomItem::AccessibleState() const {
 
 std::optional<kyplat::TCursor> TKyMenuItem::HotCursor() const { return kyplat::crHand; }
 
+bool TKyMenuItem::DrawsInOwnRows() const { return IsExactly<TKyMenuItem>(); }
+
 int TKyMenuItem::CaptionIndent() const {
   // No drawing target: only the indent of the icon that Paint would draw.
   return IconBox(nullptr, 0, 0).Indent;

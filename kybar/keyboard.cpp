@@ -246,10 +246,12 @@ void TKyBar::OpenFocusGroup(bool open) {
   // Closing from an item: the header keeps the focus.
   if (!open) FFocus = group;
   const kyplat::TLifeGuard barAlive(this);
+  const std::uint64_t shows = FShows;
   if (group->IsOpen() != open) group->Toggle();  // may remove the group
   if (!barAlive) return;
   ValidateFocus();
-  Repaint();
+  // The toggle's own render is the key's one paint.
+  ShowActivation(shows);
   ScrollIntoView(FFocus);
 }
 

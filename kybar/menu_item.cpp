@@ -41,8 +41,9 @@ std::unique_ptr<TKyMenuItem> TKyMenuItem::CreateItem(TKyGroup* group, std::strin
 TKyMenuItem::~TKyMenuItem() = default;
 
 void TKyMenuItem::RepaintBar() const {
-  TKyBar* bar = Bar();
-  if (bar != nullptr && !bar->Updating()) bar->Repaint();
+  // The whole bar (the item is not in its group's list yet); inside another
+  // change (an insert) it joins that change's repaint.
+  const TKyChange change(Bar(), TKyWhat::Look, TKyShow::Now);
 }
 
 bool TKyMenuItem::IsHot() const {

@@ -54,9 +54,9 @@ class TKyMenuItem : public TKyCustomItem {
   const std::string& Hint() const { return FHint; }
   const kyplat::TBitmap* Glyph() const { return FGlyph.get(); }
   // Drawn at its natural size instead of an image-list icon; nullptr removes
-  // it. Nothing is repainted.
+  // it. Nothing is repainted: it shows with the next layout pass and render.
   void SetGlyph(std::unique_ptr<kyplat::TBitmap> glyph) {
-    PictureChanging();
+    const TKyChange change(Bar(), TKyWhat::Layout, TKyShow::AfterLayout, this);
     FGlyph = std::move(glyph);
   }
   int ImageIndex() const { return FImageIndex; }
@@ -68,6 +68,7 @@ class TKyMenuItem : public TKyCustomItem {
 
   // The pointer and keyboard protocol (bar_object.h; item_protocol.cpp).
   kyplat::TRect HitRect() const override { return FItemRect; }
+  bool DrawsInOwnRows() const override;
   TKyGroup* LookGroup() const override { return Group(); }
   std::string HintText() const override { return FHint; }
   std::optional<kyplat::TCursor> HotCursor() const override;

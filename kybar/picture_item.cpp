@@ -27,7 +27,9 @@ std::unique_ptr<TKyBmp> TKyBmp::CreatePicture(TKyGroup* group, const kyplat::TBi
 TKyBmp::~TKyBmp() = default;
 
 void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
-  PictureChanging();
+  // The whole bar repaints unless it is in an update (the layout pass is
+  // the program's, as after the add operations).
+  const TKyChange change(Bar(), TKyWhat::Look, TKyShow::Now);
   if (graphic != nullptr && graphic->Width() != 0) {
     // Height * 153 stays far inside 64 bits; the quotient is checked by the
     // bitmap's size limits, which throw before anything is replaced.
@@ -48,8 +50,6 @@ void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
     FSource.reset();
   }
   FScaled.reset();
-  TKyBar* bar = Bar();
-  if (bar != nullptr && !bar->Updating()) bar->Repaint();
 }
 
 // x, y and the width come from callers: the halvings and the corners are

@@ -53,9 +53,8 @@ std::unique_ptr<TKyProgressBar> TKyProgressBar::CreateProgressBar(TKyGroup* grou
 }
 
 void TKyProgressBar::SetPosition(int value) {
+  const TKyChange change(Bar(), TKyWhat::Look, TKyShow::Now, this);
   FPosition = value;
-  TKyBar* bar = Bar();
-  if (bar != nullptr && !bar->Updating()) bar->ShowItemChange(this);
 }
 
 // The bar's height and position come from the caller, so every edge and the

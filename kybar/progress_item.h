@@ -29,6 +29,7 @@ namespace kybar {
 
 class TKyProgressBar : public TKyCustomItem {
  public:
+  bool DrawsInOwnRows() const override { return IsExactly<TKyProgressBar>(); }
   // Range 0 .. 0 at 0, 20 high, frame cl3DDkShadow, fill clBtnShadow; no
   // repaint.
   explicit TKyProgressBar(TKyGroup* group);

@@ -20,8 +20,7 @@ namespace kybar {
 using kyplat::TColor;
 
 void TKyBar::ApplyDefaultScheme() {
-  PictureChanging();
-  PictureStale();
+  const TKyChange change(this, TKyWhat::Resource, TKyShow::Later);
   FBackColor = FPlainBackColor;
   FBodyColor = kyplat::clWindow;
   FBorderColor = kyplat::clBtnFace;
@@ -33,23 +32,21 @@ void TKyBar::ApplyDefaultScheme() {
 }
 
 void TKyBar::SetPlainBackColor(TColor color) {
-  PictureChanging();
+  const TKyChange change(this, TKyWhat::Resource, TKyShow::Later);
   FPlainBackColor = color;
-  PictureStale();
   if (FSkin != nullptr) return;
   FBackColor = color;
   SetColor(color);
 }
 
 void TKyBar::SetSkin(const kyplat::TBitmap* Graphic) {
-  PictureChanging();
+  const TKyChange change(this, TKyWhat::Resource, TKyShow::Later);
   if (Graphic == nullptr) {
     FSkin.reset();
     RescaleSkin();
     ApplyDefaultScheme();
     return;
   }
-  PictureStale();
   if (FSkin == nullptr) FSkin = std::make_unique<kyplat::TBitmap>();
   FSkin->Assign(*Graphic);  // a no-op when handed the bar's own copy
   RescaleSkin();
