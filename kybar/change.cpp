@@ -23,7 +23,7 @@
 #include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/item.h"
-#include "kybar/metrics.h"
+#include "kybar/metrics_p.h"
 #include "kybar/scale.h"
 
 namespace kybar {

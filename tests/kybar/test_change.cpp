@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "items_test.h"
-#include "kybar/accessible_tree.h"
+#include "kybar/accessible_tree_p.h"
 #include "platform/controls/keys.h"
 
 namespace kybar::testing {
