@@ -83,8 +83,9 @@ struct TGroupMeasureMemo {
   // Inputs besides the items' (kept in Items) and the entry canvas.
   int X = 0;
   int Width = 0;
+  // (Not the hot object: measuring never reads it, a hot item measures as
+  // it paints, hot or not.)
   int ScaleUnits = 0;
-  const kyplat::TObject* Hot = nullptr;
   bool ItemIcons = false;
   int IconWidth = 0;
   int IconHeight = 0;

@@ -448,7 +448,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   const kyplat::TImageList* icons = FBar->ItemIconsForScale();
   const auto inputsHold = [&](const TGroupMeasureMemo& m) {
     if (!Near(top) || m.X != x || m.Width != FWidth || m.ScaleUnits != FBar->ScaleUnits() ||
-        m.Hot != FBar->Hot() || m.ItemIcons != (icons != nullptr) ||
+        m.ItemIcons != (icons != nullptr) ||
         (icons != nullptr && (m.IconWidth != icons->Width() || m.IconHeight != icons->Height())) ||
         m.EngineGeneration != kyplat::FontEngineGeneration() ||
         m.Encoding != kyplat::TextEncoding() || canvas.Font().Name() != m.FontName ||
@@ -492,7 +492,6 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   m.X = x0;
   m.Width = FWidth;
   m.ScaleUnits = FBar->ScaleUnits();
-  m.Hot = FBar->Hot();
   m.ItemIcons = icons != nullptr;
   m.IconWidth = icons != nullptr ? icons->Width() : 0;
   m.IconHeight = icons != nullptr ? icons->Height() : 0;

@@ -13,6 +13,8 @@
 
 #include "items_test.h"
 #include "kybar/accessible_tree_p.h"
+#include "kybar/text_wrap_p.h"
+#include "platform/text/font_engine.h"
 #include "platform/controls/keys.h"
 
 namespace kybar::testing {
@@ -181,6 +183,54 @@ TEST_F(ChangeAfterEndUpdateTest, AHoverRepaintsOnlyTheRowsOfItsItems) {
   }
   EXPECT_EQ(*renders, 1);
   EXPECT_EQ(DifferenceFromARepaint(), "");
+}
+
+// A face that counts the widths it measures.
+class TCountingEngine final : public kyplat::TFontEngine {
+ public:
+  explicit TCountingEngine(int* count) : FCount(count), FInner(kyplat::CreateFixedTestEngine()) {}
+  int TextWidth(const kyplat::TFontSpec& font, std::string_view text) override {
+    ++*FCount;
+    return FInner->TextWidth(font, text);
+  }
+  int TextHeight(const kyplat::TFontSpec& font, std::string_view text) override {
+    return FInner->TextHeight(font, text);
+  }
+  kyplat::TTextMask Render(const kyplat::TFontSpec& font, std::string_view text) override {
+    return FInner->Render(font, text);
+  }
+  bool WidthsAddAtSpaces(const kyplat::TFontSpec& font) override {
+    return FInner->WidthsAddAtSpaces(font);
+  }
+
+ private:
+  int* FCount;
+  std::unique_ptr<kyplat::TFontEngine> FInner;
+};
+
+// Measuring never reads the hot object: a layout pass after a hover takes
+// the remembered measure of each group it can (the second group; the first
+// holds a kind of the test's own and is measured every time), as a pass with
+// nothing changed does, and measures no more text even with the text
+// measures forgotten.
+TEST_F(ChangeTest, ALayoutAfterAHoverMeasuresNothingAgain) {
+  int widths = 0;
+  kyplat::InstallFontEngine(std::make_unique<TCountingEngine>(&widths));
+  bar->UpdateLayout();  // measured once with the new face
+  ForgetTextMeasures();
+  widths = 0;
+  bar->UpdateLayout();
+  const int unchanged = widths;
+  TKyGroup* g = g1;
+  for (kyplat::TObject* hot : {static_cast<kyplat::TObject*>(g->Items()[0].get()),
+                               static_cast<kyplat::TObject*>(g), static_cast<kyplat::TObject*>(nullptr)}) {
+    TKyCustomItem::SetHotForTests(*bar, hot);
+    ForgetTextMeasures();
+    widths = 0;
+    bar->UpdateLayout();
+    EXPECT_EQ(widths, unchanged);
+  }
+  kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
 }
 
 }  // namespace
