@@ -352,7 +352,13 @@ QAccessibleInterface* TQtAccessibility::Factory(const QString& /*className*/, QO
   TQtAccessibility* a = FInstance;
   if (a == nullptr || object == nullptr || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
-  if (a->RootOf(widget) != nullptr) return new TQtAccessibleControl(widget);
+  // The tree itself is made only while an assistive technology is active
+  // (it then hears of every change), or when one asks the interface for it;
+  // not when Qt makes the interface for a widget that is shown or focused.
+  if (kyplat::TAccessibleProvider* provider = a->ProviderOf(widget)) {
+    if (QAccessible::isActive() && provider->AccessibleRoot() == nullptr) return nullptr;
+    return new TQtAccessibleControl(widget);
+  }
   // A form's own window reads as a window (a frame to AT-SPI), titled by its
   // caption, as a main window's does.
   if (a->IsFormWindow(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
@@ -365,11 +371,15 @@ bool TQtAccessibility::IsFormWindow(const QWidget* widget) const {
          it->second->Kind() == kyplat::TPeerKind::Form && widget->isWindow();
 }
 
-kyplat::TAccessibleNode* TQtAccessibility::RootOf(const QWidget* widget) const {
+kyplat::TAccessibleProvider* TQtAccessibility::ProviderOf(const QWidget* widget) const {
   auto it = FBackend.FPeerOfWidget.find(widget);
   if (it == FBackend.FPeerOfWidget.end() || it->second->Widget() != widget) return nullptr;
   // A control being built or torn down is not (or no longer) the provider.
-  auto* provider = dynamic_cast<kyplat::TAccessibleProvider*>(&it->second->Control());
+  return dynamic_cast<kyplat::TAccessibleProvider*>(&it->second->Control());
+}
+
+kyplat::TAccessibleNode* TQtAccessibility::RootOf(const QWidget* widget) const {
+  kyplat::TAccessibleProvider* provider = ProviderOf(widget);
   return provider != nullptr ? provider->AccessibleRoot() : nullptr;
 }
 

@@ -63,6 +63,8 @@ class TQtAccessibility {
   // The tree's root for a control's widget; nullptr when the widget is no
   // provider's (or no longer).
   kyplat::TAccessibleNode* RootOf(const QWidget* widget) const;
+  // The control of the widget when it provides a tree, without making it.
+  kyplat::TAccessibleProvider* ProviderOf(const QWidget* widget) const;
   // The top-level window of a form.
   bool IsFormWindow(const QWidget* widget) const;
 
