@@ -62,6 +62,10 @@ TKyBar::TKyBar(kyplat::TComponent* owner) : TScrollingWinControl(owner) {
                                  kyplat::TShiftState shift, int x, int y) {
     BoxMouseUp(sender, button, shift, x, y);
   });
+  FPaintBox->SetOnMouseDown([this](kyplat::TObject* sender, kyplat::TMouseButton button,
+                                   kyplat::TShiftState shift, int x, int y) {
+    BoxMouseDown(sender, button, shift, x, y);
+  });
   FPaintBox->SetOnPaintBuffer(
       [this](kyplat::TObject* sender, TBitmap* bitmap) { RenderBuffer(sender, bitmap); });
   // The render pass starts with a fill of its own.
@@ -224,6 +228,8 @@ void TKyBar::Repaint() {
     FLayoutDirty = false;
   }
   FPaintBox->Repaint();
+  // What is drawn under a pointer that stands still may be something else now.
+  PointerStill();
 }
 
 void TKyBar::Resize() {

@@ -114,11 +114,28 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // hint, repaints the groups it leaves and enters into the buffer and shows
   // it; a release over the hot object clicks it and re-renders the bar; the
   // leave clears the hot object and is not passed on to the parent.
+  //
+  // A press hit-tests where it lands, as a move there would (the content may
+  // have moved under a pointer that stood still, or the pointer came back
+  // from a modal box without a move): the release then goes to what is drawn
+  // under the pointer.
   void BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, int X, int Y);
+  void BoxMouseDown(kyplat::TObject* Sender, kyplat::TMouseButton Button, kyplat::TShiftState Shift,
+                    int X, int Y);
   void BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button, kyplat::TShiftState Shift,
                   int X, int Y);
   void HandleMouseLeave();
   void MouseLeave() override { HandleMouseLeave(); }
+  // The content moved under a pointer that stands still (a layout pass, a
+  // scroll, a scroll bar that came or went, a re-wrap): the object now under
+  // the pointer's last place becomes the hot one, with its look, hint and
+  // cursor, as a move there would make it. Nothing while a button is held,
+  // or once the pointer left the bar.
+  void PointerStill();
+  // The wheel scrolls as the scrolling control does, and the hot object
+  // follows the content; false (the wheel goes on to the parent) when the
+  // bar could not scroll.
+  bool MouseWheel(kyplat::TShiftState shift, int delta, kyplat::TPoint pos) override;
   // Content is about to be removed: when the object (a group or an item) is
   // the hot object, or is the group of the hot item, the bar lets go of it
   // as a leave would, without painting: no hot object, the hint switched off
@@ -423,6 +440,14 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   std::unique_ptr<TKyGroups> FGroups;
   kyplat::TImageList* FGroupIcons = nullptr;
   kyplat::TObject* FHot = nullptr;
+  // Where the pointer was last seen over the paint box, in the bar's client
+  // pixels (the paint box moves when the bar scrolls), and whether it is
+  // still there; whether a button went down on the paint box and is held.
+  kyplat::TPoint FPointerAt{0, 0};
+  bool FPointerIn = false;
+  bool FButtonHeld = false;
+  // A hover change at a point of the paint box (its own pixels).
+  void HoverAt(kyplat::TObject* Sender, int X, int Y);
   TKyBarObject* FFocus = nullptr;
   kyplat::TImageList* FItemIcons = nullptr;
   bool FLayoutDirty = true;

@@ -108,6 +108,7 @@ void TKyBar::ScrollIntoView(const TKyBarObject* object) {
     // Taller than the client area: its top shows.
     bar.SetPosition(std::min(r.Top, AddSat(r.Bottom, -height)));
   }
+  if (bar.Position() != top) PointerStill();
 }
 
 void TKyBar::DoEnter() {

@@ -72,8 +72,45 @@ kyplat::TObject* TKyBar::ObjectAt(int X, int Y) const {
 }
 
 void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, int X, int Y) {
+  if (FPaintBox != nullptr) {
+    FPointerAt = {X + FPaintBox->Left(), Y + FPaintBox->Top()};
+    FPointerIn = true;
+  }
   // Hover tracking pauses while a modifier key or a mouse button is held.
   if (!Shift.Empty()) return;
+  HoverAt(Sender, X, Y);
+}
+
+void TKyBar::BoxMouseDown(kyplat::TObject* Sender, kyplat::TMouseButton /*Button*/,
+                          kyplat::TShiftState /*Shift*/, int X, int Y) {
+  if (FPaintBox != nullptr) {
+    FPointerAt = {X + FPaintBox->Left(), Y + FPaintBox->Top()};
+    FPointerIn = true;
+  }
+  HoverAt(Sender, X, Y);
+  FButtonHeld = true;
+}
+
+void TKyBar::PointerStill() {
+  if (!FPointerIn || FButtonHeld || FPaintBox == nullptr || FUpdating || FDestroying) return;
+  const kyplat::TPoint p{FPointerAt.X - FPaintBox->Left(), FPointerAt.Y - FPaintBox->Top()};
+  // A place the paint box no longer covers (the bar shrank) is on nothing.
+  if (!kyplat::Rect(0, 0, FPaintBox->Width(), FPaintBox->Height()).Contains(p) ||
+      !kyplat::Rect(0, 0, ClientWidth(), ClientHeight()).Contains(FPointerAt)) {
+    if (FHot != nullptr) HandleMouseLeave();
+    return;
+  }
+  HoverAt(FPaintBox, p.X, p.Y);
+}
+
+bool TKyBar::MouseWheel(kyplat::TShiftState shift, int delta, kyplat::TPoint pos) {
+  const kyplat::TLifeGuard alive(this);
+  const bool used = TScrollingWinControl::MouseWheel(shift, delta, pos);
+  if (alive) PointerStill();
+  return used;
+}
+
+void TKyBar::HoverAt(kyplat::TObject* Sender, int X, int Y) {
   // The paint box's pixels to the buffer's (the rectangles' own).
   X = DevicePosition(X, FScaleUnits);
   Y = DevicePosition(Y, FScaleUnits);
@@ -105,6 +142,11 @@ void TKyBar::BoxMouseMove(kyplat::TObject* Sender, kyplat::TShiftState Shift, in
 void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button,
                         kyplat::TShiftState /*Shift*/, int X, int Y) {
   // Any button counts (but see HeaderMenu); the shift state is not consulted.
+  FButtonHeld = false;
+  if (FPaintBox != nullptr) {
+    FPointerAt = {X + FPaintBox->Left(), Y + FPaintBox->Top()};
+    FPointerIn = true;
+  }
   kyplat::TObject* hit = ObjectAt(DevicePosition(X, FScaleUnits), DevicePosition(Y, FScaleUnits));
   auto* target = dynamic_cast<kyplat::TControl*>(Sender);
   if (target == nullptr) target = FPaintBox;
@@ -138,6 +180,7 @@ void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button,
 
 void TKyBar::HandleMouseLeave() {
   // Handled here and not passed on to the parent.
+  FPointerIn = false;
   if (FHot == nullptr) return;
   kyplat::TObject* old = FHot;
   FHot = nullptr;

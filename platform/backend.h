@@ -237,7 +237,10 @@ void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
 // The second press of a double click, reported instead of its MouseDown (the
 // release that follows is an ordinary MouseUp). shift need not hold ssDouble.
 void MouseDoubleClick(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
-void MouseWheel(TForm& form, int delta, TPoint pos, TShiftState shift);
+// True when a control used the turn; false when none could (nothing to
+// scroll, or every scrolling control at its end): the window system passes
+// it on to whatever holds the form.
+bool MouseWheel(TForm& form, int delta, TPoint pos, TShiftState shift);
 // The pointer left the form's client area (or another window covers it).
 void MouseLeave(TForm& form);
 void TimerFired(TTimerId id);

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 
 #include "backends/qt/qt_accessible_p.h"
 #include "backends/qt/qt_convert_p.h"
@@ -260,6 +261,15 @@ void TQtBackend::ShowPendingHint() {
   if (!widget || !widget->isVisible()) return;
   QToolTip::showText(widget->mapToGlobal(hint.Pos), ToQString(hint.Text), widget);
   hint.Up = true;
+  // The hint window lets the pointer through: a move onto it is a move over
+  // what it covers (the bar's next item, which the hint then leaves for), and
+  // a press on it reaches the window beneath.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() != QLatin1String("qtooltip_label") || !top->isVisible()) continue;
+    if (QWindow* window = top->windowHandle();
+        window != nullptr && !window->flags().testFlag(Qt::WindowTransparentForInput))
+      window->setFlag(Qt::WindowTransparentForInput, true);
+  }
 }
 
 void TQtBackend::DropHint() {

@@ -160,9 +160,26 @@ bool TQtInputFilter::eventFilter(QObject* watched, QEvent* event) {
         peer->Kind() == TPeerKind::ComboBox || peer->Kind() == TPeerKind::TrackBar;
     const int delta = wheel->angleDelta().y();
     if (turnsItself || delta == 0) return false;
+    // A turn the model could not use goes on to the widget's parents (Qt
+    // offers it to each of them, and to this filter again): the model saw it
+    // once, and it goes on out of the form to whatever holds it (a scroll
+    // area around an embedded form).
+    if (FPassedWheel == wheel && FPassedWheelTime == wheel->timestamp()) {
+      wheel->ignore();
+      return false;
+    }
     const TPoint pos = FormPoint(*widget, *formWidget, wheel->position());
     const TShiftState shift = ToShiftState(wheel->modifiers(), wheel->buttons());
-    FBackend.Guarded("wheel", [&] { model::MouseWheel(*form, delta, pos, shift); });
+    bool used = true;
+    FBackend.Guarded("wheel", [&] { used = model::MouseWheel(*form, delta, pos, shift); });
+    if (!used && alive) {
+      FPassedWheel = wheel;
+      FPassedWheelTime = wheel->timestamp();
+      // Delivered on: the widget leaves it ignored, and Qt offers it up.
+      wheel->ignore();
+      return false;
+    }
+    FPassedWheel = nullptr;
     wheel->accept();
     return true;
   }

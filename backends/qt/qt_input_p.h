@@ -15,7 +15,9 @@
 //   - presses and releases go to the model except on scroll bars (they belong
 //     to the bar, not to the control's client area);
 //   - the wheel goes to the model except over a combo box or a track bar,
-//     which turn it themselves;
+//     which turn it themselves; a turn the model could not use (nothing to
+//     scroll, or at the end) is left ignored, so that Qt passes it on to the
+//     parents and out of the form (the model hears of it once);
 //   - a Leave of the form's window is the model's MouseLeave;
 //   - a move starts the wait of a hint that waits to show again.
 // Keys: a key pressed in a form goes to the model as KeyDown (Qt's key as the
@@ -33,6 +35,7 @@
 #include <QObject>
 
 class QKeyEvent;
+class QWheelEvent;
 
 namespace kyqt {
 
@@ -50,6 +53,11 @@ class TQtInputFilter final : public QObject {
   bool KeyEvent(QWidget& widget, QKeyEvent& key);
 
   TQtBackend& FBackend;
+  // The last wheel event the model could not use, while Qt passes it up the
+  // parents (the same event, offered again); with its time stamp, as an
+  // event's address may come again.
+  const QWheelEvent* FPassedWheel = nullptr;
+  quint64 FPassedWheelTime = 0;
 };
 
 }  // namespace kyqt

@@ -405,8 +405,9 @@ void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift) {
   });
 }
 
-void MouseWheel(TForm& form, int delta, TPoint pos, TShiftState shift) {
-  if (InModalLoop()) return;
+bool MouseWheel(TForm& form, int delta, TPoint pos, TShiftState shift) {
+  if (InModalLoop()) return true;
+  bool used = false;
   Dispatch([&] {
     TState& s = State();
     s.Form = &form;
@@ -417,11 +418,15 @@ void MouseWheel(TForm& form, int delta, TPoint pos, TShiftState shift) {
     while (c) {
       TWinControl* parent = c->Parent();
       TLifeGuard parentAlive(parent);
-      if (TControlAccess::MouseWheel(*c, shift, delta, c->FormToClient(pos))) break;
+      if (TControlAccess::MouseWheel(*c, shift, delta, c->FormToClient(pos))) {
+        used = true;
+        break;
+      }
       if (!parent || !parentAlive) break;
       c = parent;
     }
   });
+  return used;
 }
 
 void MouseLeave(TForm& form) {

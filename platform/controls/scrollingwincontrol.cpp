@@ -225,6 +225,12 @@ bool TScrollingWinControl::MouseWheel(TShiftState shift, int delta, TPoint pos) 
   TLifeGuard alive(this);
   if (TWinControl::MouseWheel(shift, delta, pos)) return true;
   if (!alive || !FVertScrollBar.FShown) return false;
+  // A turn towards an end the control is at moves nothing: the parent's to use.
+  if ((delta > 0 && FVertScrollBar.FPosition <= 0) ||
+      (delta < 0 && FVertScrollBar.FPosition >= FVertScrollBar.MaxPosition())) {
+    FWheelRemainder = 0;
+    return false;
+  }
   // Pixels = delta * step / 120, with the remainder kept for the next turn so
   // that fine-grained wheels (touchpads) add up to the same distance.
   const std::int64_t units = std::int64_t{FWheelRemainder} + std::int64_t{delta} * kWheelScrollStep;

@@ -12,7 +12,10 @@
 //   click ID                 OnMenuItemClick, before the message box opens
 //   box closed ID            the message box of that click was closed
 //   check N on|off           check box N (1..3) of the first group changed
-//   group N expanded|collapsed   group N finished opening or closing
+//   group N expanded|collapsed   group N finished opening or closing, then
+//   layout                   the places now: a "header" line for every group
+//   header ... / item ...    and an "item" line for the menu items of open
+//                            groups, as at the start
 //   scroll P                 the bar's scroll position changed
 //
 // The window opens where the form says; a 20 ms timer watches the bar.
@@ -56,17 +59,35 @@ struct TSeen {
   int Scroll = 0;
 };
 
+void SayLayout(const kybar::TKyBar& bar, bool all) {
+  const int scroll = bar.VertScrollBar().Position();
+  for (int g = 0; g < bar.Groups().Count(); ++g) {
+    const kybar::TKyGroup& group = *bar.Groups().Items(g);
+    Say("header " + group.Caption() + " " + RectText(group.HeaderRect(), scroll));
+    if (!all && group.State() != kybar::gsExpanded) continue;
+    for (const auto& item : group.Items())
+      if (const auto* m = dynamic_cast<const kybar::TKyMenuItem*>(item.get()))
+        Say("item " + m->Caption() + " " + RectText(m->ItemRect(), scroll));
+  }
+}
+
 void Watch(kybar::TKyBar& bar, TSeen& seen) {
   if (bar.Hot() != seen.Hot) {
     seen.Hot = bar.Hot();
     Say("hot " + NameOf(seen.Hot));
   }
+  bool settled = false;
   for (int g = 0; g < bar.Groups().Count(); ++g) {
     const kybar::TKyGroupState state = bar.Groups().Items(g)->State();
     if (state == seen.States[static_cast<std::size_t>(g)]) continue;
     seen.States[static_cast<std::size_t>(g)] = state;
     if (state == kybar::gsExpanded) Say("group " + std::to_string(g) + " expanded");
     if (state == kybar::gsCollapsed) Say("group " + std::to_string(g) + " collapsed");
+    settled = settled || state == kybar::gsExpanded || state == kybar::gsCollapsed;
+  }
+  if (settled) {
+    Say("layout");
+    SayLayout(bar, false);
   }
   const kybar::TKyGroup& first = *bar.Groups().Items(0);
   for (std::size_t i = 0; i < seen.Checks.size(); ++i) {
@@ -103,13 +124,7 @@ int main(int argc, char** argv) {
   kyplat::model::Flush();
 
   const int scroll = bar.VertScrollBar().Position();
-  for (int g = 0; g < bar.Groups().Count(); ++g) {
-    const kybar::TKyGroup& group = *bar.Groups().Items(g);
-    Say("header " + group.Caption() + " " + RectText(group.HeaderRect(), scroll));
-    for (const auto& item : group.Items())
-      if (const auto* m = dynamic_cast<const kybar::TKyMenuItem*>(item.get()))
-        Say("item " + m->Caption() + " " + RectText(m->ItemRect(), scroll));
-  }
+  SayLayout(bar, true);
 
   TSeen seen;
   seen.States.assign(static_cast<std::size_t>(bar.Groups().Count()), kybar::gsExpanded);

@@ -41,6 +41,7 @@ log() { printf 'e2e: %6.2f s  %s\n' "$(( ($(date +%s%N) - T0) / 1000000 ))e-3" "
 
 cleanup() {
   if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill -KILL "$APP_PID" 2>/dev/null; fi
+  if [ -n "${WM_PID:-}" ] && kill -0 "$WM_PID" 2>/dev/null; then kill -TERM "$WM_PID" 2>/dev/null; fi
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
     kill -TERM "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
@@ -87,6 +88,18 @@ wait_line() {
   until since_mark | grep -Fxq -- "$1"; do
     if [ $SECONDS -ge $deadline ]; then
       fail "'$1' expected within 5 s; since the last step the program said: $(since_mark | paste -sd'|')"
+    fi
+    sleep 0.05
+  done
+}
+
+# wait_line_re RE: until a line since the mark matches the extended regular
+# expression RE, at most 5 s.
+wait_line_re() {
+  local deadline=$((SECONDS + 5))
+  until since_mark | grep -Eq -- "$1"; do
+    if [ $SECONDS -ge $deadline ]; then
+      fail "a line like '$1' expected within 5 s; since the last step the program said: $(since_mark | paste -sd'|')"
     fi
     sleep 0.05
   done
@@ -208,6 +221,37 @@ start_xvfb() {
   export XDG_RUNTIME_DIR=$WORK/runtime
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   log "display $DISPLAY"
+}
+
+# start_wm: a window manager (openbox) on our Xvfb, as a desktop has one:
+# windows get frames, the focus follows activation, and a program's own
+# position is kept (the client area lands below the title bar: client_origin
+# reads it). Exits 77 (skipped) without openbox.
+WM_PID=
+start_wm() {
+  command -v openbox >/dev/null || { echo "SKIP: openbox is missing (./do setup installs it)"; exit 77; }
+  mkdir -p "$WORK/openbox"
+  XDG_CONFIG_HOME=$WORK/openbox openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  local deadline=$((SECONDS + 10))
+  # The manager is up once the root window names it (_NET_SUPPORTING_WM_CHECK).
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(tail -n 3 "$WORK/openbox.log")"
+    [ $SECONDS -lt $deadline ] || fail "openbox did not start within 10 s"
+    sleep 0.05
+  done
+  log "openbox running"
+}
+
+# client_origin: OX, OY from the screen position of WID's client area (under
+# a window manager it is not where the program asked for its frame).
+client_origin() {
+  local info
+  info=$(xwininfo -id "$WID") || fail "xwininfo $WID"
+  OX=$(echo "$info" | awk '/Absolute upper-left X/ { print $4 }')
+  OY=$(echo "$info" | awk '/Absolute upper-left Y/ { print $4 }')
+  PX= PY=
+  log "client area at $OX,$OY"
 }
 
 # wait_window TITLE: the program's window with exactly that title, at most

@@ -87,6 +87,19 @@ class ContentTest : public ItemsTest {
     EXPECT_EQ(backend.Cursor(), TCursorShape::Arrow) << what;
   }
 
+  // The content moved under a pointer standing at (x, y): what is there now
+  // is hot, with its hint and the hand, or nothing is (inside an update the
+  // bar waits for its end).
+  void ExpectHotIsWhatIsThere(int x, int y, const std::string& what) {
+    kyplat::TObject* there = bar->Updating() ? nullptr : bar->ObjectAt(x, y);
+    if (there == nullptr) {
+      ExpectNothingHot(what);
+      return;
+    }
+    EXPECT_EQ(bar->Hot(), there) << what;
+    EXPECT_EQ(box->Cursor(), kyplat::crHand) << what;
+  }
+
   // The bar's whole area on the screen is its background: nothing of the
   // removed content is left in the picture.
   std::string FirstNonBackground() {
@@ -391,7 +404,7 @@ TEST_F(ContentTest, RemovingTheHotObjectLeavesNothingHotNoHintAndTheArrow) {
     ASSERT_NE(bar->Hot(), nullptr) << c.what;
     ASSERT_EQ(backend.Cursor(), TCursorShape::PointingHand) << c.what;
     c.remove();
-    ExpectNothingHot(c.what);
+    ExpectHotIsWhatIsThere(c.x, c.y, c.what);
     if (bar->Updating()) bar->EndUpdate();
     bar->Repaint();
     // The pointer works on: a move finds what is there now, and a leave or
@@ -411,16 +424,16 @@ TEST_F(ContentTest, RemovingWhatIsNotHotKeepsTheHotItemItsHintAndTheHand) {
   ASSERT_EQ(bar->Hot(), a);
   g0->DeleteItem(1);
   bar->Groups().Delete(1);
-  g0->InsertItem(0, "Zed", "", 7, 0);  // A moves down under a still pointer
   EXPECT_EQ(bar->Hot(), a);
   EXPECT_EQ(backend.HintText(), "Alpha hint");
   EXPECT_EQ(backend.Cursor(), TCursorShape::PointingHand);
-  // It is not hit-tested again until the pointer moves: then Zed, now under
-  // it, becomes hot.
+  // A moves down under a still pointer: the bar hit-tests again, and Zed,
+  // now under it, is hot (it has no hint).
+  g0->InsertItem(0, "Zed", "", 7, 0);
   EXPECT_EQ(a->ItemRect().Top, 68);
-  backend.MouseMove(31, 51);
   EXPECT_EQ(bar->Hot(), Item(g0, 0));
   EXPECT_EQ(backend.HintText(), "");
+  EXPECT_EQ(backend.Cursor(), TCursorShape::PointingHand);
 }
 
 // A press on an item whose item goes before the release (a timer of the
@@ -439,7 +452,7 @@ TEST_F(ContentTest, AnItemRemovedWhilePressedIsNeverClicked) {
     remove();
     backend.MouseUp(kyplat::mbLeft, 30, 50);
     EXPECT_TRUE(clicks.empty());
-    ExpectNothingHot("after the release");
+    ExpectHotIsWhatIsThere(30, 50, "after the release");
     backend.MouseMove(150, 300);
   }
 
@@ -485,7 +498,7 @@ TEST_F(ContentTest, AClickHandlerMayRemoveItsOwnItemItsGroupOrEverything) {
     backend.Click(c.x, c.y);
     onClick = nullptr;
     EXPECT_EQ(clicks, std::vector<int>{c.id}) << c.what;
-    ExpectNothingHot(c.what);
+    ExpectHotIsWhatIsThere(c.x, c.y, c.what);
     EXPECT_EQ(bar->Groups().Count(), c.groups) << c.what;
     if (c.itemsLeft >= 0) {
       EXPECT_EQ(holder->ItemCount(), c.itemsLeft) << c.what;

@@ -380,23 +380,31 @@ TEST_F(PointerTest, ReleasesThatAreNoClickOnlyReRender) {
   backend.MouseUp(kyplat::mbLeft, 30, 70);
   EXPECT_TRUE(clicks.empty());
   EXPECT_EQ(*renders, before + 1);
-  EXPECT_EQ(bar->Hot(), A());
+  // With the button up, what lies under the pointer is hot: B.
+  EXPECT_EQ(bar->Hot(), bar->ObjectAt(30, 70));
+  EXPECT_NE(bar->Hot(), A());
   EXPECT_EQ(box->Cursor(), kyplat::crHand);
 
-  // Released over nothing: the cursor rule sees A still hot.
+  // Pressed on B and released over nothing: no click, nothing hot.
+  backend.MouseDown(kyplat::mbLeft, 30, 70);
   before = *renders;
   backend.MouseUp(kyplat::mbLeft, 150, 60);
   EXPECT_TRUE(clicks.empty());
   EXPECT_EQ(*renders, before + 1);
-
-  // A click at a point the pointer never hovered: E is not hot.
-  backend.MouseMove(150, 60);
-  before = *renders;
-  backend.Click(30, 205);
-  EXPECT_TRUE(clicks.empty());
   EXPECT_EQ(bar->Hot(), nullptr);
-  EXPECT_EQ(*renders, before + 1);
   EXPECT_EQ(box->Cursor(), kyplat::crDefault);
+}
+
+TEST_F(PointerTest, AClickHitTestsWhereItLands) {
+  // A click at a point the pointer never hovered (the content moved under
+  // it, or it came back from a modal box without a move): the press finds
+  // E there, as a move would, and the release clicks it.
+  backend.MouseMove(150, 60);
+  ASSERT_EQ(bar->Hot(), nullptr);
+  backend.Click(30, 205);
+  EXPECT_EQ(clicks, std::vector<int>{5});
+  EXPECT_EQ(bar->Hot(), E());
+  EXPECT_EQ(box->Cursor(), kyplat::crHand);
 }
 
 TEST_F(PointerTest, ACheckBoxTogglesBeforeItsHandlerRuns) {

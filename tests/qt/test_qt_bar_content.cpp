@@ -122,12 +122,15 @@ TEST_F(QtBarContentTest, AnItemRemovedByItsOwnClickTakesItsTooltipAndTheHandAlon
   onClick = nullptr;
   EXPECT_EQ(clicks, std::vector<int>{1});
   EXPECT_EQ(group->ItemCount(), 1);
-  EXPECT_EQ(bar->Hot(), nullptr);
-  EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
-  EXPECT_EQ(Box().cursor().shape(), Qt::ArrowCursor);
+  // Beta, now where Alpha was, is hot under the still pointer; Alpha's hint
+  // went with it.
+  EXPECT_EQ(bar->Hot(), Item(0));
+  EXPECT_TRUE(WaitUntil([] {
+    return !QToolTip::isVisible() || QToolTip::text() != QStringLiteral("Alpha hint");
+  }));
+  EXPECT_EQ(Box().cursor().shape(), Qt::PointingHandCursor);
 
-  // Beta, now where Alpha was, is found by the next move; its click clears
-  // the whole bar.
+  // A move keeps it; its click clears the whole bar.
   QTest::mouseMove(&Box(), at + QPoint(1, 0));
   ASSERT_EQ(bar->Hot(), Item(0));
   EXPECT_TRUE(WaitUntil([] { return QToolTip::text() == QStringLiteral("Beta hint"); }));
@@ -153,8 +156,10 @@ TEST_F(QtBarContentTest, AGroupRemovedWhileItsAnimationRunsOnQtTimers) {
   EXPECT_TRUE(WaitUntil([&] { return group->VisibleHeight() < group->FullHeight(); }));
   kybar::TKyGroup* more = bar->Groups().Items(1);
   bar->Groups().Delete(0);
-  EXPECT_EQ(bar->Hot(), nullptr);
-  EXPECT_EQ(Box().cursor().shape(), Qt::ArrowCursor);
+  // What now lies under the still pointer is hot, or nothing.
+  kyplat::TObject* there = bar->ObjectAt(header.x(), header.y());
+  EXPECT_EQ(bar->Hot(), there);
+  EXPECT_EQ(Box().cursor().shape(), there != nullptr ? Qt::PointingHandCursor : Qt::ArrowCursor);
   QTest::qWait(200);  // longer than the animation had left
   EXPECT_EQ(bar->Groups().Count(), 1);
   EXPECT_EQ(more->HeaderRect().Top, 8 + 9);

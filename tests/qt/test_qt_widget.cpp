@@ -514,7 +514,8 @@ TEST(KyBarWidget, ContentChurnInTwoBarsThenADarkPaletteAndClose) {
   QTest::mouseMove(&box, QPoint(r.Left + 3, (r.Top + r.Bottom) / 2));
   ASSERT_EQ(left->Bar().Hot(), tasks.Items()[0].get());
   tasks.DeleteItem(0);
-  EXPECT_EQ(left->Bar().Hot(), nullptr);
+  // What now lies under the still pointer is hot, or nothing.
+  EXPECT_EQ(left->Bar().Hot(), left->Bar().ObjectAt(r.Left + 3, (r.Top + r.Bottom) / 2));
   tasks.InsertItem(0, left->BarText(QString::fromUtf8("Ελληνικά")), "", 7, -1);
   left->Bar().Repaint();
   ClickItem(*left, ItemAt(*left, 0, 0));
