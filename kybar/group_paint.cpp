@@ -581,7 +581,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
         kyplat::Rect(captionLeft, captionTop, AddSat(captionLeft, canvas.TextWidth(FCaption)),
                      AddSat(captionTop, h)),
         captionClip);
-    if (focus == this) DrawFocusFrame(bitmap, FocusRect());
+    if (focus == this) DrawFocusFrame(bitmap, FocusRect(), FBar->Scaled(1));
   } else {
     // What the painters leave on the canvas.
     if (FBar->FSkin != nullptr) {
@@ -695,7 +695,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
         item->Paint(bitmap, x, y, FWidth);
       }
       item->FPaintedRect = kyplat::Rect(x, itemTop, right, y);
-      if (focus == item.get() && drawn) DrawFocusFrame(bitmap, item->FocusRect());
+      if (focus == item.get() && drawn) DrawFocusFrame(bitmap, item->FocusRect(), FBar->Scaled(1));
     }
     y = AddSat(y, S(kBodyPadding));
     FPaintedBody = ClampToInt(std::int64_t{y} - bodyStart);

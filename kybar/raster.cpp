@@ -186,8 +186,9 @@ void FadeRect(TBitmap& bitmap, const TRect& rect, long double factor) {
   }
 }
 
-void DrawFocusFrame(TBitmap& bitmap, const TRect& rect) {
+void DrawFocusFrame(TBitmap& bitmap, const TRect& rect, int unit) {
   if (rect.IsEmpty()) return;
+  unit = std::max(1, unit);
   if (bitmap.PixelFormat() != kyplat::TPixelFormat::pf24bit) {
     bitmap.SetPixelFormat(kyplat::TPixelFormat::pf24bit);
   }
@@ -195,22 +196,35 @@ void DrawFocusFrame(TBitmap& bitmap, const TRect& rect) {
                                        kyplat::Rect(0, 0, bitmap.Width(), bitmap.Height()));
   const TRect region = kyplat::Intersect(rect, clip);
   if (region.IsEmpty()) return;
+  // The border's pixels: within `unit` of an edge (a rectangle narrower than
+  // two borders is all border).
+  const std::int64_t u = unit;
+  auto onBorder = [&](int px, int py) {
+    return px - std::int64_t{rect.Left} < u || std::int64_t{rect.Right} - px <= u ||
+           py - std::int64_t{rect.Top} < u || std::int64_t{rect.Bottom} - py <= u;
+  };
   auto invert = [&](int px, int py) {
-    if (((std::int64_t{px} + py) & 1) != 0 || !clip.Contains({px, py})) return;
+    if ((((std::int64_t{px} / u) + (std::int64_t{py} / u)) & 1) != 0 || !clip.Contains({px, py}))
+      return;
     std::uint8_t* p = bitmap.ScanLine(py) + std::int64_t{px} * 3;
     p[0] = static_cast<std::uint8_t>(255 - p[0]);
     p[1] = static_cast<std::uint8_t>(255 - p[1]);
     p[2] = static_cast<std::uint8_t>(255 - p[2]);
   };
-  const int last = rect.Bottom - 1;
-  for (int px = region.Left; px < region.Right; ++px) {
-    invert(px, rect.Top);
-    if (last != rect.Top) invert(px, last);
-  }
-  const int right = rect.Right - 1;
-  for (int py = std::max(region.Top, rect.Top + 1); py < std::min(region.Bottom, last); ++py) {
-    invert(rect.Left, py);
-    if (right != rect.Left) invert(right, py);
+  for (int py = region.Top; py < region.Bottom; ++py) {
+    const bool rowOnBorder = py - std::int64_t{rect.Top} < u || std::int64_t{rect.Bottom} - py <= u;
+    if (rowOnBorder) {
+      for (int px = region.Left; px < region.Right; ++px) invert(px, py);
+      continue;
+    }
+    // Only the left and right bands of a middle row.
+    const int leftEnd = static_cast<int>(std::min<std::int64_t>(region.Right, rect.Left + u));
+    for (int px = region.Left; px < leftEnd; ++px) invert(px, py);
+    const int rightStart =
+        static_cast<int>(std::max<std::int64_t>({std::int64_t{region.Left}, std::int64_t{leftEnd},
+                                                 std::int64_t{rect.Right} - u}));
+    for (int px = rightStart; px < region.Right; ++px)
+      if (onBorder(px, py)) invert(px, py);
   }
 }
 

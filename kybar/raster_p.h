@@ -34,7 +34,12 @@ void FadeRect(kyplat::TBitmap& bitmap, const kyplat::TRect& rect, long double fa
 // even, so that the dots keep their place on the bitmap whatever the
 // rectangle. Only inside the canvas's clip rectangle; an empty rectangle
 // draws nothing. Drawing it twice restores the pixels.
-void DrawFocusFrame(kyplat::TBitmap& bitmap, const kyplat::TRect& rect);
+//
+// On a dense screen `unit` is the device pixels of one window pixel
+// (Scaled(1)): the border is `unit` pixels wide and its dots `unit` x `unit`
+// squares, those whose x / unit + y / unit is even, so that the frame looks
+// as it does at 1. A unit of 1 is the frame above.
+void DrawFocusFrame(kyplat::TBitmap& bitmap, const kyplat::TRect& rect, int unit = 1);
 
 // Paints the glyph pixels of a mask of one byte a pixel (byte c of row r is 0
 // for a glyph pixel at column c) onto target at (x, y) in the target canvas's

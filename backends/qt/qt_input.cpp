@@ -160,26 +160,41 @@ bool TQtInputFilter::eventFilter(QObject* watched, QEvent* event) {
         peer->Kind() == TPeerKind::ComboBox || peer->Kind() == TPeerKind::TrackBar;
     const int delta = wheel->angleDelta().y();
     if (turnsItself || delta == 0) return false;
-    // A turn the model could not use goes on to the widget's parents (Qt
-    // offers it to each of them, and to this filter again): the model saw it
-    // once, and it goes on out of the form to whatever holds it (a scroll
-    // area around an embedded form).
-    if (FPassedWheel == wheel && FPassedWheelTime == wheel->timestamp()) {
-      wheel->ignore();
-      return false;
-    }
     const TPoint pos = FormPoint(*widget, *formWidget, wheel->position());
     const TShiftState shift = ToShiftState(wheel->modifiers(), wheel->buttons());
+    const QPointer<QWidget> formAlive(formWidget);
     bool used = true;
     FBackend.Guarded("wheel", [&] { used = model::MouseWheel(*form, delta, pos, shift); });
-    if (!used && alive) {
-      FPassedWheel = wheel;
-      FPassedWheelTime = wheel->timestamp();
-      // Delivered on: the widget leaves it ignored, and Qt offers it up.
+    // A turn the model could not use (nothing to scroll, or at the end) goes
+    // on out of the form to whatever holds it (a scroll area around an
+    // embedded form). The model's widgets stop Qt's own propagation
+    // (WA_NoMousePropagation), so it is sent on to the form's parent here.
+    // Qt propagates only the window system's own events, so each holder up
+    // to the window is offered it in turn until one takes it.
+    QPointer<QWidget> holder = formAlive && !formAlive->isWindow() ? formAlive->parentWidget() : nullptr;
+    if (!used && holder != nullptr) {
+      bool taken = false;
+      while (holder != nullptr && !taken) {
+        const QPointF at = holder->mapFromGlobal(wheel->globalPosition());
+        QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                           wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                           wheel->source());
+        passed.setTimestamp(wheel->timestamp());
+        passed.ignore();
+        QApplication::sendEvent(holder, &passed);
+        taken = passed.isAccepted();
+        if (holder == nullptr || holder->isWindow() ||
+            holder->testAttribute(Qt::WA_NoMousePropagation))
+          break;
+        holder = holder->parentWidget();
+      }
+      wheel->setAccepted(taken);
+      return true;
+    }
+    if (!used) {
       wheel->ignore();
       return false;
     }
-    FPassedWheel = nullptr;
     wheel->accept();
     return true;
   }

@@ -16,8 +16,8 @@
 //     to the bar, not to the control's client area);
 //   - the wheel goes to the model except over a combo box or a track bar,
 //     which turn it themselves; a turn the model could not use (nothing to
-//     scroll, or at the end) is left ignored, so that Qt passes it on to the
-//     parents and out of the form (the model hears of it once);
+//     scroll, or at the end) goes on to the widget that holds an embedded
+//     form (a scroll area around it), or is left ignored;
 //   - a Leave of the form's window is the model's MouseLeave;
 //   - a move starts the wait of a hint that waits to show again.
 // Keys: a key pressed in a form goes to the model as KeyDown (Qt's key as the
@@ -35,7 +35,6 @@
 #include <QObject>
 
 class QKeyEvent;
-class QWheelEvent;
 
 namespace kyqt {
 
@@ -53,11 +52,6 @@ class TQtInputFilter final : public QObject {
   bool KeyEvent(QWidget& widget, QKeyEvent& key);
 
   TQtBackend& FBackend;
-  // The last wheel event the model could not use, while Qt passes it up the
-  // parents (the same event, offered again); with its time stamp, as an
-  // event's address may come again.
-  const QWheelEvent* FPassedWheel = nullptr;
-  quint64 FPassedWheelTime = 0;
 };
 
 }  // namespace kyqt

@@ -543,5 +543,61 @@ TEST_F(StartupTest, GlyphMaskIsReadOneByteAPixelWhateverItsFormat) {
   EXPECT_EQ(TargetPicture(*target), "#.\n");
 }
 
+// ---------------------------------------------------------------------------
+// The focus frame
+// ---------------------------------------------------------------------------
+
+// The frame's pixels as text, row by row: '#' inverted, '.' kept.
+std::string FramePicture(const TBitmap& bmp) {
+  std::string text;
+  for (int y = 0; y < bmp.Height(); ++y) {
+    for (int x = 0; x < bmp.Width(); ++x) text += At(bmp, x, y) == RGB(255, 255, 255) ? '#' : '.';
+    text += '\n';
+  }
+  return text;
+}
+
+TEST(DrawFocusFrame, DotsOneWindowPixelWideAtEveryUnit) {
+  struct TCase {
+    int unit;
+    kyplat::TRect rect;
+    const char* picture;
+  };
+  const TCase cases[] = {
+      // At 1: every other pixel of the one-pixel border, x + y even.
+      {1, Rect(0, 0, 6, 4),
+       "#.#.#.\n"
+       ".....#\n"
+       "#.....\n"
+       ".#.#.#\n"},
+      // At 2 the same frame in 2 x 2 squares: a border two pixels wide.
+      {2, Rect(0, 0, 12, 8),
+       "##..##..##..\n"
+       "##..##..##..\n"
+       "..........##\n"
+       "..........##\n"
+       "##..........\n"
+       "##..........\n"
+       "..##..##..##\n"
+       "..##..##..##\n"},
+      // At 3 a frame too small for a middle: all border.
+      {3, Rect(0, 0, 6, 6),
+       "###...\n"
+       "###...\n"
+       "###...\n"
+       "...###\n"
+       "...###\n"
+       "...###\n"},
+  };
+  for (const TCase& c : cases) {
+    auto bmp = Filled(c.rect.Right, c.rect.Bottom, RGB(0, 0, 0));
+    DrawFocusFrame(*bmp, c.rect, c.unit);
+    EXPECT_EQ(FramePicture(*bmp), c.picture) << "unit " << c.unit;
+    // Twice restores the pixels.
+    DrawFocusFrame(*bmp, c.rect, c.unit);
+    EXPECT_EQ(FirstOther(*bmp, c.rect, RGB(0, 0, 0)), "") << "unit " << c.unit;
+  }
+}
+
 }  // namespace
 }  // namespace kybar::testing

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStyle>
@@ -27,6 +28,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "backends/qt/kybar_widget.h"
 #include "backends/qt/qt_backend.h"
@@ -226,6 +228,50 @@ TEST(KyBarWidget, InADockWidgetAndAScrollArea) {
   ClickItem(*scrolled, ItemAt(*scrolled, 0, 1));
   ASSERT_EQ(clicks.count(), 1);
   EXPECT_EQ(clicks[0][0].toInt(), 2);
+}
+
+// A turn of the wheel over a point of the widget, as the window system sends it.
+void WheelAt(QWidget& widget, QPoint pos, int delta) {
+  QWheelEvent event(QPointF(pos), QPointF(widget.mapToGlobal(pos)), QPoint(), QPoint(0, delta),
+                    Qt::NoButton, {}, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&widget, &event);
+}
+
+TEST(KyBarWidget, AWheelTheBarCannotUseScrollsTheAreaAroundIt) {
+  // A 220-pixel bar with a short content (nothing to scroll), in a column
+  // taller than the scroll area that holds it.
+  QScrollArea area;
+  auto* column = new QWidget;
+  auto* layout = new QVBoxLayout(column);
+  auto* pane = new TKyBarWidget;
+  pane->setFixedSize(218, 220);
+  kybar::TKyBar& bar = pane->Bar();
+  bar.BeginUpdate();
+  kybar::TKyGroup* tasks = pane->addGroup("Tasks", true);
+  pane->addItem(tasks, "Open", 1);
+  bar.EndUpdate();
+  layout->addWidget(pane);
+  auto* filler = new QWidget;
+  filler->setFixedSize(218, 600);
+  layout->addWidget(filler);
+  area.setWidget(column);
+  area.resize(260, 200);
+  Show(area);
+  ASSERT_TRUE(WaitUntil([&] { return bar.Height() == 220; }));
+  ASSERT_LT(bar.ContentHeight(), 220);
+  QScrollBar& scroll = *area.verticalScrollBar();
+  ASSERT_GT(scroll.maximum(), 0);
+  ASSERT_EQ(scroll.value(), 0);
+  QWidget& box = PaintBoxWidget(*pane);
+  // Over the content and over the empty part below it.
+  WheelAt(box, QPoint(40, 50), -120);
+  EXPECT_GT(scroll.value(), 0);
+  const int after = scroll.value();
+  WheelAt(box, QPoint(40, 180), -120);
+  EXPECT_GT(scroll.value(), after);
+  // Back up: the bar is at its top, the area scrolls back.
+  WheelAt(box, QPoint(40, 50), 120);
+  EXPECT_LT(scroll.value(), scroll.maximum());
 }
 
 TEST(KyBarWidget, ItemClickSignalCarriesTheId) {
