@@ -629,6 +629,37 @@ bool OneColour(const TBitmap& target, const TRect& region, TColor& back) {
   return true;
 }
 
+// The colour pictures of a mask (premultiplied BGRA) over the pixels of the
+// region: each channel c + (255 - alpha) * pixel / 255, rounded.
+void BlendColour(TBitmap& target, const TRect& region, i64 x, i64 y, const TTextMask& mask) {
+  const auto maskWidth = static_cast<std::size_t>(mask.Width);
+  const bool direct = target.PixelFormat() == TPixelFormat::pf24bit;
+  for (int py = region.Top; py < region.Bottom; ++py) {
+    const std::uint8_t* in = mask.Colour.data() +
+                             4 * (static_cast<std::size_t>(py - y) * maskWidth +
+                                  static_cast<std::size_t>(region.Left - x));
+    for (int px = region.Left; px < region.Right; ++px, in += 4) {
+      const unsigned alpha = in[3];
+      if (alpha == 0) continue;
+      const unsigned keep = 255u - alpha;
+      const auto over = [&](std::uint8_t colour, std::uint8_t back) {
+        return static_cast<std::uint8_t>(std::min(255u, colour + (back * keep + 127u) / 255u));
+      };
+      if (direct) {
+        std::uint8_t* p = target.ScanLine(py) + 3 * static_cast<std::size_t>(px);
+        p[0] = over(in[0], p[0]);
+        p[1] = over(in[1], p[1]);
+        p[2] = over(in[2], p[2]);
+      } else {
+        const TColor back = pixel::Read(target, px, py);
+        pixel::Write(target, px, py,
+                     RGB(over(in[2], GetRValue(back)), over(in[1], GetGValue(back)),
+                         over(in[0], GetBValue(back))));
+      }
+    }
+  }
+}
+
 // Blends a coverage mask whose top-left lies at (x, y) in the colour `rgb`
 // over the pixels inside `clip`.
 void BlendMask(TBitmap& target, const TRect& clip, i64 x, i64 y, const TTextMask& mask,
@@ -644,6 +675,7 @@ void BlendMask(TBitmap& target, const TRect& clip, i64 x, i64 y, const TTextMask
            static_cast<std::size_t>(region.Left - x);
   };
   const auto count = static_cast<std::size_t>(region.Right - region.Left);
+  if (mask.Colour.size() >= mask.Coverage.size() * 4) BlendColour(target, region, x, y, mask);
   if (target.PixelFormat() != TPixelFormat::pf24bit) {
     const std::uint8_t full = NearestPaletteIndex(target.Palette(), rgb);
     for (int py = region.Top; py < region.Bottom; ++py) {

@@ -40,6 +40,10 @@ struct TTextMask {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint8_t> Coverage;
+  // Empty, or Width x Height BGRA pixels premultiplied by their alpha: the
+  // colour glyphs (emoji pictures, coloured layers) of the run, drawn first,
+  // over the background; the coverage then blends the font colour over them.
+  std::vector<std::uint8_t> Colour;
 };
 
 // The characters of a text as the engine lays out the whole text.

@@ -45,6 +45,7 @@
 #include <hb.h>
 
 #include <fribidi.h>
+#include <unicode/uchar.h>
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
@@ -52,6 +53,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <stdexcept>
@@ -91,6 +93,9 @@ struct TGlyph {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint8_t> Coverage;
+  // A colour glyph: Width x Height BGRA pixels premultiplied by their alpha
+  // (Coverage then stays empty); empty for the others.
+  std::vector<std::uint8_t> Colour;
 };
 
 struct TResolvedFace {
@@ -116,6 +121,10 @@ struct TSizedFont {
   int BoxAdvance = 1;
   int BoxHeight = 1;
   FT_Pos BoldStrength = 0;  // 26.6, added to every advance
+  // A face of colour bitmaps only (a strike of emoji pictures): the strike
+  // chosen and the factor from its pixels to the em size's.
+  bool Bitmaps = false;
+  double BitmapScale = 1.0;
   // The glyphs of the code page's bytes held by the glyph cache, for a lookup
   // without hashing; the cache clears a slot when it lets its glyph go.
   std::array<TCachedGlyph*, 256> ByteGlyphs{};
@@ -207,7 +216,7 @@ struct TCachedRun {
 // The approximate memory of a kept run: its coverage, its key and its
 // bookkeeping.
 std::size_t RunBytes(const TTextMask& mask, std::string_view text) {
-  return mask.Coverage.size() + 2 * text.size() + sizeof(TRunKey) + sizeof(TCachedRun) +
+  return mask.Coverage.size() + mask.Colour.size() + 2 * text.size() + sizeof(TRunKey) + sizeof(TCachedRun) +
          4 * sizeof(void*);
 }
 
@@ -221,7 +230,7 @@ constexpr std::size_t kMaxFaceChoices = 1 << 16;
 
 // The approximate memory of a cached glyph: its coverage and its bookkeeping.
 std::size_t GlyphBytes(const TGlyph& glyph) {
-  return glyph.Coverage.size() + sizeof(TCachedGlyph) + 4 * sizeof(void*);
+  return glyph.Coverage.size() + glyph.Colour.size() + sizeof(TCachedGlyph) + 4 * sizeof(void*);
 }
 
 // Characters that draw nothing of their own and belong with the character
@@ -303,23 +312,36 @@ class TFreeTypeEngine final : public TFontEngine {
     }
     measures.Exact = false;
     const TLayout& layout = LayoutOf(font, sized, text);
-    bool taller = false;
-    for (const TPlacedGlyph& g : layout.Glyphs) {
-      if (g.Cluster >= text.size()) continue;
-      measures.Advances[g.Cluster] += g.Advance;
-      if (g.Font != &sized && (g.Font->Ascent > sized.Ascent || g.Font->Descent > sized.Descent))
-        taller = true;
-    }
-    if (!taller) return;
+    for (const TPlacedGlyph& g : layout.Glyphs)
+      if (g.Cluster < text.size()) measures.Advances[g.Cluster] += g.Advance;
+    if (layout.Ascent == sized.Ascent && layout.Descent == sized.Descent) return;
     measures.Ascents.assign(text.size(), 0);
     measures.Descents.assign(text.size(), 0);
     for (const TPlacedGlyph& g : layout.Glyphs) {
       if (g.Cluster >= text.size()) continue;
-      auto& ascent = measures.Ascents[g.Cluster];
-      auto& descent = measures.Descents[g.Cluster];
-      ascent = static_cast<std::int16_t>(std::max<int>(ascent, g.Font->Ascent));
-      descent = static_cast<std::int16_t>(std::max<int>(descent, g.Font->Descent));
+      const auto [ascent, descent] = Extent(g, sized);
+      auto& a = measures.Ascents[g.Cluster];
+      auto& d = measures.Descents[g.Cluster];
+      a = static_cast<std::int16_t>(std::clamp<int>(std::max<int>(a, ascent), 0, INT16_MAX));
+      d = static_cast<std::int16_t>(std::clamp<int>(std::max<int>(d, descent), 0, INT16_MAX));
     }
+  }
+
+  // The rows a glyph's ink reaches in a layout: from row 0 of its mask to
+  // Bottom (exclusive), with the baseline at the layout's ascent.
+  std::pair<int, int> InkRows(const TFontSpec& font, std::string_view text) {
+    BeginCall();
+    TSizedFont& sized = Sized(font);
+    const TLayout& layout = LayoutOf(font, sized, text);
+    int top = 0, bottom = layout.Ascent + layout.Descent;
+    for (const TPlacedGlyph& g : layout.Glyphs) {
+      const TGlyph& glyph = IndexGlyph(const_cast<TSizedFont&>(*g.Font), g.Index);
+      if (glyph.Height == 0) continue;
+      const int y0 = layout.Ascent + g.Y - glyph.Top;
+      top = std::min(top, y0);
+      bottom = std::max(bottom, y0 + glyph.Height);
+    }
+    return {top, bottom};
   }
 
   // In the code page every byte adds its own advance; UTF-8 runs are shaped
@@ -376,6 +398,7 @@ class TFreeTypeEngine final : public TFontEngine {
     FLayouts.clear();
     FLayoutBytes = 0;
     FFaceChoices.clear();
+    FEmojiChoices.clear();
     FGlyphs.clear();
     FGlyphBytes = 0;
     FSpecs.clear();
@@ -401,7 +424,10 @@ class TFreeTypeEngine final : public TFontEngine {
     if (auto it = FFaces.find(key); it != FFaces.end()) return it->second;
     FT_Face face = nullptr;
     if (FT_New_Face(FLibrary, location.File.c_str(), location.Index, &face) != 0) face = nullptr;
-    if (face && !FT_IS_SCALABLE(face)) {
+    // Outlines, or colour pictures in fixed sizes (emoji strikes), which
+    // are scaled to the em size.
+    if (face && !FT_IS_SCALABLE(face) &&
+        !(FT_HAS_COLOR(face) && FT_HAS_FIXED_SIZES(face) && face->num_fixed_sizes > 0)) {
       FT_Done_Face(face);
       face = nullptr;
     }
@@ -418,7 +444,8 @@ class TFreeTypeEngine final : public TFontEngine {
     const bool styled = FStyledFaces == TStyledFaces::Installed;
     for (const TFaceLocation& location :
          FFinder->Candidates(family, bold && styled, italic && styled)) {
-      if (FT_Face face = OpenFace(location))
+      FT_Face face = OpenFace(location);
+      if (face && FT_IS_SCALABLE(face))
         return {face, bold && !location.Bold, italic && !location.Italic};
     }
     if (!useDefault) return {};
@@ -494,9 +521,41 @@ class TFreeTypeEngine final : public TFontEngine {
     if (FT_New_Size(resolved.Face, &sized->Size) != 0)
       throw std::runtime_error("FreeType could not create a font size");
     FT_Activate_Size(sized->Size);
-    FT_Set_Pixel_Sizes(resolved.Face, 0, static_cast<FT_UInt>(em));
-    Measure(*sized);
+    if (FT_IS_SCALABLE(resolved.Face)) {
+      FT_Set_Pixel_Sizes(resolved.Face, 0, static_cast<FT_UInt>(em));
+      Measure(*sized);
+    } else {
+      SelectStrike(*sized);
+    }
     return *FSized.emplace(key, std::move(sized)).first->second;
+  }
+
+  // A face of colour bitmaps: the smallest strike at least as large as the em
+  // size (else the largest), its metrics scaled to the em size.
+  static void SelectStrike(TSizedFont& f) {
+    const FT_Face face = f.Face;
+    int best = 0;
+    auto ppem = [&](int i) { return std::max<FT_Pos>(1, face->available_sizes[i].y_ppem >> 6); };
+    for (int i = 1; i < face->num_fixed_sizes; ++i) {
+      const bool bigEnough = ppem(i) >= f.EmPixels;
+      const bool bestBigEnough = ppem(best) >= f.EmPixels;
+      if ((bigEnough && (!bestBigEnough || ppem(i) < ppem(best))) ||
+          (!bigEnough && !bestBigEnough && ppem(i) > ppem(best)))
+        best = i;
+    }
+    FT_Select_Size(face, best);
+    f.Bitmaps = true;
+    f.BitmapScale = static_cast<double>(f.EmPixels) / static_cast<double>(ppem(best));
+    const FT_Size_Metrics& metrics = f.Size->metrics;
+    f.Ascent = std::max(0, static_cast<int>(std::ceil(static_cast<double>(metrics.ascender) / 64 * f.BitmapScale)));
+    f.Descent = std::max(0, static_cast<int>(std::ceil(static_cast<double>(-metrics.descender) / 64 * f.BitmapScale)));
+    if (f.CellHeight() == 0) f.Ascent = f.EmPixels;
+    f.BoxHeight = std::clamp(f.EmPixels * 7 / 10, 1, std::max(1, f.Ascent));
+    f.BoxAdvance = std::max(1, f.EmPixels / 2);
+    f.UnderlineThickness = 1;
+    f.UnderlineTop = std::min(f.Ascent + 1, f.CellHeight() - 1);
+    f.StrikeOutThickness = 1;
+    f.StrikeOutTop = std::max(0, f.Ascent - f.BoxHeight / 2);
   }
 
   // Cell, box, underline and strike-out of a sized font whose size is active.
@@ -674,6 +733,11 @@ class TFreeTypeEngine final : public TFontEngine {
   // The glyph of an index, or the box when the face lacks it (index 0) or it
   // cannot be rendered.
   static TGlyph LoadGlyph(const TSizedFont& f, FT_UInt index) {
+    if (FT_HAS_COLOR(f.Face)) {
+      TGlyph colour;
+      if (LoadColourGlyph(f, index, colour)) return colour;
+      if (f.Bitmaps) return BoxGlyph(f);
+    }
     if (!LoadOutline(f, index)) return BoxGlyph(f);
     FT_GlyphSlot slot = f.Face->glyph;
     TGlyph glyph;
@@ -707,6 +771,54 @@ class TFreeTypeEngine final : public TFontEngine {
     return glyph;
   }
 
+  // A glyph of a colour face in colour: its picture (a bitmap strike scaled
+  // to the em size) or its coloured layers, as FreeType renders them. False
+  // when the glyph has no colour form.
+  static bool LoadColourGlyph(const TSizedFont& f, FT_UInt index, TGlyph& glyph) {
+    if (index == 0) return false;
+    FT_Activate_Size(f.Size);
+    const FT_Int32 flags = FT_LOAD_COLOR | (f.Bitmaps ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_LIGHT);
+    if (FT_Load_Glyph(f.Face, index, flags) != 0) return false;
+    FT_GlyphSlot slot = f.Face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+      return false;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA) return false;
+    const double scale = f.Bitmaps ? f.BitmapScale : 1.0;
+    const auto scaled = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
+    glyph.Advance = std::max(0, scaled(static_cast<double>(slot->advance.x) / 64));
+    glyph.Left = scaled(slot->bitmap_left);
+    glyph.Top = scaled(slot->bitmap_top);
+    const int sourceWidth = static_cast<int>(bitmap.width), sourceHeight = static_cast<int>(bitmap.rows);
+    glyph.Width = std::max(sourceWidth > 0 ? 1 : 0, scaled(sourceWidth));
+    glyph.Height = std::max(sourceHeight > 0 ? 1 : 0, scaled(sourceHeight));
+    glyph.Colour.assign(static_cast<std::size_t>(glyph.Width) * static_cast<std::size_t>(glyph.Height) * 4, 0);
+    const auto pitch = static_cast<std::ptrdiff_t>(bitmap.pitch);
+    const auto source = [&](int x, int y) {
+      const int row = pitch >= 0 ? y : sourceHeight - 1 - y;
+      return bitmap.buffer + static_cast<std::ptrdiff_t>(row) * (pitch >= 0 ? pitch : -pitch) + 4 * x;
+    };
+    // Each pixel the average of the source pixels under it (a box filter;
+    // the nearest one when enlarging).
+    for (int y = 0; y < glyph.Height; ++y) {
+      const int y0 = std::min(sourceHeight - 1, static_cast<int>(y / scale));
+      const int y1 = std::clamp(static_cast<int>(std::ceil((y + 1) / scale)), y0 + 1, sourceHeight);
+      for (int x = 0; x < glyph.Width; ++x) {
+        const int x0 = std::min(sourceWidth - 1, static_cast<int>(x / scale));
+        const int x1 = std::clamp(static_cast<int>(std::ceil((x + 1) / scale)), x0 + 1, sourceWidth);
+        unsigned sum[4] = {0, 0, 0, 0};
+        for (int sy = y0; sy < y1; ++sy)
+          for (int sx = x0; sx < x1; ++sx)
+            for (int c = 0; c < 4; ++c) sum[c] += source(sx, sy)[c];
+        const auto count = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+        std::uint8_t* out = glyph.Colour.data() + 4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(glyph.Width) +
+                                                      static_cast<std::size_t>(x));
+        for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+      }
+    }
+    return true;
+  }
+
   static TGlyph BoxGlyph(const TSizedFont& f) {
     TGlyph box;
     box.Advance = f.BoxAdvance;
@@ -727,17 +839,31 @@ class TFreeTypeEngine final : public TFontEngine {
 
   // The sized font that draws a character for the requested font, or null
   // for a box. Prev is the face of the character before (null at the start).
+  // An emoji in its emoji style (a character shown as a picture by default,
+  // or one followed by the emoji variation selector: Emoji) is taken from a
+  // colour face first, when one covers it.
   const TSizedFont* FaceFor(const TFontSpec& font, TSizedFont& primary, char32_t code,
-                            const TSizedFont* prev) {
+                            const TSizedFont* prev, bool emoji) {
     if (JoinsPrevious(code) && prev && FT_Get_Char_Index(prev->Face, code) != 0) return prev;
-    if (FT_Get_Char_Index(primary.Face, code) != 0) return &primary;
-    auto& choices = FFaceChoices[&primary];
+    if (!emoji && FT_Get_Char_Index(primary.Face, code) != 0) return &primary;
+    auto& choices = emoji ? FEmojiChoices[&primary] : FFaceChoices[&primary];
     if (auto it = choices.find(code); it != choices.end()) return it->second;
     if (choices.size() >= kMaxFaceChoices) choices.clear();
-    return choices[code] = FallbackFor(font, primary, code);
+    const TSizedFont* face = nullptr;
+    if (emoji) face = FallbackFor(font, primary, code, true);
+    if (!face && FT_Get_Char_Index(primary.Face, code) != 0) face = &primary;
+    if (!face) face = FallbackFor(font, primary, code, false);
+    return choices[code] = face;
   }
 
-  const TSizedFont* FallbackFor(const TFontSpec& font, TSizedFont& primary, char32_t code) {
+  static bool IsEmojiStyle(char32_t code, char32_t next) {
+    const auto c = static_cast<UChar32>(code);
+    if (u_hasBinaryProperty(c, UCHAR_EMOJI_PRESENTATION)) return true;
+    return next == 0xFE0F && u_hasBinaryProperty(c, UCHAR_EMOJI);
+  }
+
+  const TSizedFont* FallbackFor(const TFontSpec& font, TSizedFont& primary, char32_t code,
+                                bool colourOnly) {
     const bool bold = font.Style.Contains(fsBold);
     const bool italic = font.Style.Contains(fsItalic);
     const bool styled = FStyledFaces == TStyledFaces::Installed;
@@ -749,6 +875,7 @@ class TFreeTypeEngine final : public TFontEngine {
       if (!fallback.Covers(code)) continue;
       FT_Face face = OpenFace(fallback.Location());
       if (!face || face == primary.Face || FT_Get_Char_Index(face, code) == 0) continue;
+      if (colourOnly && !FT_HAS_COLOR(face)) continue;
       const TResolvedFace resolved{face, bold && !fallback.Location().Bold,
                                    italic && !fallback.Location().Italic};
       return &SizedFont(resolved, primary.EmPixels);
@@ -830,7 +957,10 @@ class TFreeTypeEngine final : public TFontEngine {
     for (std::size_t i = 0; i < chars.size(); ++i) {
       TItem* current = items.empty() ? nullptr : &items.back();
       const TSizedFont* prev = current ? current->Font : nullptr;
-      const TSizedFont* face = boxed[i] ? nullptr : FaceFor(font, sized, chars[i].Code, prev);
+      const char32_t next = i + 1 < chars.size() ? chars[i + 1].Code : 0;
+      const TSizedFont* face =
+          boxed[i] ? nullptr
+                   : FaceFor(font, sized, chars[i].Code, prev, IsEmojiStyle(chars[i].Code, next));
       if (!face) {
         items.push_back({nullptr, HB_SCRIPT_COMMON, levels[i], i, i + 1});
         continue;
@@ -887,13 +1017,32 @@ class TFreeTypeEngine final : public TFontEngine {
     }
     hb_buffer_destroy(buffer);
     layout.Width = static_cast<int>(std::clamp<long long>(pen, 0, INT_MAX));
+    // The line holds every face's cell and every glyph's ink (marks stacked
+    // above or below a base may reach past their face's cell).
     layout.Ascent = sized.Ascent;
     layout.Descent = sized.Descent;
     for (const TPlacedGlyph& g : layout.Glyphs) {
-      layout.Ascent = std::max(layout.Ascent, g.Font->Ascent);
-      layout.Descent = std::max(layout.Descent, g.Font->Descent);
+      const auto [ascent, descent] = Extent(g, sized);
+      layout.Ascent = std::max(layout.Ascent, ascent);
+      layout.Descent = std::max(layout.Descent, descent);
     }
     return layout;
+  }
+
+  // How far a placed glyph reaches above and below the baseline: its face's
+  // cell, or for a glyph of a fallback face its ink where that goes further
+  // (clamped to a sane size). The requested face's glyphs keep to its cell,
+  // as they do in Windows-1252.
+  std::pair<int, int> Extent(const TPlacedGlyph& g, const TSizedFont& requested) {
+    int ascent = g.Font->Ascent, descent = g.Font->Descent;
+    if (g.Font == &requested || g.Font->Face == requested.Face) return {ascent, descent};
+    const TGlyph& glyph = IndexGlyph(const_cast<TSizedFont&>(*g.Font), g.Index);
+    if (glyph.Height > 0) {
+      const int limit = 4 * kMaxEmPixels;
+      ascent = std::max(ascent, std::clamp(glyph.Top - g.Y, 0, limit));
+      descent = std::max(descent, std::clamp(glyph.Height - glyph.Top + g.Y, 0, limit));
+    }
+    return {ascent, descent};
   }
 
   // The resolved embedding level of every character, the paragraph's
@@ -979,6 +1128,7 @@ class TFreeTypeEngine final : public TFontEngine {
     const int baseline = layout ? layout->Ascent : sized.Ascent;
     const auto stride = static_cast<std::size_t>(mask.Width);
     mask.Coverage.assign(stride * static_cast<std::size_t>(mask.Height), 0);
+    mask.Colour.clear();
     if (layout) {
       for (const TPlacedGlyph& placed : layout->Glyphs) {
         // The layout's fonts and glyphs outlive the call: only BeginCall
@@ -1008,6 +1158,22 @@ class TFreeTypeEngine final : public TFontEngine {
     const int left = std::max(0, -x0), top = std::max(0, -y0);
     const int right = std::min(glyph.Width, mask.Width - x0);
     const int bottom = std::min(glyph.Height, mask.Height - y0);
+    if (!glyph.Colour.empty()) {
+      // Colour pictures go over each other (source over, premultiplied).
+      if (mask.Colour.empty()) mask.Colour.assign(mask.Coverage.size() * 4, 0);
+      for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+          const std::uint8_t* in = glyph.Colour.data() + 4 * static_cast<std::size_t>(y * glyph.Width + x);
+          std::uint8_t* out = mask.Colour.data() +
+                              4 * (static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(mask.Width) +
+                                   static_cast<std::size_t>(x0 + x));
+          const unsigned keep = 255u - in[3];
+          for (int c = 0; c < 4; ++c)
+            out[c] = static_cast<std::uint8_t>(in[c] + (out[c] * keep + 127) / 255);
+        }
+      }
+      return;
+    }
     for (int y = top; y < bottom; ++y) {
       const std::uint8_t* in = glyph.Coverage.data() + static_cast<std::size_t>(y * glyph.Width);
       std::uint8_t* out = mask.Coverage.data() + static_cast<std::size_t>(y0 + y) *
@@ -1049,6 +1215,7 @@ class TFreeTypeEngine final : public TFontEngine {
   std::map<TSpecKey, TSizedFont*> FSpecs;
   // Per requested sized font, the face each character looked up was given.
   std::unordered_map<const TSizedFont*, std::unordered_map<char32_t, const TSizedFont*>> FFaceChoices;
+  std::unordered_map<const TSizedFont*, std::unordered_map<char32_t, const TSizedFont*>> FEmojiChoices;
   std::unordered_map<TGlyphKey, TCachedGlyph, TGlyphKeyHash> FGlyphs;
   std::size_t FGlyphBytes = 0;
   std::unordered_map<std::pair<const TSizedFont*, std::string>, TLayout, TLayoutKeyHash> FLayouts;
@@ -1085,6 +1252,11 @@ std::unique_ptr<TFontEngine> CreateFreeTypeEngine(TStyledFaces styledFaces) {
 
 std::unique_ptr<TFontEngine> CreateFreeTypeEngine() {
   return CreateFreeTypeEngine(TStyledFaces::Installed);
+}
+
+std::pair<int, int> GlyphInkRows(TFontEngine& engine, const TFontSpec& font, std::string_view text) {
+  if (auto* freeType = dynamic_cast<TFreeTypeEngine*>(&engine)) return freeType->InkRows(font, text);
+  return {0, engine.TextHeight(font, text)};
 }
 
 TGlyphCacheStats GlyphCacheStats(TFontEngine& engine) {

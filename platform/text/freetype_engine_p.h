@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "font_engine.h"
 
@@ -41,6 +43,12 @@ struct TGlyphCacheStats {
   std::size_t Runs = 0;     // rendered runs kept (RenderCached)
   std::size_t RunBytes = 0;
 };
+
+// UTF-8: the rows the ink of a text's glyphs reaches, from the top of its
+// mask: the first (negative when a glyph is cut at the top) and one past the
+// last (past TextHeight when one is cut at the bottom). Any other engine
+// answers {0, TextHeight}.
+std::pair<int, int> GlyphInkRows(TFontEngine& engine, const TFontSpec& font, std::string_view text);
 
 // What a FreeType engine's caches hold; zeros for any other engine.
 TGlyphCacheStats GlyphCacheStats(TFontEngine& engine);

@@ -436,7 +436,7 @@ class TRampEngine : public TFontEngine {
  public:
   int TextWidth(const TFontSpec&, std::string_view) override { return 4; }
   int TextHeight(const TFontSpec&, std::string_view) override { return 1; }
-  TTextMask Render(const TFontSpec&, std::string_view) override { return {4, 1, {0, 64, 128, 255}}; }
+  TTextMask Render(const TFontSpec&, std::string_view) override { return {4, 1, {0, 64, 128, 255}, {}}; }
 };
 
 TEST(Canvas, TextCoverageBlendsInTheFontColourWithOneRounding) {
