@@ -663,7 +663,9 @@ void TKyBar::ActivateObject(kyplat::TObject* object) {
   if (done.Report && barAlive && FOnMenuItemClick) {
     // A copy: the handler may replace the event or free the bar.
     const TMenuItemClickEvent handler = FOnMenuItemClick;
+    FActivating = target;
     handler(this, done.Id);
+    if (barAlive) FActivating = nullptr;
   }
   if (barAlive) ShowActivation(shows);
 }

@@ -145,6 +145,35 @@ void TKyBar::UpdateLayout() {
   SyncAccessible();
 }
 
+int TKyBar::ContentHeightFor(int clientWidth) {
+  if (FPaintBox == nullptr || FGroups == nullptr) return 0;
+  TBitmap& bitmap = *FPaintBox->DrawingBuffer();
+  const kyplat::TFont font = bitmap.Canvas().Font();
+  const int client = Scaled(std::max(clientWidth, 0));
+  const int width = client - Scaled(kGroupMargins);
+  std::int64_t y = Scaled(kContentTop);
+  for (int i = 0; i < FGroups->Count(); ++i) {
+    TKyGroup* group = FGroups->Items(i);
+    // As Measure advances the layout: the header slot, an open or opening
+    // body, the gap.
+    y += Scaled(kHeaderHeight);
+    if (group->IsOpen()) {
+      const int saved = group->FWidth;
+      group->FWidth = width;
+      int x = Scaled(kGroupLeft);
+      int running = Scaled(kBodyPadding);
+      for (const auto& item : group->Items()) {
+        if (item->Visible()) item->Measure(bitmap, x, running, group->FWidth);
+      }
+      group->FWidth = saved;
+      y += std::int64_t{running} + Scaled(kBodyPadding);
+    }
+    y += Scaled(kGroupGap);
+  }
+  bitmap.Canvas().Font() = font;
+  return static_cast<int>(std::clamp<std::int64_t>(y, 0, MaxContentHeight(client)));
+}
+
 int TKyBar::MaxContentHeight(int width) {
   if (width > kyplat::kMaxBitmapSide) return 0;
   const std::size_t stride = (3 * static_cast<std::size_t>(std::max(width, 1)) + 3) / 4 * 4;

@@ -280,6 +280,15 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   }
   const TMenuItemClickEvent& OnMenuItemClick() const { return FOnMenuItemClick; }
   void SetOnMenuItemClick(TMenuItemClickEvent handler) { FOnMenuItemClick = std::move(handler); }
+  // While OnMenuItemClick runs: the object whose activation raised it (the
+  // menu item or check box that was clicked, or activated by a key or by
+  // assistive technology); nullptr at any other time.
+  TKyBarObject* Activating() const { return FActivating; }
+  // Raised from the destructor of every group and item of the bar (the
+  // object is still whole but leaving), for a program that keeps objects of
+  // its own beside the bar's. The handler must not change the bar.
+  using TObjectFreedEvent = std::function<void(const kyplat::TObject* object)>;
+  void SetOnObjectFreed(TObjectFreedEvent handler) { FOnObjectFreed = std::move(handler); }
 
   // ---- State, read-only ----
   int ShowStep() const { return FShowStep; }
@@ -310,6 +319,11 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // is laid out but not shown: the paint box, the content height and the
   // scroll range stop there. The paint box is at most kMaxBitmapSide wide.
   static int MaxContentHeight(int width);
+  // The content height (as ContentHeight) that a layout pass would give
+  // with a client width of clientWidth pixels and no scroll bar, at the
+  // bar's scale and in the groups' current states; measured without
+  // changing the bar (a widget's height for a width).
+  int ContentHeightFor(int clientWidth);
 
  private:
   friend class TKyGroups;
@@ -389,8 +403,10 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
       PictureStale();
     }
     if (FRenderedFocus == object) PictureStale();
+    if (FActivating == object) FActivating = nullptr;
     ForgetFocus(object);
     ForgetAccessible(object);
+    if (FOnObjectFreed) FOnObjectFreed(object);
   }
   // The focused object is being destroyed: an item hands the focus to its
   // group, a group to nobody.
@@ -452,6 +468,8 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   kyplat::TImageList* FItemIcons = nullptr;
   bool FLayoutDirty = true;
   TMenuItemClickEvent FOnMenuItemClick;
+  TKyBarObject* FActivating = nullptr;
+  TObjectFreedEvent FOnObjectFreed;
   // Owned by the bar as a component of the owner tree; freed first.
   TFlickerFreePaintBox* FPaintBox = nullptr;
   std::unique_ptr<kyplat::TBitmap> FSkin;

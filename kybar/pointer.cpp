@@ -168,7 +168,9 @@ void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button,
     if (done.Report && barAlive && FOnMenuItemClick) {
       // A copy: the handler may replace the event or free the bar.
       const TMenuItemClickEvent handler = FOnMenuItemClick;
+      FActivating = object;
       handler(this, done.Id);
+      if (barAlive) FActivating = nullptr;
     }
     if (!barAlive) return;
   }

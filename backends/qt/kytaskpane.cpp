@@ -1,0 +1,1166 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
+// KyTaskPane, KyTaskGroup, KyTaskItem: the Qt face over the model.
+//
+// Index
+//   [SECTION] Pictures: QIcon / QPixmap to the model's bitmaps
+//   [SECTION] KyTaskPanePrivate: handles, model hooks, the state watch
+//   [SECTION] KyTaskItem
+//   [SECTION] KyTaskGroup
+//   [SECTION] KyTaskPane
+//
+// The handles hold every property; the model's objects are made from them.
+// The model's items keep most of what they are made with for life (caption,
+// hint, number, icon), so a change of one of those puts a new model item in
+// the old one's place (KyTaskItem::rebuild); a check box's state, a progress
+// bar's position and an item's visibility change in place.
+//
+// States the model changes by itself (a group opened by the pointer, a key
+// or an assistive technology; a check box clicked) are read back by the
+// state watch (KyTaskPanePrivate::watch): after each of the model's click
+// reports at once, and after each of its layout passes when control is back
+// in Qt's event loop. The handle remembers the state it last reported, so a
+// change is reported once whichever way it is seen first.
+
+#include "backends/qt/kytaskpane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QHelpEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+#include <QWhatsThis>
+
+#include "backends/qt/qt_convert_p.h"
+#include "backends/qt/qt_text.h"
+#include "kybar/check_box.h"
+#include "kybar/line_item.h"
+#include "kybar/menu_item.h"
+#include "kybar/metrics.h"
+#include "kybar/picture_item.h"
+#include "kybar/progress_item.h"
+#include "kybar/scale.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/image_list.h"
+
+namespace kyqt {
+
+using kyplat::TBitmap;
+using kyplat::TColor;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Pictures
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// An image as a 24-bit bitmap, each pixel composed over the background by
+// its alpha.
+std::unique_ptr<TBitmap> ToBitmap(const QImage& source, const QColor& background) {
+  if (source.isNull()) return nullptr;
+  const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+  auto bitmap = std::make_unique<TBitmap>(image.width(), image.height());
+  const int br = background.red(), bg = background.green(), bb = background.blue();
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    std::uint8_t* out = bitmap->ScanLine(y);
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = in[x];
+      const int a = qAlpha(p);
+      const auto mix = [a](int c, int under) { return (c * a + under * (255 - a) + 127) / 255; };
+      out[3 * x] = static_cast<std::uint8_t>(mix(qBlue(p), bb));
+      out[3 * x + 1] = static_cast<std::uint8_t>(mix(qGreen(p), bg));
+      out[3 * x + 2] = static_cast<std::uint8_t>(mix(qRed(p), br));
+    }
+  }
+  return bitmap;
+}
+
+// The icon's picture for a side of `side` device-independent pixels at a
+// scale of quarters / 4: the icon's own size for that many device pixels
+// where it has one, else the nearest it has, brought to exactly
+// ScaleLength(side) pixels.
+QImage IconImage(const QIcon& icon, int side, int quarters, QIcon::Mode mode) {
+  if (icon.isNull()) return {};
+  const int device = kybar::ScaleLength(side, quarters);
+  QPixmap pixmap = icon.pixmap(QSize(side, side), quarters / 4.0, mode);
+  QImage image = pixmap.toImage();
+  if (image.isNull()) return {};
+  if (image.size() != QSize(device, device))
+    image = image.scaled(device, device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  if (image.size() != QSize(device, device)) {
+    // Not square: centred on a transparent square.
+    QImage square(device, device, QImage::Format_ARGB32);
+    square.fill(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        square.setPixel(x + (device - image.width()) / 2, y + (device - image.height()) / 2,
+                        image.pixel(x, y));
+    image = square;
+  }
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The image and its mask (black where at least half opaque) for an image list.
+void AddToList(kyplat::TImageList& list, const QImage& image) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  TBitmap picture(list.Width(), list.Height());
+  TBitmap mask(list.Width(), list.Height());
+  for (int y = 0; y < list.Height(); ++y) {
+    std::uint8_t* p = picture.ScanLine(y);
+    std::uint8_t* m = mask.ScanLine(y);
+    for (int x = 0; x < list.Width(); ++x) {
+      const QRgb c = x < argb.width() && y < argb.height() ? argb.pixel(x, y) : 0;
+      p[3 * x] = static_cast<std::uint8_t>(qBlue(c));
+      p[3 * x + 1] = static_cast<std::uint8_t>(qGreen(c));
+      p[3 * x + 2] = static_cast<std::uint8_t>(qRed(c));
+      const std::uint8_t v = qAlpha(c) >= 128 ? 0 : 255;
+      m[3 * x] = m[3 * x + 1] = m[3 * x + 2] = v;
+    }
+  }
+  list.Add(picture, &mask);
+}
+
+TColor ToTColor(const QColor& color) {
+  return kyplat::RGB(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+                     static_cast<std::uint8_t>(color.blue()));
+}
+
+// A link that cannot be clicked: no focus, no hand, nothing reported, and
+// disabled to assistive technology; its icon is drawn in the disabled look.
+class TDisabledLink final : public kybar::TKyMenuItem {
+ public:
+  using TKyMenuItem::TKyMenuItem;
+  std::optional<kyplat::TCursor> HotCursor() const override { return std::nullopt; }
+  bool CanFocus() const override { return false; }
+  kybar::TKyActivation Activate() override { return {}; }
+  kybar::TKyAccessibleState AccessibleState() const override {
+    kybar::TKyAccessibleState state = TKyMenuItem::AccessibleState();
+    state.Focusable = false;
+    state.Disabled = true;
+    return state;
+  }
+};
+
+// The model's group item as it is made for a handle.
+constexpr int kItemIconSide = 16;
+constexpr int kGroupIconSide = 32;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] KyTaskPanePrivate
+// ---------------------------------------------------------------------------
+
+class KyTaskPanePrivate {
+ public:
+  explicit KyTaskPanePrivate(KyTaskPane* pane) : q(pane) {}
+
+  kybar::TKyBar& bar() const { return q->Bar(); }
+
+  // Runs changes of the model as one: inside an update of the program's
+  // own they wait for its end; else the bar lays out and repaints once.
+  template <class F>
+  void batch(F&& body) {
+    kybar::TKyBar& b = bar();
+    const bool own = !b.Updating();
+    if (own) b.BeginUpdate();
+    body();
+    if (own) {
+      b.EndUpdate();
+      b.Repaint();
+    }
+  }
+
+  // ---- Handles ----
+  void attachGroup(KyTaskGroup* group, int index);
+  void detachGroup(KyTaskGroup* group, bool freeModel);
+  void attachItem(KyTaskItem* item, int index);
+  void detachItem(KyTaskItem* item, bool freeModel);
+  // Where a handle at face index `index` goes in the model's list: before
+  // the model object of the handle now at that index, else at the end.
+  int modelGroupIndex(int index) const;
+  static int modelItemIndex(const KyTaskGroup* group, int index);
+  // A model object freed behind the face's back.
+  void objectFreed(const kyplat::TObject* object);
+
+  KyTaskItem* itemOf(const kyplat::TObject* object) const {
+    auto found = handles.find(object);
+    return found == handles.end() ? nullptr : qobject_cast<KyTaskItem*>(found->second);
+  }
+  KyTaskGroup* groupOf(const kyplat::TObject* object) const {
+    auto found = handles.find(object);
+    return found == handles.end() ? nullptr : qobject_cast<KyTaskGroup*>(found->second);
+  }
+
+  // ---- Pictures ----
+  // The group icons as image lists (base 32 x 32 and one at the scale),
+  // each group's index set again.
+  void refreshGroupIcons();
+  std::unique_ptr<TBitmap> itemGlyph(const KyTaskItem& item) const;
+  std::unique_ptr<TBitmap> watermarkFor(const KyTaskGroup& group) const;
+  // Everything drawn at the scale made again for a new one.
+  void scaleChanged();
+  QColor bodyColor() const { return ToQColor(bar().BodyColor()); }
+
+  // ---- States ----
+  // Reports what the model changed by itself (see the file's head). Stops
+  // when a handler deletes the pane.
+  void watch();
+  void watchSoon();
+  // One check box's state read back; false when the pane went meanwhile.
+  bool watchItem(KyTaskItem* item);
+  void clicked(int id);
+  void laidOut();
+
+  KyTaskPane* q;
+  std::unordered_map<const kyplat::TObject*, QObject*> handles;
+  std::unique_ptr<kyplat::TImageList> groupIcons;
+  std::unique_ptr<kyplat::TImageList> groupIconsScaled;
+  int quarters = 4;
+  bool watchPending = false;
+  bool scalePending = false;
+  kyplat::TNotifyEvent baseResize;
+};
+
+int KyTaskPanePrivate::modelGroupIndex(int index) const {
+  const kybar::TKyGroups& groups = bar().Groups();
+  for (int i = index; i < q->FGroups.size(); ++i) {
+    const KyTaskGroup* g = q->FGroups[i];
+    if (g->FModel != nullptr) return groups.IndexOf(g->FModel);
+  }
+  return groups.Count();
+}
+
+int KyTaskPanePrivate::modelItemIndex(const KyTaskGroup* group, int index) {
+  for (int i = index; i < group->FItems.size(); ++i) {
+    const KyTaskItem* item = group->FItems[i];
+    if (item->FModel != nullptr) return group->FModel->IndexOfItem(item->FModel);
+  }
+  return group->FModel->ItemCount();
+}
+
+void KyTaskPanePrivate::attachGroup(KyTaskGroup* group, int index) {
+  kybar::TKyBar& b = bar();
+  kybar::TKyGroup* model = b.Groups().Insert(modelGroupIndex(index), ToKy(group->FTitle), group->FSpecial);
+  group->FModel = model;
+  handles[model] = group;
+  if (!group->FExpanded) {
+    // Closed at once, without the animation.
+    const bool animate = b.Animate();
+    b.SetAnimate(false);
+    model->Toggle();
+    b.SetAnimate(animate);
+  }
+  if (auto watermark = watermarkFor(*group)) model->SetBackground(watermark.get());
+  for (int i = 0; i < group->FItems.size(); ++i) attachItem(group->FItems[i], i);
+}
+
+void KyTaskPanePrivate::detachGroup(KyTaskGroup* group, bool freeModel) {
+  for (KyTaskItem* item : group->FItems) detachItem(item, false);
+  if (group->FModel == nullptr) return;
+  kybar::TKyGroup* model = group->FModel;
+  handles.erase(model);
+  group->FModel = nullptr;
+  if (freeModel) {
+    const int at = bar().Groups().IndexOf(model);
+    if (at >= 0) bar().Groups().Delete(at);
+  }
+}
+
+void KyTaskPanePrivate::attachItem(KyTaskItem* item, int index) {
+  KyTaskGroup* group = item->FGroup;
+  kybar::TKyGroup* g = group->FModel;
+  if (g == nullptr) return;
+  kybar::TKyBar& b = bar();
+  const int at = modelItemIndex(group, index + 1);
+  const std::string text = ToKy(item->FText);
+  const std::string hint = ToKy(item->FToolTip);
+  kybar::TKyCustomItem* made = nullptr;
+  switch (item->FKind) {
+    case KyTaskItem::Link: {
+      // Menu items need an item image list (of any icons); the widget
+      // gives the bar an empty one.
+      if (b.ItemIcons() == nullptr) return;
+      kybar::TKyMenuItem* link = nullptr;
+      if (item->FEnabled) {
+        link = g->InsertItem(at, text, hint, item->FId, -1);
+      } else {
+        auto disabled = std::make_unique<TDisabledLink>(g, text, hint, item->FId, -1);
+        link = disabled.get();
+        g->InsertCustomItem(at, std::move(disabled));
+      }
+      if (link != nullptr) link->SetGlyph(itemGlyph(*item));
+      made = link;
+      break;
+    }
+    case KyTaskItem::CheckBox:
+      made = g->InsertCheckBox(at, text, hint, item->FId, item->FChecked, item->FEnabled, item->FFlat);
+      break;
+    case KyTaskItem::TextLine: {
+      kyplat::TFontStyles style;
+      if (item->FBold) style = {kyplat::fsBold};
+      const TColor colour = item->FColor.isValid() ? ToTColor(item->FColor) : kyplat::clBtnText;
+      made = g->InsertLine(at, text, colour, style, item->FWordWrap);
+      break;
+    }
+    case KyTaskItem::Picture: {
+      auto picture = ToBitmap(item->FPicture.toImage(), bodyColor());
+      made = g->InsertPicture(at, picture.get());
+      break;
+    }
+    case KyTaskItem::ProgressBar:
+      made = g->InsertProgressBar(at, item->FMinimum, item->FMaximum, item->FValue, item->FBarHeight,
+                                  kyplat::cl3DDkShadow, kyplat::clBtnShadow);
+      break;
+  }
+  if (made == nullptr) return;
+  item->FModel = made;
+  handles[made] = item;
+  if (!item->FVisible) made->SetVisible(false);
+}
+
+void KyTaskPanePrivate::detachItem(KyTaskItem* item, bool freeModel) {
+  if (item->FModel == nullptr) return;
+  kybar::TKyCustomItem* model = item->FModel;
+  handles.erase(model);
+  item->FModel = nullptr;
+  if (freeModel) {
+    kybar::TKyGroup* g = model->Group();
+    const int at = g->IndexOfItem(model);
+    if (at >= 0) g->DeleteItem(at);
+  }
+}
+
+void KyTaskPanePrivate::objectFreed(const kyplat::TObject* object) {
+  auto found = handles.find(object);
+  if (found == handles.end()) return;
+  QObject* handle = found->second;
+  handles.erase(found);
+  if (auto* item = qobject_cast<KyTaskItem*>(handle)) {
+    item->FModel = nullptr;
+    if (item->FGroup != nullptr) item->FGroup->FItems.removeOne(item);
+    item->FGroup = nullptr;
+    item->setParent(nullptr);
+    item->deleteLater();
+  } else if (auto* group = qobject_cast<KyTaskGroup*>(handle)) {
+    group->FModel = nullptr;
+    for (KyTaskItem* i : group->FItems) {
+      if (i->FModel != nullptr) handles.erase(i->FModel);
+      i->FModel = nullptr;
+    }
+    q->FGroups.removeOne(group);
+    group->FPane = nullptr;
+    group->setParent(nullptr);
+    group->deleteLater();
+  }
+}
+
+std::unique_ptr<TBitmap> KyTaskPanePrivate::itemGlyph(const KyTaskItem& item) const {
+  const QIcon::Mode mode = item.FEnabled ? QIcon::Normal : QIcon::Disabled;
+  const QImage image = IconImage(item.FIcon, kItemIconSide, bar().ScaleQuarters(), mode);
+  return ToBitmap(image, bodyColor());
+}
+
+std::unique_ptr<TBitmap> KyTaskPanePrivate::watermarkFor(const KyTaskGroup& group) const {
+  const QPixmap& picture = group.FWatermark.isNull() ? q->FWatermark : group.FWatermark;
+  if (picture.isNull()) return nullptr;
+  // The model draws the watermark in the window's pixels and resamples it
+  // to the scale itself: the picture at its device-independent size.
+  QImage image = picture.toImage();
+  const QSize logical = (QSizeF(image.size()) / picture.devicePixelRatio()).toSize();
+  if (logical != image.size()) image = image.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return ToBitmap(image, bodyColor());
+}
+
+void KyTaskPanePrivate::refreshGroupIcons() {
+  kybar::TKyBar& b = bar();
+  const int q4 = b.ScaleQuarters();
+  const bool any = std::any_of(q->FGroups.begin(), q->FGroups.end(),
+                               [](const KyTaskGroup* g) { return !g->FIcon.isNull(); });
+  if (!any && groupIcons == nullptr) return;
+  auto base = std::make_unique<kyplat::TImageList>(kGroupIconSide, kGroupIconSide);
+  std::unique_ptr<kyplat::TImageList> scaled;
+  const int side = kybar::ScaleLength(kGroupIconSide, q4);
+  if (q4 != 4) scaled = std::make_unique<kyplat::TImageList>(side, side);
+  for (KyTaskGroup* g : q->FGroups) {
+    if (g->FModel == nullptr) continue;
+    if (g->FIcon.isNull()) {
+      g->FModel->SetImageIndex(-1);
+      continue;
+    }
+    g->FModel->SetImageIndex(base->Count());
+    AddToList(*base, IconImage(g->FIcon, kGroupIconSide, 4, QIcon::Normal));
+    if (scaled) AddToList(*scaled, IconImage(g->FIcon, kGroupIconSide, q4, QIcon::Normal));
+  }
+  // The lists are handed over before the old ones go.
+  std::vector<kyplat::TImageList*> sizes;
+  if (scaled) sizes.push_back(scaled.get());
+  b.SetGroupIcons(base.get());
+  b.SetGroupIconSizes(sizes);
+  groupIcons = std::move(base);
+  groupIconsScaled = std::move(scaled);
+}
+
+void KyTaskPanePrivate::scaleChanged() {
+  scalePending = false;
+  kybar::TKyBar& b = bar();
+  if (b.ScaleQuarters() == quarters) return;
+  quarters = b.ScaleQuarters();
+  batch([&] {
+    refreshGroupIcons();
+    for (KyTaskGroup* g : q->FGroups)
+      for (KyTaskItem* item : g->FItems)
+        if (item->FKind == KyTaskItem::Link && item->FModel != nullptr && !item->FIcon.isNull())
+          static_cast<kybar::TKyMenuItem*>(item->FModel)->SetGlyph(itemGlyph(*item));
+  });
+}
+
+bool KyTaskPanePrivate::watchItem(KyTaskItem* item) {
+  auto* box = dynamic_cast<kybar::TKyCheckBox*>(item->FModel);
+  if (box == nullptr || box->Checked() == item->FChecked) return true;
+  item->FChecked = box->Checked();
+  const QPointer<KyTaskPane> alive(q);
+  Q_EMIT q->itemToggled(item, item->FChecked);
+  return !alive.isNull();
+}
+
+void KyTaskPanePrivate::watch() {
+  watchPending = false;
+  const QPointer<KyTaskPane> alive(q);
+  const QList<QPointer<KyTaskGroup>> groups(q->FGroups.begin(), q->FGroups.end());
+  for (const QPointer<KyTaskGroup>& g : groups) {
+    if (!alive) return;
+    if (g.isNull() || g->FModel == nullptr || g->FPane != q) continue;
+    const bool open = g->FModel->IsOpen();
+    if (open != g->FExpanded) {
+      g->FExpanded = open;
+      Q_EMIT q->groupExpandedChanged(g, open);
+      if (!alive) return;
+    }
+    if (g.isNull()) continue;
+    const QList<QPointer<KyTaskItem>> items(g->FItems.begin(), g->FItems.end());
+    for (const QPointer<KyTaskItem>& item : items)
+      if (!item.isNull() && item->FGroup == g && !watchItem(item)) return;
+  }
+}
+
+void KyTaskPanePrivate::watchSoon() {
+  if (watchPending) return;
+  watchPending = true;
+  QTimer::singleShot(0, q, [this] { watch(); });
+}
+
+void KyTaskPanePrivate::clicked(int id) {
+  const QPointer<KyTaskPane> alive(q);
+  QPointer<KyTaskItem> item = itemOf(bar().Activating());
+  if (item != nullptr && !watchItem(item)) return;
+  if (item != nullptr) {
+    Q_EMIT q->itemClicked(item);
+    if (!alive) return;
+  }
+  Q_EMIT q->idClicked(id);
+}
+
+void KyTaskPanePrivate::laidOut() {
+  // A group toggled by the pointer, a key or an assistive technology (and
+  // every animation frame) ends in a layout pass.
+  watchSoon();
+  if (bar().ScaleQuarters() != quarters && !scalePending) {
+    scalePending = true;
+    QTimer::singleShot(0, q, [this] { scaleChanged(); });
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] KyTaskItem
+// ---------------------------------------------------------------------------
+
+KyTaskItem::KyTaskItem(Kind kind, const QString& text, QObject* parent)
+    : QObject(parent), FKind(kind), FText(text) {}
+
+KyTaskItem::~KyTaskItem() {
+  if (FGroup == nullptr) return;
+  KyTaskGroup* group = FGroup;
+  group->FItems.removeOne(this);
+  FGroup = nullptr;
+  if (FModel != nullptr && group->FPane != nullptr) {
+    KyTaskPanePrivate& d = *group->FPane->d;
+    d.batch([&] { d.detachItem(this, true); });
+  }
+}
+
+KyTaskPane* KyTaskItem::pane() const { return FGroup != nullptr ? FGroup->FPane : nullptr; }
+
+int KyTaskItem::index() const { return FGroup != nullptr ? FGroup->indexOf(this) : -1; }
+
+void KyTaskItem::rebuild() {
+  KyTaskPane* p = pane();
+  if (p == nullptr || FModel == nullptr) return;
+  KyTaskPanePrivate& d = *p->d;
+  kybar::TKyBar& bar = d.bar();
+  const bool focused = bar.FocusObject() == FModel;
+  const int at = index();
+  d.batch([&] {
+    d.detachItem(this, true);
+    d.attachItem(this, at);
+  });
+  if (focused && FModel != nullptr && FModel->CanFocus()) bar.SetFocusObject(FModel);
+}
+
+void KyTaskItem::setText(const QString& text) {
+  if (text == FText) return;
+  FText = text;
+  rebuild();
+}
+
+void KyTaskItem::setToolTip(const QString& toolTip) {
+  if (toolTip == FToolTip) return;
+  FToolTip = toolTip;
+  rebuild();
+}
+
+void KyTaskItem::setWhatsThis(const QString& whatsThis) { FWhatsThis = whatsThis; }
+
+void KyTaskItem::setIcon(const QIcon& icon) {
+  FIcon = icon;
+  if (FKind != Link) return;
+  rebuild();
+}
+
+void KyTaskItem::setId(int id) {
+  if (id == FId) return;
+  FId = id;
+  rebuild();
+}
+
+void KyTaskItem::setEnabled(bool enabled) {
+  if (enabled == FEnabled) return;
+  FEnabled = enabled;
+  rebuild();
+}
+
+void KyTaskItem::setChecked(bool checked) {
+  if (FKind != CheckBox || checked == FChecked) return;
+  FChecked = checked;
+  if (auto* box = dynamic_cast<kybar::TKyCheckBox*>(FModel)) {
+    if (box->Checked() != checked) box->SetChecked(checked);
+  }
+  if (KyTaskPane* p = pane()) Q_EMIT p->itemToggled(this, checked);
+}
+
+void KyTaskItem::setVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  KyTaskPane* p = pane();
+  if (p == nullptr || FModel == nullptr) return;
+  KyTaskPanePrivate& d = *p->d;
+  d.batch([&] {
+    FModel->SetVisible(visible);
+    FModel->Group()->ForgetGeometry();
+  });
+}
+
+void KyTaskItem::setFlat(bool flat) {
+  if (flat == FFlat) return;
+  FFlat = flat;
+  if (FKind == CheckBox) rebuild();
+}
+
+void KyTaskItem::setBold(bool bold) {
+  if (bold == FBold) return;
+  FBold = bold;
+  if (FKind == TextLine) rebuild();
+}
+
+void KyTaskItem::setWordWrap(bool wrap) {
+  if (wrap == FWordWrap) return;
+  FWordWrap = wrap;
+  if (FKind == TextLine) rebuild();
+}
+
+void KyTaskItem::setColor(const QColor& color) {
+  if (color == FColor) return;
+  FColor = color;
+  if (FKind == TextLine) rebuild();
+}
+
+void KyTaskItem::setPicture(const QPixmap& picture) {
+  FPicture = picture;
+  if (FKind == Picture) rebuild();
+}
+
+void KyTaskItem::setRange(int minimum, int maximum) {
+  if (maximum < minimum) maximum = minimum;
+  if (minimum == FMinimum && maximum == FMaximum) return;
+  FMinimum = minimum;
+  FMaximum = maximum;
+  FValue = std::clamp(FValue, FMinimum, FMaximum);
+  if (FKind == ProgressBar) rebuild();
+}
+
+void KyTaskItem::setValue(int value) {
+  value = std::clamp(value, FMinimum, FMaximum);
+  if (value == FValue) return;
+  FValue = value;
+  if (auto* bar = dynamic_cast<kybar::TKyProgressBar*>(FModel)) bar->SetPosition(value);
+}
+
+void KyTaskItem::setBarHeight(int height) {
+  height = std::max(height, 0);
+  if (height == FBarHeight) return;
+  FBarHeight = height;
+  if (FKind == ProgressBar) rebuild();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] KyTaskGroup
+// ---------------------------------------------------------------------------
+
+KyTaskGroup::KyTaskGroup(const QString& title, QObject* parent) : QObject(parent), FTitle(title) {}
+
+KyTaskGroup::~KyTaskGroup() {
+  // The items' handles go as this object's children; they have no group.
+  KyTaskPane* pane = FPane;
+  if (pane != nullptr) {
+    pane->FGroups.removeOne(this);
+    FPane = nullptr;
+    KyTaskPanePrivate& d = *pane->d;
+    if (FModel != nullptr) d.batch([&] { d.detachGroup(this, true); });
+  }
+  for (KyTaskItem* item : FItems) {
+    item->FGroup = nullptr;
+    item->FModel = nullptr;
+  }
+  FItems.clear();
+}
+
+int KyTaskGroup::index() const { return FPane != nullptr ? FPane->indexOf(this) : -1; }
+
+void KyTaskGroup::setTitle(const QString& title) {
+  if (title == FTitle) return;
+  FTitle = title;
+  if (FModel != nullptr) {
+    FPane->Bar();  // the change reaches the screen at the next turn
+    FModel->SetCaption(ToKy(title));
+  }
+}
+
+void KyTaskGroup::setIcon(const QIcon& icon) {
+  FIcon = icon;
+  if (FModel == nullptr) return;
+  KyTaskPanePrivate& d = *FPane->d;
+  d.batch([&] { d.refreshGroupIcons(); });
+}
+
+void KyTaskGroup::setExpanded(bool expanded) {
+  if (expanded == FExpanded) return;
+  FExpanded = expanded;
+  if (FModel == nullptr) return;
+  KyTaskPane* pane = FPane;
+  pane->Bar();
+  if (FModel->IsOpen() != expanded) FModel->Toggle();
+  Q_EMIT pane->groupExpandedChanged(this, expanded);
+}
+
+void KyTaskGroup::setSpecial(bool special) {
+  if (special == FSpecial) return;
+  FSpecial = special;
+  if (FModel != nullptr) {
+    KyTaskPane* pane = FPane;
+    pane->Bar();
+    FModel->SetSpecial(special);
+    Q_EMIT pane->specialGroupChanged(pane->specialGroup());
+  }
+}
+
+void KyTaskGroup::setWatermark(const QPixmap& picture) {
+  FWatermark = picture;
+  if (FModel == nullptr) return;
+  KyTaskPanePrivate& d = *FPane->d;
+  d.batch([&] { FModel->SetBackground(d.watermarkFor(*this).get()); });
+}
+
+KyTaskItem* KyTaskGroup::insertNew(int index, KyTaskItem* item) {
+  if (index < 0 || index > count()) {
+    qWarning("KyTaskGroup: no item position %d (the group has %d items)", index, count());
+    delete item;
+    return nullptr;
+  }
+  return insertItem(index, item);
+}
+
+KyTaskItem* KyTaskGroup::addItem(const QString& text, int id) { return insertItem(count(), text, id); }
+
+KyTaskItem* KyTaskGroup::addItem(const QIcon& icon, const QString& text, int id) {
+  return insertItem(count(), icon, text, id);
+}
+
+KyTaskItem* KyTaskGroup::addCheckBox(const QString& text, bool checked, int id) {
+  return insertCheckBox(count(), text, checked, id);
+}
+
+KyTaskItem* KyTaskGroup::addTextLine(const QString& text, bool bold) {
+  return insertTextLine(count(), text, bold);
+}
+
+KyTaskItem* KyTaskGroup::addPicture(const QPixmap& picture) { return insertPicture(count(), picture); }
+
+KyTaskItem* KyTaskGroup::addProgressBar(int minimum, int maximum, int value) {
+  return insertProgressBar(count(), minimum, maximum, value);
+}
+
+KyTaskItem* KyTaskGroup::insertItem(int index, const QString& text, int id) {
+  return insertItem(index, QIcon(), text, id);
+}
+
+KyTaskItem* KyTaskGroup::insertItem(int index, const QIcon& icon, const QString& text, int id) {
+  auto* item = new KyTaskItem(KyTaskItem::Link, text);
+  item->FIcon = icon;
+  item->FId = id;
+  return insertNew(index, item);
+}
+
+KyTaskItem* KyTaskGroup::insertCheckBox(int index, const QString& text, bool checked, int id) {
+  auto* item = new KyTaskItem(KyTaskItem::CheckBox, text);
+  item->FChecked = checked;
+  item->FId = id;
+  return insertNew(index, item);
+}
+
+KyTaskItem* KyTaskGroup::insertTextLine(int index, const QString& text, bool bold) {
+  auto* item = new KyTaskItem(KyTaskItem::TextLine, text);
+  item->FBold = bold;
+  return insertNew(index, item);
+}
+
+KyTaskItem* KyTaskGroup::insertPicture(int index, const QPixmap& picture) {
+  auto* item = new KyTaskItem(KyTaskItem::Picture);
+  item->FPicture = picture;
+  return insertNew(index, item);
+}
+
+KyTaskItem* KyTaskGroup::insertProgressBar(int index, int minimum, int maximum, int value) {
+  auto* item = new KyTaskItem(KyTaskItem::ProgressBar);
+  item->FMinimum = minimum;
+  item->FMaximum = std::max(minimum, maximum);
+  item->FValue = std::clamp(value, item->FMinimum, item->FMaximum);
+  return insertNew(index, item);
+}
+
+KyTaskItem* KyTaskGroup::addItem(KyTaskItem* item) { return insertItem(count(), item); }
+
+KyTaskItem* KyTaskGroup::insertItem(int index, KyTaskItem* item) {
+  if (item == nullptr) return nullptr;
+  if (item->FGroup != nullptr) {
+    qWarning("KyTaskGroup::insertItem: the item is in a group already (take it first)");
+    return nullptr;
+  }
+  if (index < 0 || index > count()) {
+    qWarning("KyTaskGroup::insertItem: no item position %d (the group has %d items)", index, count());
+    return nullptr;
+  }
+  item->setParent(this);
+  item->FGroup = this;
+  FItems.insert(index, item);
+  if (FModel != nullptr) {
+    KyTaskPanePrivate& d = *FPane->d;
+    d.batch([&] { d.attachItem(item, index); });
+  }
+  return item;
+}
+
+KyTaskItem* KyTaskGroup::itemAt(int index) const {
+  return index >= 0 && index < count() ? FItems[index] : nullptr;
+}
+
+KyTaskItem* KyTaskGroup::takeItem(int index) {
+  KyTaskItem* item = itemAt(index);
+  if (item == nullptr) return nullptr;
+  if (FModel != nullptr && item->FModel != nullptr) {
+    KyTaskPanePrivate& d = *FPane->d;
+    d.batch([&] { d.detachItem(item, true); });
+  }
+  FItems.removeOne(item);
+  item->FGroup = nullptr;
+  item->setParent(nullptr);
+  return item;
+}
+
+void KyTaskGroup::removeItem(KyTaskItem* item) {
+  if (item == nullptr || item->FGroup != this) return;
+  delete item;  // its destructor takes it out
+}
+
+void KyTaskGroup::clear() {
+  if (FItems.isEmpty()) return;
+  const QList<KyTaskItem*> items = FItems;
+  auto drop = [&] {
+    for (KyTaskItem* item : items) {
+      item->FGroup = nullptr;
+      if (FPane != nullptr) FPane->d->detachItem(item, true);
+    }
+  };
+  if (FPane != nullptr && FModel != nullptr) FPane->d->batch(drop);
+  else drop();
+  FItems.clear();
+  qDeleteAll(items);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] KyTaskPane
+// ---------------------------------------------------------------------------
+
+KyTaskPane::KyTaskPane(QWidget* parent) : TKyBarWidget(parent), d(std::make_unique<KyTaskPanePrivate>(this)) {
+  kybar::TKyBar& bar = Bar();
+  d->quarters = bar.ScaleQuarters();
+  bar.SetOnMenuItemClick([this](kyplat::TObject*, int id) { d->clicked(id); });
+  bar.SetOnObjectFreed([this](const kyplat::TObject* object) { d->objectFreed(object); });
+  d->baseResize = bar.OnResize();
+  bar.SetOnResize([this](kyplat::TObject* sender) {
+    const QPointer<KyTaskPane> alive(this);
+    if (d->baseResize) d->baseResize(sender);
+    if (alive) d->laidOut();
+  });
+}
+
+KyTaskPane::~KyTaskPane() {
+  kybar::TKyBar& bar = Bar();
+  // The model (which may outlive this widget for a moment, hidden) reaches
+  // nothing of the face any more; its content stays its own.
+  bar.SetOnObjectFreed(nullptr);
+  bar.SetOnMenuItemClick(nullptr);
+  bar.SetOnResize(d->baseResize);
+  if (d->groupIcons) {
+    bar.SetGroupIconSizes({});
+    bar.SetGroupIcons(nullptr);
+  }
+  const QList<KyTaskGroup*> groups = FGroups;
+  FGroups.clear();
+  for (KyTaskGroup* g : groups) {
+    for (KyTaskItem* item : g->FItems) item->FModel = nullptr;
+    g->FModel = nullptr;
+    g->FPane = nullptr;
+  }
+  d->handles.clear();
+  qDeleteAll(groups);
+}
+
+KyTaskGroup* KyTaskPane::addGroup(const QString& title, bool special) {
+  return insertGroup(count(), title, special);
+}
+
+KyTaskGroup* KyTaskPane::insertGroup(int index, const QString& title, bool special) {
+  if (index < 0 || index > count()) {
+    qWarning("KyTaskPane::insertGroup: no group position %d (the pane has %d groups)", index, count());
+    return nullptr;
+  }
+  auto* group = new KyTaskGroup(title);
+  group->FSpecial = special;
+  return insertGroup(index, group);
+}
+
+KyTaskGroup* KyTaskPane::addGroup(KyTaskGroup* group) { return insertGroup(count(), group); }
+
+KyTaskGroup* KyTaskPane::insertGroup(int index, KyTaskGroup* group) {
+  if (group == nullptr) return nullptr;
+  if (group->FPane != nullptr) {
+    qWarning("KyTaskPane::insertGroup: the group is in a pane already (take it first)");
+    return nullptr;
+  }
+  if (index < 0 || index > count()) {
+    qWarning("KyTaskPane::insertGroup: no group position %d (the pane has %d groups)", index, count());
+    return nullptr;
+  }
+  const int special = specialGroup();
+  group->setParent(this);
+  group->FPane = this;
+  FGroups.insert(index, group);
+  d->batch([&] {
+    d->attachGroup(group, index);
+    if (!group->FIcon.isNull()) d->refreshGroupIcons();
+  });
+  if (specialGroup() != special) Q_EMIT specialGroupChanged(specialGroup());
+  return group;
+}
+
+KyTaskGroup* KyTaskPane::groupAt(int index) const {
+  return index >= 0 && index < count() ? FGroups[index] : nullptr;
+}
+
+int KyTaskPane::indexOf(const KyTaskItem* item) const {
+  return item != nullptr && item->pane() == this ? item->index() : -1;
+}
+
+KyTaskGroup* KyTaskPane::takeGroup(int index) {
+  KyTaskGroup* group = groupAt(index);
+  if (group == nullptr) return nullptr;
+  const int special = specialGroup();
+  d->batch([&] {
+    d->detachGroup(group, true);
+    FGroups.removeOne(group);
+    group->FPane = nullptr;
+    if (!group->FIcon.isNull()) d->refreshGroupIcons();
+  });
+  group->setParent(nullptr);
+  if (specialGroup() != special) Q_EMIT specialGroupChanged(specialGroup());
+  return group;
+}
+
+void KyTaskPane::removeGroup(KyTaskGroup* group) {
+  if (group == nullptr || group->FPane != this) return;
+  delete takeGroup(indexOf(group));
+}
+
+KyTaskItem* KyTaskPane::takeItem(KyTaskItem* item) {
+  if (item == nullptr || item->pane() != this) return nullptr;
+  return item->FGroup->takeItem(item);
+}
+
+void KyTaskPane::removeItem(KyTaskItem* item) {
+  if (item == nullptr || item->pane() != this) return;
+  delete item;
+}
+
+void KyTaskPane::clear() {
+  if (FGroups.isEmpty()) return;
+  const int special = specialGroup();
+  const QList<KyTaskGroup*> groups = FGroups;
+  d->batch([&] {
+    for (KyTaskGroup* g : groups) {
+      d->detachGroup(g, true);
+      g->FPane = nullptr;
+    }
+    FGroups.clear();
+    d->refreshGroupIcons();
+  });
+  qDeleteAll(groups);
+  if (special != -1) Q_EMIT specialGroupChanged(-1);
+}
+
+KyTaskItem* KyTaskPane::findItem(int id) const {
+  for (const KyTaskGroup* g : FGroups)
+    for (KyTaskItem* item : g->FItems)
+      if (item->FId == id && (item->FKind == KyTaskItem::Link || item->FKind == KyTaskItem::CheckBox))
+        return item;
+  return nullptr;
+}
+
+namespace {
+// A rectangle of the bar's buffer in the widget's coordinates (the bar
+// scrolls; its paint box moves inside it).
+QRect ToWidget(const kybar::TKyBar& bar, const kyplat::TRect& r) {
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return {};
+  const int q = bar.ScaleQuarters();
+  const kybar::TFlickerFreePaintBox* box = bar.PaintBox();
+  const int left = kybar::LogicalWithin(r.Left, q);
+  const int top = kybar::LogicalWithin(r.Top, q);
+  const int right = kybar::LogicalCover(r.Right, q);
+  const int bottom = kybar::LogicalCover(r.Bottom, q);
+  return QRect(QPoint(left + box->Left() + bar.Left(), top + box->Top() + bar.Top()),
+               QPoint(right - 1 + box->Left() + bar.Left(), bottom - 1 + box->Top() + bar.Top()));
+}
+}  // namespace
+
+QRect KyTaskPane::visualRect(const KyTaskGroup* group) const {
+  if (group == nullptr || group->FModel == nullptr) return {};
+  return ToWidget(Bar(), group->FModel->HeaderRect());
+}
+
+QRect KyTaskPane::visualRect(const KyTaskItem* item) const {
+  if (item == nullptr || item->FModel == nullptr || !item->FVisible) return {};
+  if (!item->FGroup->FExpanded) return {};
+  if (auto* link = dynamic_cast<const kybar::TKyMenuItem*>(item->FModel))
+    return ToWidget(Bar(), link->ItemRect());
+  return ToWidget(Bar(), item->FModel->PaintedRect());
+}
+
+KyTaskGroup* KyTaskPane::groupAt(const QPoint& pos) const {
+  for (KyTaskGroup* g : FGroups)
+    if (visualRect(g).contains(pos)) return g;
+  return nullptr;
+}
+
+KyTaskItem* KyTaskPane::itemAt(const QPoint& pos) const {
+  for (const KyTaskGroup* g : FGroups)
+    for (KyTaskItem* item : g->FItems)
+      if (visualRect(item).contains(pos)) return item;
+  return nullptr;
+}
+
+// ---- Properties ----
+
+bool KyTaskPane::isAnimated() const { return Bar().Animate(); }
+
+void KyTaskPane::setAnimated(bool animated) {
+  if (animated == isAnimated()) return;
+  Bar().SetAnimate(animated);
+  Q_EMIT animatedChanged(animated);
+}
+
+bool KyTaskPane::reducedMotion() const { return Bar().ReducedMotion(); }
+
+void KyTaskPane::setReducedMotion(bool reduced) {
+  const bool before = reducedMotion();
+  Bar().SetReducedMotion(reduced);
+  if (reducedMotion() != before) Q_EMIT reducedMotionChanged(reducedMotion());
+}
+
+void KyTaskPane::resetReducedMotion() {
+  const bool before = reducedMotion();
+  Bar().FollowApplicationReducedMotion();
+  if (reducedMotion() != before) Q_EMIT reducedMotionChanged(reducedMotion());
+}
+
+int KyTaskPane::specialGroup() const {
+  for (int i = 0; i < count(); ++i)
+    if (FGroups[i]->FSpecial) return i;
+  return -1;
+}
+
+void KyTaskPane::setSpecialGroup(int index) {
+  const int before = specialGroup();
+  d->batch([&] {
+    for (int i = 0; i < count(); ++i) {
+      KyTaskGroup* g = FGroups[i];
+      const bool special = i == index;
+      if (g->FSpecial == special) continue;
+      g->FSpecial = special;
+      if (g->FModel != nullptr) g->FModel->SetSpecial(special);
+    }
+  });
+  if (specialGroup() != before) Q_EMIT specialGroupChanged(specialGroup());
+}
+
+void KyTaskPane::setSkin(const QPixmap& skin) {
+  if (skin.isNull() && FSkin.isNull()) return;
+  kybar::TKyBar& bar = Bar();
+  if (skin.isNull()) {
+    FSkin = QPixmap();
+    d->batch([&] { bar.SetSkin(nullptr); });
+  } else {
+    QImage image = skin.toImage();
+    const QSize logical = (QSizeF(image.size()) / skin.devicePixelRatio()).toSize();
+    if (logical != QSize(268, 49)) {
+      qWarning("KyTaskPane::setSkin: a skin strip is 268 x 49, not %d x %d", logical.width(),
+               logical.height());
+      return;
+    }
+    if (image.size() != logical)
+      image = image.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto strip = ToBitmap(image, Qt::white);
+    FSkin = skin;
+    d->batch([&] { bar.SetSkin(strip.get()); });
+  }
+  Q_EMIT skinChanged();
+}
+
+bool KyTaskPane::loadSkin(const QString& fileName) {
+  QImage image;
+  if (!image.load(fileName)) {
+    qWarning("KyTaskPane::loadSkin: cannot read %s", qPrintable(fileName));
+    return false;
+  }
+  if (image.size() != QSize(268, 49)) {
+    qWarning("KyTaskPane::loadSkin: %s is %d x %d, not a 268 x 49 skin strip", qPrintable(fileName),
+             image.width(), image.height());
+    return false;
+  }
+  setSkin(QPixmap::fromImage(image));
+  return true;
+}
+
+void KyTaskPane::setWatermark(const QPixmap& picture) {
+  if (picture.isNull() && FWatermark.isNull()) return;
+  FWatermark = picture;
+  d->batch([&] {
+    for (KyTaskGroup* g : FGroups)
+      if (g->FModel != nullptr && g->FWatermark.isNull()) g->FModel->SetBackground(d->watermarkFor(*g).get());
+  });
+  Q_EMIT watermarkChanged();
+}
+
+void KyTaskPane::setPlainBackground(const QColor& color) {
+  if (color == FPlainBackground) return;
+  FPlainBackground = color;
+  kybar::TKyBar& bar = Bar();
+  d->batch([&] { bar.SetPlainBackColor(color.isValid() ? ToTColor(color) : kyplat::clWindow); });
+  Q_EMIT plainBackgroundChanged(color);
+}
+
+void KyTaskPane::setScalePolicy(ScalePolicy policy) {
+  if (policy == FScalePolicy) return;
+  FScalePolicy = policy;
+  if (policy == FollowScreen) Bar().FollowScreenScale();
+  else Bar().SetScale(Bar().Scale());
+  Q_EMIT scalePolicyChanged();
+}
+
+qreal KyTaskPane::scaleFactor() const { return Bar().Scale(); }
+
+void KyTaskPane::setScaleFactor(qreal factor) {
+  const bool changed = FScalePolicy != FixedScale || kybar::NearestScaleQuarters(factor) != Bar().ScaleQuarters();
+  FScalePolicy = FixedScale;
+  Bar().SetScale(factor);
+  d->scaleChanged();
+  if (changed) Q_EMIT scalePolicyChanged();
+}
+
+// ---- Size ----
+
+int KyTaskPane::heightForWidth(int width) const {
+  auto& bar = const_cast<kybar::TKyBar&>(Bar());
+  const int content = kybar::LogicalCover(bar.ContentHeightFor(width), bar.ScaleQuarters());
+  // As the size hint: an empty bar asks for its own height.
+  return content > kybar::kContentTop ? content : kybar::kBarHeight;
+}
+
+// ---- Slots ----
+
+void KyTaskPane::expandAll() {
+  const QList<QPointer<KyTaskGroup>> groups(FGroups.begin(), FGroups.end());
+  for (const QPointer<KyTaskGroup>& g : groups)
+    if (g) g->setExpanded(true);
+}
+
+void KyTaskPane::collapseAll() {
+  const QList<QPointer<KyTaskGroup>> groups(FGroups.begin(), FGroups.end());
+  for (const QPointer<KyTaskGroup>& g : groups)
+    if (g) g->setExpanded(false);
+}
+
+void KyTaskPane::showAnimated() { Bar().ShowAnimated(); }
+
+// ---- Events ----
+
+bool KyTaskPane::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ToolTip:
+    case QEvent::QueryWhatsThis:
+    case QEvent::WhatsThis: {
+      auto* help = static_cast<QHelpEvent*>(event);
+      QString text;
+      if (KyTaskItem* item = itemAt(help->pos()))
+        text = event->type() == QEvent::ToolTip ? item->toolTip() : item->whatsThis();
+      else if (KyTaskGroup* g = groupAt(help->pos()))
+        text = event->type() == QEvent::ToolTip ? g->toolTip() : g->whatsThis();
+      if (text.isEmpty()) break;  // the widget's own, if any
+      if (event->type() == QEvent::ToolTip) QToolTip::showText(help->globalPos(), text, this);
+      else if (event->type() == QEvent::WhatsThis) QWhatsThis::showText(help->globalPos(), text, this);
+      event->accept();
+      return true;
+    }
+    default:
+      break;
+  }
+  return TKyBarWidget::event(event);
+}
+
+void KyTaskPane::changeEvent(QEvent* event) { TKyBarWidget::changeEvent(event); }
+
+}  // namespace kyqt

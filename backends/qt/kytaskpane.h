@@ -1,0 +1,450 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
+#pragma once
+// KyTaskPane: the task pane as Qt programmers write Qt. A widget of groups
+// (KyTaskGroup) that open and close, each holding items (KyTaskItem): links,
+// check boxes, pictures, text lines and progress bars. QString, QIcon and
+// QPixmap everywhere, signals that carry the object and its new state,
+// properties for Designer and style sheets.
+//
+//   #include <KyTaskPane>                 // or "backends/qt/kytaskpane.h"
+//
+//   auto* pane = new kyqt::KyTaskPane(dock);
+//   kyqt::KyTaskGroup* tasks = pane->addGroup(tr("File Tasks"), /*special=*/true);
+//   kyqt::KyTaskItem* rename = tasks->addItem(QIcon::fromTheme("edit-rename"), tr("Rename"));
+//   tasks->addCheckBox(tr("Show hidden files"));
+//   connect(pane, &kyqt::KyTaskPane::itemClicked, this, [](kyqt::KyTaskItem* item) { ... });
+//
+// Names. The classes live in the namespace kyqt, the widget's; they are
+// named in Qt's style (KyTaskPane, setTitle, isExpanded). The model's own
+// API (kybar::TKyBar, reached through Bar()) stays as it is; TKyBarWidget,
+// the widget this one is built on, stays for programs written against it
+// and is deprecated for new ones (it will go with the 1.0 interface).
+//
+// Handles. KyTaskGroup and KyTaskItem are QObjects that stand for one group
+// or item of the pane. The pane owns its groups and a group its items (they
+// are their QObject children). A handle stays the same object for as long as
+// its group or item exists:
+//   - removeGroup / removeItem / clear delete the handles (a QPointer to one
+//     becomes null); deleting a handle removes its group or item;
+//   - takeGroup / takeItem take the object out of the pane and hand its
+//     handle to the caller, unparented and with every property kept; insert
+//     it again (into this pane or another) or delete it;
+//   - a group or item made without a pane (new KyTaskGroup(tr("Tasks"))) is
+//     built in the same way and shows once it is added to a pane;
+//   - a group or item that the program frees through the model's API
+//     (Bar().Groups().Delete ...) detaches its handle, which is deleted when
+//     control is back in Qt's event loop.
+// Content made through the model's API has no handles and is not listed.
+//
+// Signals. itemClicked, itemToggled and groupExpandedChanged are raised once
+// for each change, whatever caused it: the pointer, a key, an assistive
+// technology's action or a call of the program (setChecked, setExpanded,
+// toggle). Handlers may change the content or delete the pane. An item's
+// number (id) is kept for programs that go by numbers: idClicked(int).
+//
+// Threads. As every widget, the pane and its handles are used from the GUI
+// thread only; signals are raised there.
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QVariant>
+
+#include "kybar_widget.h"
+
+class QHelpEvent;
+
+namespace kyqt {
+
+class KyTaskGroup;
+class KyTaskPane;
+class KyTaskPanePrivate;
+
+// One item of a group. Which properties count depends on the kind:
+//   Link         text, icon, toolTip, whatsThis, id, enabled
+//   CheckBox     text, toolTip, whatsThis, id, enabled, checked, flat
+//   TextLine     text, bold, wordWrap, color
+//   Picture      picture
+//   ProgressBar  minimum, maximum, value, barHeight
+// Every kind has visible and data. The others are kept and do nothing.
+class KyTaskItem : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(Kind kind READ kind CONSTANT)
+  Q_PROPERTY(QString text READ text WRITE setText)
+  Q_PROPERTY(QString toolTip READ toolTip WRITE setToolTip)
+  Q_PROPERTY(QString whatsThis READ whatsThis WRITE setWhatsThis)
+  Q_PROPERTY(QIcon icon READ icon WRITE setIcon)
+  Q_PROPERTY(int id READ id WRITE setId)
+  Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled)
+  Q_PROPERTY(bool checked READ isChecked WRITE setChecked)
+  Q_PROPERTY(bool visible READ isVisible WRITE setVisible)
+  Q_PROPERTY(bool flat READ isFlat WRITE setFlat)
+  Q_PROPERTY(bool bold READ isBold WRITE setBold)
+  Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
+  Q_PROPERTY(QColor color READ color WRITE setColor)
+  Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
+  Q_PROPERTY(int minimum READ minimum WRITE setMinimum)
+  Q_PROPERTY(int maximum READ maximum WRITE setMaximum)
+  Q_PROPERTY(int value READ value WRITE setValue)
+
+ public:
+  enum Kind { Link, CheckBox, TextLine, Picture, ProgressBar };
+  Q_ENUM(Kind)
+
+  // A new item of no group (add it with KyTaskGroup::addItem(KyTaskItem*) or
+  // insertItem). A link: enabled, visible, id -1.
+  explicit KyTaskItem(Kind kind = Link, const QString& text = {}, QObject* parent = nullptr);
+  // Removes the item from its group.
+  ~KyTaskItem() override;
+
+  Kind kind() const { return FKind; }
+  // The group that holds the item; nullptr once taken.
+  KyTaskGroup* group() const { return FGroup; }
+  KyTaskPane* pane() const;
+  // The position in the group; -1 without one.
+  int index() const;
+
+  QString text() const { return FText; }
+  void setText(const QString& text);
+  QString toolTip() const { return FToolTip; }
+  void setToolTip(const QString& toolTip);
+  QString whatsThis() const { return FWhatsThis; }
+  void setWhatsThis(const QString& whatsThis);
+  // Drawn 16 x 16 (device independent) at the screen's device pixel ratio:
+  // the icon's best size for the screen, crisp on dense screens.
+  QIcon icon() const { return FIcon; }
+  void setIcon(const QIcon& icon);
+  // The number reported by idClicked (and the model's OnMenuItemClick).
+  int id() const { return FId; }
+  void setId(int id);
+  // A disabled check box shows so and cannot be toggled; a disabled link
+  // cannot be clicked (it takes no focus and raises no signal).
+  bool isEnabled() const { return FEnabled; }
+  void setEnabled(bool enabled);
+  bool isCheckable() const { return FKind == CheckBox; }
+  // A check box's state; setChecked raises itemToggled when it changes.
+  bool isChecked() const { return FChecked; }
+  void setChecked(bool checked);
+  void toggle() { setChecked(!FChecked); }
+  // A hidden item takes no room.
+  bool isVisible() const { return FVisible; }
+  void setVisible(bool visible);
+  void show() { setVisible(true); }
+  void hide() { setVisible(false); }
+  // A check box drawn flat (the default) or sunken.
+  bool isFlat() const { return FFlat; }
+  void setFlat(bool flat);
+  // A text line's look: bold, wrapped at the group's width (the default),
+  // its colour (invalid: the palette's button text).
+  bool isBold() const { return FBold; }
+  void setBold(bool bold);
+  bool wordWrap() const { return FWordWrap; }
+  void setWordWrap(bool wrap);
+  QColor color() const { return FColor; }
+  void setColor(const QColor& color);
+  // A picture item's picture (shown 153 wide at most, as the model does).
+  QPixmap picture() const { return FPicture; }
+  void setPicture(const QPixmap& picture);
+  void setPicture(const QImage& picture) { setPicture(QPixmap::fromImage(picture)); }
+  // A progress bar's range and position.
+  int minimum() const { return FMinimum; }
+  void setMinimum(int minimum) { setRange(minimum, FMaximum); }
+  int maximum() const { return FMaximum; }
+  void setMaximum(int maximum) { setRange(FMinimum, maximum); }
+  void setRange(int minimum, int maximum);
+  int value() const { return FValue; }
+  void setValue(int value);
+  int barHeight() const { return FBarHeight; }
+  void setBarHeight(int height);
+  // Anything the program keeps with the item.
+  QVariant data() const { return FData; }
+  void setData(const QVariant& data) { FData = data; }
+
+  // The model's item while the item is in a pane; nullptr otherwise.
+  kybar::TKyCustomItem* modelItem() const { return FModel; }
+
+ private:
+  friend class KyTaskGroup;
+  friend class KyTaskPane;
+  friend class KyTaskPanePrivate;
+  // A property that the model's item holds from its creation changed.
+  void rebuild();
+
+  Kind FKind;
+  KyTaskGroup* FGroup = nullptr;
+  kybar::TKyCustomItem* FModel = nullptr;
+  QString FText;
+  QString FToolTip;
+  QString FWhatsThis;
+  QIcon FIcon;
+  int FId = -1;
+  bool FEnabled = true;
+  bool FChecked = false;
+  bool FVisible = true;
+  bool FFlat = true;
+  bool FBold = false;
+  bool FWordWrap = true;
+  QColor FColor;
+  QPixmap FPicture;
+  int FMinimum = 0;
+  int FMaximum = 100;
+  int FValue = 0;
+  int FBarHeight = 12;
+  QVariant FData;
+};
+
+// One group: a header with a title, an optional icon and the arrow button,
+// over its items.
+class KyTaskGroup : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString title READ title WRITE setTitle)
+  Q_PROPERTY(QIcon icon READ icon WRITE setIcon)
+  Q_PROPERTY(bool expanded READ isExpanded WRITE setExpanded)
+  Q_PROPERTY(bool special READ isSpecial WRITE setSpecial)
+  Q_PROPERTY(QPixmap watermark READ watermark WRITE setWatermark)
+  Q_PROPERTY(QString toolTip READ toolTip WRITE setToolTip)
+  Q_PROPERTY(QString whatsThis READ whatsThis WRITE setWhatsThis)
+
+ public:
+  // A new group of no pane (add it with KyTaskPane::addGroup(KyTaskGroup*)):
+  // expanded, not special.
+  explicit KyTaskGroup(const QString& title = {}, QObject* parent = nullptr);
+  // Removes the group from its pane; the items go with it.
+  ~KyTaskGroup() override;
+
+  KyTaskPane* pane() const { return FPane; }
+  int index() const;
+
+  QString title() const { return FTitle; }
+  void setTitle(const QString& title);
+  // Drawn 32 x 32 (device independent) at the screen's device pixel ratio.
+  QIcon icon() const { return FIcon; }
+  void setIcon(const QIcon& icon);
+  // Open or opening. setExpanded and toggle raise the pane's
+  // groupExpandedChanged when the state changes (animated unless the pane's
+  // animations are off or motion is reduced).
+  bool isExpanded() const { return FExpanded; }
+  void setExpanded(bool expanded);
+  void toggle() { setExpanded(!FExpanded); }
+  // The special look (the header in the active caption colours).
+  bool isSpecial() const { return FSpecial; }
+  void setSpecial(bool special);
+  // The picture in the body's bottom-right corner (null: none, or the pane's
+  // watermark).
+  QPixmap watermark() const { return FWatermark; }
+  void setWatermark(const QPixmap& picture);
+  void setWatermark(const QImage& picture) { setWatermark(QPixmap::fromImage(picture)); }
+  // Shown over the header.
+  QString toolTip() const { return FToolTip; }
+  void setToolTip(const QString& toolTip) { FToolTip = toolTip; }
+  QString whatsThis() const { return FWhatsThis; }
+  void setWhatsThis(const QString& whatsThis) { FWhatsThis = whatsThis; }
+
+  // ---- Items ----
+  // Each add appends and each insert puts a new item before index
+  // (0 .. count(); count() appends), and returns it; a bad index gives
+  // nullptr with a warning and changes nothing.
+  KyTaskItem* addItem(const QString& text, int id = -1);
+  KyTaskItem* addItem(const QIcon& icon, const QString& text, int id = -1);
+  KyTaskItem* addCheckBox(const QString& text, bool checked = false, int id = -1);
+  KyTaskItem* addTextLine(const QString& text, bool bold = false);
+  KyTaskItem* addPicture(const QPixmap& picture);
+  KyTaskItem* addPicture(const QImage& picture) { return addPicture(QPixmap::fromImage(picture)); }
+  KyTaskItem* addProgressBar(int minimum, int maximum, int value);
+  KyTaskItem* insertItem(int index, const QString& text, int id = -1);
+  KyTaskItem* insertItem(int index, const QIcon& icon, const QString& text, int id = -1);
+  KyTaskItem* insertCheckBox(int index, const QString& text, bool checked = false, int id = -1);
+  KyTaskItem* insertTextLine(int index, const QString& text, bool bold = false);
+  KyTaskItem* insertPicture(int index, const QPixmap& picture);
+  KyTaskItem* insertProgressBar(int index, int minimum, int maximum, int value);
+  // An item made on its own or taken from a group (one that is in a group
+  // already gives nullptr with a warning). Returns it.
+  KyTaskItem* addItem(KyTaskItem* item);
+  KyTaskItem* insertItem(int index, KyTaskItem* item);
+
+  int count() const { return static_cast<int>(FItems.size()); }
+  QList<KyTaskItem*> items() const { return FItems; }
+  // nullptr outside 0 .. count() - 1.
+  KyTaskItem* itemAt(int index) const;
+  // -1 for an item of another group.
+  int indexOf(const KyTaskItem* item) const { return static_cast<int>(FItems.indexOf(item)); }
+  // Takes the item out: the caller owns it (all its properties kept).
+  // nullptr for a bad index or an item of another group.
+  KyTaskItem* takeItem(int index);
+  KyTaskItem* takeItem(KyTaskItem* item) { return takeItem(indexOf(item)); }
+  // Deletes the item (its handle too).
+  void removeItem(KyTaskItem* item);
+  void removeItem(int index) { removeItem(itemAt(index)); }
+  // Deletes every item; the group stays.
+  void clear();
+
+  // The model's group while the group is in a pane; nullptr otherwise.
+  kybar::TKyGroup* modelGroup() const { return FModel; }
+
+ private:
+  friend class KyTaskItem;
+  friend class KyTaskPane;
+  friend class KyTaskPanePrivate;
+  KyTaskItem* insertNew(int index, KyTaskItem* item);
+
+  KyTaskPane* FPane = nullptr;
+  kybar::TKyGroup* FModel = nullptr;
+  QList<KyTaskItem*> FItems;
+  QString FTitle;
+  QIcon FIcon;
+  bool FExpanded = true;
+  bool FSpecial = false;
+  QPixmap FWatermark;
+  QString FToolTip;
+  QString FWhatsThis;
+};
+
+// The pane. Built on the model widget TKyBarWidget (whose Bar() and
+// HostForm() still reach the model); its own signals hide that widget's
+// itemClicked(int), which idClicked replaces.
+class KyTaskPane : public TKyBarWidget {
+  Q_OBJECT
+  Q_PROPERTY(bool animated READ isAnimated WRITE setAnimated NOTIFY animatedChanged)
+  Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion RESET
+                 resetReducedMotion NOTIFY reducedMotionChanged)
+  Q_PROPERTY(int specialGroup READ specialGroup WRITE setSpecialGroup NOTIFY specialGroupChanged)
+  Q_PROPERTY(QPixmap skin READ skin WRITE setSkin NOTIFY skinChanged)
+  Q_PROPERTY(QPixmap watermark READ watermark WRITE setWatermark NOTIFY watermarkChanged)
+  Q_PROPERTY(QColor plainBackground READ plainBackground WRITE setPlainBackground RESET
+                 resetPlainBackground NOTIFY plainBackgroundChanged)
+  Q_PROPERTY(ScalePolicy scalePolicy READ scalePolicy WRITE setScalePolicy NOTIFY
+                 scalePolicyChanged)
+  Q_PROPERTY(qreal scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scalePolicyChanged)
+  Q_PROPERTY(int count READ count)
+
+ public:
+  // How the pane finds its scale factor: from the screen it is on (its
+  // device pixel ratio, following it to another screen), or the fixed
+  // scaleFactor (1, 1.25, 1.5 ... 4).
+  enum ScalePolicy { FollowScreen, FixedScale };
+  Q_ENUM(ScalePolicy)
+
+  explicit KyTaskPane(QWidget* parent = nullptr);
+  ~KyTaskPane() override;
+
+  // ---- Groups ----
+  // New groups appended or put before index (0 .. count()); a bad index
+  // gives nullptr with a warning.
+  KyTaskGroup* addGroup(const QString& title, bool special = false);
+  KyTaskGroup* insertGroup(int index, const QString& title, bool special = false);
+  // A group made on its own or taken from a pane, with its items.
+  KyTaskGroup* addGroup(KyTaskGroup* group);
+  KyTaskGroup* insertGroup(int index, KyTaskGroup* group);
+  int count() const { return static_cast<int>(FGroups.size()); }
+  QList<KyTaskGroup*> groups() const { return FGroups; }
+  KyTaskGroup* groupAt(int index) const;
+  int indexOf(const KyTaskGroup* group) const { return static_cast<int>(FGroups.indexOf(group)); }
+  // The item's position in its group (-1 for an item of another pane).
+  int indexOf(const KyTaskItem* item) const;
+  KyTaskGroup* takeGroup(int index);
+  KyTaskGroup* takeGroup(KyTaskGroup* group) { return takeGroup(indexOf(group)); }
+  void removeGroup(KyTaskGroup* group);
+  void removeGroup(int index) { removeGroup(groupAt(index)); }
+  // An item of the pane: the taking and removing of its group's.
+  KyTaskItem* takeItem(KyTaskItem* item);
+  void removeItem(KyTaskItem* item);
+  // Deletes every group.
+  void clear();
+  // The first item with the number (groups and items in order), or nullptr.
+  KyTaskItem* findItem(int id) const;
+  // The group or item under a point of the widget, or nullptr.
+  KyTaskGroup* groupAt(const QPoint& pos) const;
+  KyTaskItem* itemAt(const QPoint& pos) const;
+  // Where the last paint put a group's header or an item, in the widget's
+  // coordinates (empty before the first paint, or for a hidden one).
+  QRect visualRect(const KyTaskGroup* group) const;
+  QRect visualRect(const KyTaskItem* item) const;
+
+  // ---- Properties ----
+  bool isAnimated() const;
+  void setAnimated(bool animated);
+  // Unless set, the application's setting (off by default).
+  bool reducedMotion() const;
+  void setReducedMotion(bool reduced);
+  void resetReducedMotion();
+  // The index of the first special group, -1 for none. Setting it makes
+  // that group the only special one (-1: none).
+  int specialGroup() const;
+  void setSpecialGroup(int index);
+  // The skin: a 268 x 49 strip (the header pictures and the colour
+  // swatches); a null pixmap for none (the plain look). Another size is
+  // refused with a warning and changes nothing.
+  QPixmap skin() const { return FSkin; }
+  void setSkin(const QPixmap& skin);
+  // Loads the strip from a file or a Qt resource (":/skins/blue.png");
+  // false, with nothing changed, when it cannot be read or is not 268 x 49.
+  bool loadSkin(const QString& fileName);
+  // The watermark of every group that has none of its own (null: none).
+  QPixmap watermark() const { return FWatermark; }
+  void setWatermark(const QPixmap& picture);
+  // The plain look's background; invalid (the default) follows the
+  // palette's Base colour.
+  QColor plainBackground() const { return FPlainBackground; }
+  void setPlainBackground(const QColor& color);
+  void resetPlainBackground() { setPlainBackground(QColor()); }
+  ScalePolicy scalePolicy() const { return FScalePolicy; }
+  void setScalePolicy(ScalePolicy policy);
+  // The factor in use (the screen's with FollowScreen); setting it chooses
+  // FixedScale.
+  qreal scaleFactor() const;
+  void setScaleFactor(qreal factor);
+
+  // ---- Size ----
+  // The height the content needs at a width (the bar laid out at that
+  // width; the model's measure, so it matches what the pane then shows).
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+ public Q_SLOTS:
+  // Every group open, or closed.
+  void expandAll();
+  void collapseAll();
+  // The unfold animation (nothing with animations off or reduced motion).
+  void showAnimated();
+
+ Q_SIGNALS:
+  // A link or check box was clicked, by the pointer, a key or an assistive
+  // technology (a check box after itemToggled, with its new state).
+  void itemClicked(kyqt::KyTaskItem* item);
+  // The number of the item clicked (as itemClicked).
+  void idClicked(int id);
+  // A check box changed state: clicked, or setChecked / toggle.
+  void itemToggled(kyqt::KyTaskItem* item, bool checked);
+  // A group opened (expanded true) or closed, by whatever means.
+  void groupExpandedChanged(kyqt::KyTaskGroup* group, bool expanded);
+  void animatedChanged(bool animated);
+  void reducedMotionChanged(bool reduced);
+  void specialGroupChanged(int index);
+  void skinChanged();
+  void watermarkChanged();
+  void plainBackgroundChanged(const QColor& color);
+  void scalePolicyChanged();
+
+ protected:
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  friend class KyTaskGroup;
+  friend class KyTaskItem;
+  friend class KyTaskPanePrivate;
+
+  std::unique_ptr<KyTaskPanePrivate> d;
+  QList<KyTaskGroup*> FGroups;
+  QPixmap FSkin;
+  QPixmap FWatermark;
+  QColor FPlainBackground;
+  ScalePolicy FScalePolicy = FollowScreen;
+};
+
+}  // namespace kyqt
