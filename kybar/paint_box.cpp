@@ -66,7 +66,22 @@ void TFlickerFreePaintBox::RenewBuffer() {
   buffer.Canvas().Reset();
   buffer.Canvas().Brush().SetColor(Color());
   // The font at the scaled pixel height (at 1 the canvas's own -11).
-  buffer.Canvas().Font().SetHeight(ScaleLength(kyplat::TFont().Height(), FScaleUnits));
+  buffer.Canvas().Font().SetHeight(ScaleLength(FFontHeight.value_or(kyplat::TFont().Height()), FScaleUnits));
+  if (FFontName) buffer.Canvas().Font().SetName(*FFontName);
+}
+
+void TFlickerFreePaintBox::SetBufferFont(std::string name, int height) {
+  if (FFontName == name && FFontHeight == height) return;
+  FFontName = std::move(name);
+  FFontHeight = height;
+  Resize();
+}
+
+void TFlickerFreePaintBox::ResetBufferFont() {
+  if (!FFontName && !FFontHeight) return;
+  FFontName.reset();
+  FFontHeight.reset();
+  Resize();
 }
 
 // A buffer is drawn anew whole after every size change (Resize marks it

@@ -22,6 +22,8 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -152,6 +154,13 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   // pixels. A change renews the buffer (dirty).
   int ScaleUnits() const { return FScaleUnits; }
   void SetScaleUnits(int units);
+  // The font the buffer's canvas starts from: the canvas's own face and
+  // height (-11) unless set. The height counts as a canvas font's does
+  // (negative: the character height) in the window's pixels, and is scaled
+  // as the default one is. A change renews the buffer (dirty); the owner
+  // lays out again.
+  void SetBufferFont(std::string name, int height);
+  void ResetBufferFont();
   int BufferWidth() const;
   int BufferHeight() const;
   bool Dirty() const { return FDirty; }
@@ -201,6 +210,8 @@ class TFlickerFreePaintBox : public kyplat::TCustomControl {
   long double FOpacity = 0;
   bool FEffect = false;
   int FScaleUnits = kScaleOne;
+  std::optional<std::string> FFontName;
+  std::optional<int> FFontHeight;
 };
 
 }  // namespace kybar

@@ -313,7 +313,7 @@ void TKyBarWidget::resizeEvent(QResizeEvent* event) {
 
 void TKyBarWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  PaletteMayHaveChanged();
+  PaletteMayHaveChanged(palette());
   Flush();
 }
 
@@ -322,7 +322,7 @@ void TKyBarWidget::changeEvent(QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange ||
       type == QEvent::StyleChange)
-    PaletteMayHaveChanged();
+    PaletteMayHaveChanged(palette());
 }
 
 void TKyBarWidget::focusInEvent(QFocusEvent* event) {
@@ -361,8 +361,8 @@ void TKyBarWidget::focusInEvent(QFocusEvent* event) {
   }
 }
 
-void TKyBarWidget::PaletteMayHaveChanged() {
-  if (!RefreshDesktopColors()) return;
+void TKyBarWidget::PaletteMayHaveChanged(const QPalette& palette) {
+  if (!RefreshDesktopColors(palette)) return;
   // A repaint can lay out, and a slot of barResized delete widgets.
   std::vector<QPointer<TKyBarWidget>> widgets(gWidgets.begin(), gWidgets.end());
   for (const QPointer<TKyBarWidget>& widget : widgets)

@@ -28,7 +28,10 @@
 //     widget;
 //   - it switches on the desktop's colours (qt_palette.h) unless the program
 //     chose with kyqt::SetDesktopColors: the plain look (no skin) then takes
-//     the application's QPalette and follows its changes;
+//     the widget's QPalette (the application's, or one a parent such as a
+//     dock set) and follows its changes. The system colours are one set for
+//     the program: where widgets have different palettes, the one whose
+//     palette changed or that was shown last sets them;
 //   - it takes part in the host's Tab chain: Tab from the widget before it
 //     gives the bar the input focus, and Tab on the bar (Shift+Tab) goes on
 //     to the host's next (previous) widget; a click focuses the bar as well;
@@ -124,7 +127,9 @@ class TKyBarWidget : public QWidget {
   // and the widget is an empty shell until it is deleted.
   void LetGoOfModel();
   void ColorsChanged();
-  static void PaletteMayHaveChanged();
+  // The desktop colours from the palette (the widget's own, which a parent
+  // may have set), every widget repainted when they changed.
+  static void PaletteMayHaveChanged(const QPalette& palette);
 
   std::unique_ptr<kyplat::TForm> FForm;
   kybar::TKyBar* FBar = nullptr;  // owned by FForm

@@ -217,6 +217,9 @@ class KyTaskPanePrivate {
   bool watchItem(KyTaskItem* item);
   void clicked(int id);
   void laidOut();
+  // The widget's font as the bar's: at the default (no font set on the
+  // widget or a parent) the model's own face and height.
+  void applyFont();
 
   KyTaskPane* q;
   std::unordered_map<const kyplat::TObject*, QObject*> handles;
@@ -474,6 +477,23 @@ void KyTaskPanePrivate::laidOut() {
   if (bar().ScaleQuarters() != quarters && !scalePending) {
     scalePending = true;
     QTimer::singleShot(0, q, [this] { scaleChanged(); });
+  }
+}
+
+void KyTaskPanePrivate::applyFont() {
+  kybar::TKyBar& b = bar();
+  kybar::TFlickerFreePaintBox* box = b.PaintBox();
+  if (box == nullptr) return;
+  const QFont font = q->font();
+  if (font.resolveMask() == 0 && !q->testAttribute(Qt::WA_SetFont)) {
+    box->ResetBufferFont();
+  } else {
+    const int pixels = std::max(1, QFontInfo(font).pixelSize());
+    box->SetBufferFont(font.family().toStdString(), -pixels);
+  }
+  if (!b.Updating()) {
+    b.UpdateLayout();
+    b.Repaint();
   }
 }
 
@@ -827,6 +847,7 @@ KyTaskPane::KyTaskPane(QWidget* parent) : TKyBarWidget(parent), d(std::make_uniq
     if (d->baseResize) d->baseResize(sender);
     if (alive) d->laidOut();
   });
+  d->applyFont();
 }
 
 KyTaskPane::~KyTaskPane() {
@@ -1038,7 +1059,7 @@ void KyTaskPane::setSpecialGroup(int index) {
 }
 
 void KyTaskPane::setSkin(const QPixmap& skin) {
-  if (skin.isNull() && FSkin.isNull()) return;
+  if (skin.isNull() ? FSkin.isNull() : skin.cacheKey() == FSkin.cacheKey()) return;
   kybar::TKyBar& bar = Bar();
   if (skin.isNull()) {
     FSkin = QPixmap();
@@ -1076,7 +1097,7 @@ bool KyTaskPane::loadSkin(const QString& fileName) {
 }
 
 void KyTaskPane::setWatermark(const QPixmap& picture) {
-  if (picture.isNull() && FWatermark.isNull()) return;
+  if (picture.isNull() ? FWatermark.isNull() : picture.cacheKey() == FWatermark.cacheKey()) return;
   FWatermark = picture;
   d->batch([&] {
     for (KyTaskGroup* g : FGroups)
@@ -1161,6 +1182,9 @@ bool KyTaskPane::event(QEvent* event) {
   return TKyBarWidget::event(event);
 }
 
-void KyTaskPane::changeEvent(QEvent* event) { TKyBarWidget::changeEvent(event); }
+void KyTaskPane::changeEvent(QEvent* event) {
+  TKyBarWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) d->applyFont();
+}
 
 }  // namespace kyqt

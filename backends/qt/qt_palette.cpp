@@ -88,8 +88,13 @@ bool DesktopColors() { return gDesktopColors; }
 bool DesktopColorsChosen() { return gChosen; }
 
 bool RefreshDesktopColors() {
-  if (!gDesktopColors || !qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-  const kyplat::TSystemPalette palette = SystemPaletteFrom(QApplication::palette());
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  return RefreshDesktopColors(QApplication::palette());
+}
+
+bool RefreshDesktopColors(const QPalette& from) {
+  if (!gDesktopColors) return false;
+  const kyplat::TSystemPalette palette = SystemPaletteFrom(from);
   if (palette == kyplat::SystemPalette()) return false;
   kyplat::SetSystemPalette(palette);
   return true;

@@ -45,6 +45,9 @@ bool DesktopColorsChosen();
 // With desktop colours on: takes the application palette's colours again.
 // Returns true when the system palette changed (then repaint).
 bool RefreshDesktopColors();
+// The same with the colours of another palette (a widget's, which it may
+// inherit from a parent that set one).
+bool RefreshDesktopColors(const QPalette& palette);
 
 // After the system palette changed: the control and its children hand their
 // colours and fonts to their peers again (a peer resolves system colours when
