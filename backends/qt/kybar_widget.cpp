@@ -243,6 +243,7 @@ void TKyBarWidget::ResizedSoon() {
 
 void TKyBarWidget::LetGoOfModel() {
   if (!FForm) return;
+  ModelGoing();
   disconnect(FFocusTracking);
   FBar->SetOnMenuItemClick(nullptr);
   FBar->SetOnResize(nullptr);

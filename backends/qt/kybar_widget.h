@@ -116,6 +116,11 @@ class TKyBarWidget : public QWidget {
   // The host's Tab chain enters the bar: Tab gives the focus to the form's
   // first tab stop, Shift+Tab to its last.
   void focusInEvent(QFocusEvent* event) override;
+  // The model is about to go before the widget (the QApplication's end):
+  // a subclass lets go of what it keeps of it. Bar() is still whole here;
+  // afterwards HasModel() is false.
+  virtual void ModelGoing() {}
+  bool HasModel() const { return FBar != nullptr; }
 
  private:
   friend struct TKyBarWidgetAccess;

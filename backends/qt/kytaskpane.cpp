@@ -163,10 +163,17 @@ class KyTaskPanePrivate {
 
   kybar::TKyBar& bar() const { return q->Bar(); }
 
+  // False once the QApplication went before the pane (TKyBarWidget).
+  bool hasModel() const { return q->HasModel(); }
+
   // Runs changes of the model as one: inside an update of the program's
   // own they wait for its end; else the bar lays out and repaints once.
   template <class F>
   void batch(F&& body) {
+    if (!hasModel()) {
+      body();  // the handles' lists alone
+      return;
+    }
     kybar::TKyBar& b = bar();
     const bool own = !b.Updating();
     if (own) b.BeginUpdate();
@@ -249,6 +256,7 @@ int KyTaskPanePrivate::modelItemIndex(const KyTaskGroup* group, int index) {
 }
 
 void KyTaskPanePrivate::attachGroup(KyTaskGroup* group, int index) {
+  if (!hasModel()) return;
   kybar::TKyBar& b = bar();
   kybar::TKyGroup* model = b.Groups().Insert(modelGroupIndex(index), ToKy(group->FTitle), group->FSpecial);
   group->FModel = model;
@@ -382,6 +390,7 @@ std::unique_ptr<TBitmap> KyTaskPanePrivate::watermarkFor(const KyTaskGroup& grou
 }
 
 void KyTaskPanePrivate::refreshGroupIcons() {
+  if (!hasModel()) return;
   kybar::TKyBar& b = bar();
   const int q4 = b.ScaleQuarters();
   const bool any = std::any_of(q->FGroups.begin(), q->FGroups.end(),
@@ -412,6 +421,7 @@ void KyTaskPanePrivate::refreshGroupIcons() {
 
 void KyTaskPanePrivate::scaleChanged() {
   scalePending = false;
+  if (!hasModel()) return;
   kybar::TKyBar& b = bar();
   if (b.ScaleQuarters() == quarters) return;
   quarters = b.ScaleQuarters();
@@ -435,6 +445,7 @@ bool KyTaskPanePrivate::watchItem(KyTaskItem* item) {
 
 void KyTaskPanePrivate::watch() {
   watchPending = false;
+  if (!hasModel()) return;
   const QPointer<KyTaskPane> alive(q);
   const QList<QPointer<KyTaskGroup>> groups(q->FGroups.begin(), q->FGroups.end());
   for (const QPointer<KyTaskGroup>& g : groups) {
@@ -481,6 +492,7 @@ void KyTaskPanePrivate::laidOut() {
 }
 
 void KyTaskPanePrivate::applyFont() {
+  if (!hasModel()) return;
   kybar::TKyBar& b = bar();
   kybar::TFlickerFreePaintBox* box = b.PaintBox();
   if (box == nullptr) return;
@@ -851,25 +863,32 @@ KyTaskPane::KyTaskPane(QWidget* parent) : TKyBarWidget(parent), d(std::make_uniq
 }
 
 KyTaskPane::~KyTaskPane() {
-  kybar::TKyBar& bar = Bar();
-  // The model (which may outlive this widget for a moment, hidden) reaches
-  // nothing of the face any more; its content stays its own.
-  bar.SetOnObjectFreed(nullptr);
-  bar.SetOnMenuItemClick(nullptr);
-  bar.SetOnResize(d->baseResize);
-  if (d->groupIcons) {
-    bar.SetGroupIconSizes({});
-    bar.SetGroupIcons(nullptr);
-  }
+  ModelGoing();
   const QList<KyTaskGroup*> groups = FGroups;
   FGroups.clear();
-  for (KyTaskGroup* g : groups) {
+  for (KyTaskGroup* g : groups) g->FPane = nullptr;
+  qDeleteAll(groups);
+}
+
+void KyTaskPane::ModelGoing() {
+  // The model (which may outlive this widget for a moment, hidden, or go
+  // before it) reaches nothing of the face any more; its content stays its
+  // own, and the handles stand for nothing.
+  if (HasModel()) {
+    kybar::TKyBar& bar = Bar();
+    bar.SetOnObjectFreed(nullptr);
+    bar.SetOnMenuItemClick(nullptr);
+    bar.SetOnResize(d->baseResize);
+    if (d->groupIcons) {
+      bar.SetGroupIconSizes({});
+      bar.SetGroupIcons(nullptr);
+    }
+  }
+  for (KyTaskGroup* g : FGroups) {
     for (KyTaskItem* item : g->FItems) item->FModel = nullptr;
     g->FModel = nullptr;
-    g->FPane = nullptr;
   }
   d->handles.clear();
-  qDeleteAll(groups);
 }
 
 KyTaskGroup* KyTaskPane::addGroup(const QString& title, bool special) {
@@ -1016,23 +1035,25 @@ KyTaskItem* KyTaskPane::itemAt(const QPoint& pos) const {
 
 // ---- Properties ----
 
-bool KyTaskPane::isAnimated() const { return Bar().Animate(); }
+bool KyTaskPane::isAnimated() const { return HasModel() ? Bar().Animate() : true; }
 
 void KyTaskPane::setAnimated(bool animated) {
-  if (animated == isAnimated()) return;
+  if (!HasModel() || animated == isAnimated()) return;
   Bar().SetAnimate(animated);
   Q_EMIT animatedChanged(animated);
 }
 
-bool KyTaskPane::reducedMotion() const { return Bar().ReducedMotion(); }
+bool KyTaskPane::reducedMotion() const { return HasModel() && Bar().ReducedMotion(); }
 
 void KyTaskPane::setReducedMotion(bool reduced) {
+  if (!HasModel()) return;
   const bool before = reducedMotion();
   Bar().SetReducedMotion(reduced);
   if (reducedMotion() != before) Q_EMIT reducedMotionChanged(reducedMotion());
 }
 
 void KyTaskPane::resetReducedMotion() {
+  if (!HasModel()) return;
   const bool before = reducedMotion();
   Bar().FollowApplicationReducedMotion();
   if (reducedMotion() != before) Q_EMIT reducedMotionChanged(reducedMotion());
@@ -1059,7 +1080,7 @@ void KyTaskPane::setSpecialGroup(int index) {
 }
 
 void KyTaskPane::setSkin(const QPixmap& skin) {
-  if (skin.isNull() ? FSkin.isNull() : skin.cacheKey() == FSkin.cacheKey()) return;
+  if (!HasModel() || (skin.isNull() ? FSkin.isNull() : skin.cacheKey() == FSkin.cacheKey())) return;
   kybar::TKyBar& bar = Bar();
   if (skin.isNull()) {
     FSkin = QPixmap();
@@ -1107,7 +1128,7 @@ void KyTaskPane::setWatermark(const QPixmap& picture) {
 }
 
 void KyTaskPane::setPlainBackground(const QColor& color) {
-  if (color == FPlainBackground) return;
+  if (!HasModel() || color == FPlainBackground) return;
   FPlainBackground = color;
   kybar::TKyBar& bar = Bar();
   d->batch([&] { bar.SetPlainBackColor(color.isValid() ? ToTColor(color) : kyplat::clWindow); });
@@ -1117,14 +1138,16 @@ void KyTaskPane::setPlainBackground(const QColor& color) {
 void KyTaskPane::setScalePolicy(ScalePolicy policy) {
   if (policy == FScalePolicy) return;
   FScalePolicy = policy;
+  if (!HasModel()) return;
   if (policy == FollowScreen) Bar().FollowScreenScale();
   else Bar().SetScale(Bar().Scale());
   Q_EMIT scalePolicyChanged();
 }
 
-qreal KyTaskPane::scaleFactor() const { return Bar().Scale(); }
+qreal KyTaskPane::scaleFactor() const { return HasModel() ? Bar().Scale() : 1.0; }
 
 void KyTaskPane::setScaleFactor(qreal factor) {
+  if (!HasModel()) return;
   const bool changed = FScalePolicy != FixedScale || kybar::NearestScaleQuarters(factor) != Bar().ScaleQuarters();
   FScalePolicy = FixedScale;
   Bar().SetScale(factor);
@@ -1135,6 +1158,7 @@ void KyTaskPane::setScaleFactor(qreal factor) {
 // ---- Size ----
 
 int KyTaskPane::heightForWidth(int width) const {
+  if (!HasModel()) return kybar::kBarHeight;
   auto& bar = const_cast<kybar::TKyBar&>(Bar());
   const int content = kybar::LogicalCover(bar.ContentHeightFor(width), bar.ScaleQuarters());
   // As the size hint: an empty bar asks for its own height.
@@ -1155,7 +1179,9 @@ void KyTaskPane::collapseAll() {
     if (g) g->setExpanded(false);
 }
 
-void KyTaskPane::showAnimated() { Bar().ShowAnimated(); }
+void KyTaskPane::showAnimated() {
+  if (HasModel()) Bar().ShowAnimated();
+}
 
 // ---- Events ----
 

@@ -433,6 +433,7 @@ class KyTaskPane : public TKyBarWidget {
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void ModelGoing() override;
 
  private:
   friend class KyTaskGroup;
