@@ -41,7 +41,7 @@
 #include "kybar/check_box.h"
 #include "kybar/line_item.h"
 #include "kybar/menu_item.h"
-#include "kybar/metrics.h"
+#include "kybar/metrics_p.h"
 #include "kybar/picture_item.h"
 #include "kybar/progress_item.h"
 #include "kybar/scale.h"
@@ -82,13 +82,13 @@ std::unique_ptr<TBitmap> ToBitmap(const QImage& source, const QColor& background
 }
 
 // The icon's picture for a side of `side` device-independent pixels at a
-// scale of quarters / 4: the icon's own size for that many device pixels
+// scale of `units` (kybar::kScaleOne is 1): the icon's own size for that many device pixels
 // where it has one, else the nearest it has, brought to exactly
 // ScaleLength(side) pixels.
-QImage IconImage(const QIcon& icon, int side, int quarters, QIcon::Mode mode) {
+QImage IconImage(const QIcon& icon, int side, int units, QIcon::Mode mode) {
   if (icon.isNull()) return {};
-  const int device = kybar::ScaleLength(side, quarters);
-  QPixmap pixmap = icon.pixmap(QSize(side, side), quarters / 4.0, mode);
+  const int device = kybar::ScaleLength(side, units);
+  QPixmap pixmap = icon.pixmap(QSize(side, side), kybar::ScaleFactor(units), mode);
   QImage image = pixmap.toImage();
   if (image.isNull()) return {};
   if (image.size() != QSize(device, device))
@@ -232,7 +232,7 @@ class KyTaskPanePrivate {
   std::unordered_map<const kyplat::TObject*, QObject*> handles;
   std::unique_ptr<kyplat::TImageList> groupIcons;
   std::unique_ptr<kyplat::TImageList> groupIconsScaled;
-  int quarters = 4;
+  int madeUnits = kybar::kScaleOne;  // the scale the pictures were made for
   bool watchPending = false;
   bool scalePending = false;
   kyplat::TNotifyEvent baseResize;
@@ -374,7 +374,7 @@ void KyTaskPanePrivate::objectFreed(const kyplat::TObject* object) {
 
 std::unique_ptr<TBitmap> KyTaskPanePrivate::itemGlyph(const KyTaskItem& item) const {
   const QIcon::Mode mode = item.FEnabled ? QIcon::Normal : QIcon::Disabled;
-  const QImage image = IconImage(item.FIcon, kItemIconSide, bar().ScaleQuarters(), mode);
+  const QImage image = IconImage(item.FIcon, kItemIconSide, bar().ScaleUnits(), mode);
   return ToBitmap(image, bodyColor());
 }
 
@@ -392,14 +392,14 @@ std::unique_ptr<TBitmap> KyTaskPanePrivate::watermarkFor(const KyTaskGroup& grou
 void KyTaskPanePrivate::refreshGroupIcons() {
   if (!hasModel()) return;
   kybar::TKyBar& b = bar();
-  const int q4 = b.ScaleQuarters();
+  const int units = b.ScaleUnits();
   const bool any = std::any_of(q->FGroups.begin(), q->FGroups.end(),
                                [](const KyTaskGroup* g) { return !g->FIcon.isNull(); });
   if (!any && groupIcons == nullptr) return;
   auto base = std::make_unique<kyplat::TImageList>(kGroupIconSide, kGroupIconSide);
   std::unique_ptr<kyplat::TImageList> scaled;
-  const int side = kybar::ScaleLength(kGroupIconSide, q4);
-  if (q4 != 4) scaled = std::make_unique<kyplat::TImageList>(side, side);
+  const int side = kybar::ScaleLength(kGroupIconSide, units);
+  if (units != kybar::kScaleOne) scaled = std::make_unique<kyplat::TImageList>(side, side);
   for (KyTaskGroup* g : q->FGroups) {
     if (g->FModel == nullptr) continue;
     if (g->FIcon.isNull()) {
@@ -407,8 +407,8 @@ void KyTaskPanePrivate::refreshGroupIcons() {
       continue;
     }
     g->FModel->SetImageIndex(base->Count());
-    AddToList(*base, IconImage(g->FIcon, kGroupIconSide, 4, QIcon::Normal));
-    if (scaled) AddToList(*scaled, IconImage(g->FIcon, kGroupIconSide, q4, QIcon::Normal));
+    AddToList(*base, IconImage(g->FIcon, kGroupIconSide, kybar::kScaleOne, QIcon::Normal));
+    if (scaled) AddToList(*scaled, IconImage(g->FIcon, kGroupIconSide, units, QIcon::Normal));
   }
   // The lists are handed over before the old ones go.
   std::vector<kyplat::TImageList*> sizes;
@@ -423,8 +423,8 @@ void KyTaskPanePrivate::scaleChanged() {
   scalePending = false;
   if (!hasModel()) return;
   kybar::TKyBar& b = bar();
-  if (b.ScaleQuarters() == quarters) return;
-  quarters = b.ScaleQuarters();
+  if (b.ScaleUnits() == madeUnits) return;
+  madeUnits = b.ScaleUnits();
   batch([&] {
     refreshGroupIcons();
     for (KyTaskGroup* g : q->FGroups)
@@ -485,7 +485,7 @@ void KyTaskPanePrivate::laidOut() {
   // A group toggled by the pointer, a key or an assistive technology (and
   // every animation frame) ends in a layout pass.
   watchSoon();
-  if (bar().ScaleQuarters() != quarters && !scalePending) {
+  if (bar().ScaleUnits() != madeUnits && !scalePending) {
     scalePending = true;
     QTimer::singleShot(0, q, [this] { scaleChanged(); });
   }
@@ -850,7 +850,7 @@ void KyTaskGroup::clear() {
 
 KyTaskPane::KyTaskPane(QWidget* parent) : TKyBarWidget(parent), d(std::make_unique<KyTaskPanePrivate>(this)) {
   kybar::TKyBar& bar = Bar();
-  d->quarters = bar.ScaleQuarters();
+  d->madeUnits = bar.ScaleUnits();
   bar.SetOnMenuItemClick([this](kyplat::TObject*, int id) { d->clicked(id); });
   bar.SetOnObjectFreed([this](const kyplat::TObject* object) { d->objectFreed(object); });
   d->baseResize = bar.OnResize();
@@ -996,7 +996,7 @@ namespace {
 // scrolls; its paint box moves inside it).
 QRect ToWidget(const kybar::TKyBar& bar, const kyplat::TRect& r) {
   if (r.Right <= r.Left || r.Bottom <= r.Top) return {};
-  const int q = bar.ScaleQuarters();
+  const int q = bar.ScaleUnits();
   const kybar::TFlickerFreePaintBox* box = bar.PaintBox();
   const int left = kybar::LogicalWithin(r.Left, q);
   const int top = kybar::LogicalWithin(r.Top, q);
@@ -1148,7 +1148,7 @@ qreal KyTaskPane::scaleFactor() const { return HasModel() ? Bar().Scale() : 1.0;
 
 void KyTaskPane::setScaleFactor(qreal factor) {
   if (!HasModel()) return;
-  const bool changed = FScalePolicy != FixedScale || kybar::NearestScaleQuarters(factor) != Bar().ScaleQuarters();
+  const bool changed = FScalePolicy != FixedScale || kybar::ScaleUnitsOf(factor) != Bar().ScaleUnits();
   FScalePolicy = FixedScale;
   Bar().SetScale(factor);
   d->scaleChanged();
@@ -1160,7 +1160,7 @@ void KyTaskPane::setScaleFactor(qreal factor) {
 int KyTaskPane::heightForWidth(int width) const {
   if (!HasModel()) return kybar::kBarHeight;
   auto& bar = const_cast<kybar::TKyBar&>(Bar());
-  const int content = kybar::LogicalCover(bar.ContentHeightFor(width), bar.ScaleQuarters());
+  const int content = kybar::LogicalCover(bar.ContentHeightFor(width), bar.ScaleUnits());
   // As the size hint: an empty bar asks for its own height.
   return content > kybar::kContentTop ? content : kybar::kBarHeight;
 }

@@ -69,7 +69,7 @@ TEST(KyTaskPaneLook, IconsAtTheScreensPixelRatio) {
   window.resize(260, 300);
   ShowAndWait(window);
   kybar::TKyBar& bar = pane->Bar();
-  ASSERT_TRUE(WaitUntil([&] { return bar.ScaleQuarters() == 4 * kRatio; }));
+  ASSERT_TRUE(WaitUntil([&] { return bar.ScaleUnits() == kybar::kScaleOne * kRatio; }));
   const auto* link = dynamic_cast<const kybar::TKyMenuItem*>(item->modelItem());
   ASSERT_NE(link, nullptr);
   ASSERT_TRUE(WaitUntil([&] {
@@ -98,7 +98,7 @@ TEST(KyTaskPaneLook, IconsAtTheScreensPixelRatio) {
   const TRect header = group->modelGroup()->HeaderRect();
   // The icon's top-left at the header slot's (x, y): the band starts 9
   // (scaled) below it.
-  const int slotTop = header.Top - kybar::ScaleLength(9, bar.ScaleQuarters());
+  const int slotTop = header.Top - kybar::ScaleLength(9, bar.ScaleUnits());
   const QColor groupExpected = kRatio == 1 ? QColor(Qt::green) : QColor(Qt::magenta);
   EXPECT_EQ(PixelOf(buffer, header.Left + 2, slotTop + 2), groupExpected);
 }
@@ -158,7 +158,7 @@ TEST(KyTaskPaneLook, AParentsFontReachesThePicture) {
   parentFont->setFont(font);
   window.resize(300, 700);
   ShowAndWait(window);
-  const int q = 4 * kRatio;
+  const int q = kybar::kScaleOne * kRatio;
   const auto canvasFont = [](KyTaskPane& pane) { return pane.Bar().PaintBox()->DrawingBuffer()->Canvas().Font(); };
   EXPECT_EQ(canvasFont(*plain).Name(), kyplat::TFont().Name());
   EXPECT_EQ(canvasFont(*plain).Height(), kybar::ScaleLength(-11, q));
@@ -239,7 +239,7 @@ TEST(KyTaskPaneLook, PropertiesWithTheirNotifications) {
 
   // The scale: a factor chooses the fixed scale, the policy goes back.
   pane.setScaleFactor(1.5);
-  EXPECT_EQ(bar.ScaleQuarters(), 6);
+  EXPECT_EQ(bar.ScaleUnits(), kybar::kScaleOne * 3 / 2);
   pane.setScalePolicy(KyTaskPane::FollowScreen);
   EXPECT_TRUE(bar.ScaleFromScreen());
   pane.resetReducedMotion();
