@@ -182,6 +182,15 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   const TPaneNotifyEvent& OnStateChanged() const { return FOnStateChanged; }
   void SetOnStateChanged(TPaneNotifyEvent handler) { FOnStateChanged = std::move(handler); }
 
+  // The remembered state (pane_state.h): the open groups by key, the
+  // scroll position and the focused object as a small versioned byte
+  // string; RestoreState raises EKyPaneState for a string it cannot take
+  // and then changes nothing. OnStateChanged may come from inside a pass
+  // (a scroll position clamped by a layout): its handler reads the bar
+  // (SaveState) and leaves changing it for later.
+  std::string SaveState() const;
+  void RestoreState(const std::string& state);
+
   // The header menu (header_menu.cpp): the bulk commands for one header as
   // a context menu, at a point of the bar's client area. With HeaderMenu on
   // (off by default) a right click on a header opens it instead of toggling
@@ -425,10 +434,13 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   void CloseAllBut(const TKyGroup* keep);
   void StateChanged();
   void ShowFocusHeaderMenu();
+  // OnStateChanged when the focused object is not the one last told.
+  void NoteFocus();
 
  protected:
   void KeyDown(kyplat::Word& Key, kyplat::TShiftState Shift) override;
   bool ContextPopup(kyplat::TPoint pos) override;
+  void ScrollPositionChanged(kyplat::TScrollBarKind kind) override;
   void DoEnter() override;
   void DoExit() override;
 
@@ -513,6 +525,11 @@ class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessiblePr
   // Groups move at once whatever Animate says (a state being restored).
   bool FInstantMotion = false;
   bool FHeaderMenu = false;
+  // A state is being restored: OnStateChanged waits for its end.
+  bool FRestoring = false;
+  bool FStateChangedPending = false;
+  // The focused object OnStateChanged last told of (compared, never used).
+  const void* FReportedFocus = nullptr;
 };
 
 }  // namespace kybar

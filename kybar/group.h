@@ -214,6 +214,9 @@ class TKyGroup : public TKyBarObject {
 
   // Toggle after the policy and the events: the table of group_anim.cpp.
   void Move();
+  // A group in motion comes to rest at once where it was heading (a state
+  // being restored); nothing for a group at rest.
+  void Settle();
   // The end of every step of Move and of the ticks: lays out and repaints,
   // then reports a new resting state.
   void FinishStep();

@@ -134,6 +134,15 @@ void TKyGroup::AnimationTick(kyplat::TObject* /*Sender*/) {
   FinishStep();
 }
 
+void TKyGroup::Settle() {
+  if (FState != gsExpanding && FState != gsCollapsing) return;
+  FTimer->SetEnabled(false);
+  FState = FState == gsExpanding ? gsExpanded : gsCollapsed;
+  FVisibleHeight = FState == gsExpanded ? FFullHeight : 0;
+  FTargetHeight = FVisibleHeight;
+  FinishStep();
+}
+
 void TKyGroup::FinishStep() {
   const bool atRest = FState == gsExpanded || FState == gsCollapsed;
   const bool report = atRest && (FState == gsExpanded) != FRestOpen;

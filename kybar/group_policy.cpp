@@ -68,9 +68,24 @@ void TKyBar::GroupToggled(TKyGroup& group, bool opened) {
 }
 
 void TKyBar::StateChanged() {
-  if (!FOnStateChanged) return;
+  if (FRestoring) {
+    FStateChangedPending = true;
+    return;
+  }
+  if (!FOnStateChanged || FDestroying) return;
   const TPaneNotifyEvent handler = FOnStateChanged;
   handler(this);
+}
+
+void TKyBar::NoteFocus() {
+  if (FFocus == FReportedFocus) return;
+  FReportedFocus = FFocus;
+  StateChanged();
+}
+
+void TKyBar::ScrollPositionChanged(kyplat::TScrollBarKind kind) {
+  TScrollingWinControl::ScrollPositionChanged(kind);
+  if (kind == kyplat::TScrollBarKind::sbVertical) StateChanged();
 }
 
 void TKyBar::CloseAllBut(const TKyGroup* keep) {

@@ -126,6 +126,7 @@ void TKyBar::DoEnter() {
   } else {
     SyncAccessible();
   }
+  NoteFocus();
 }
 
 void TKyBar::DoExit() {
@@ -222,8 +223,10 @@ void TKyBar::KeyDown(kyplat::Word& Key, kyplat::TShiftState Shift) {
 void TKyBar::MoveFocus(TKyBarObject* target) {
   // The picture changes when the frame moves, or shows for the first time.
   FFocus = target;
+  const kyplat::TLifeGuard barAlive(this);
   Repaint();
   ScrollIntoView(FFocus);
+  if (barAlive) NoteFocus();
 }
 
 void TKyBar::ActivateFocus() {
@@ -235,6 +238,7 @@ void TKyBar::ActivateFocus() {
   if (!barAlive) return;
   ValidateFocus();
   ScrollIntoView(FFocus);
+  NoteFocus();
 }
 
 void TKyBar::OpenFocusGroup(bool open) {
@@ -254,6 +258,7 @@ void TKyBar::OpenFocusGroup(bool open) {
   // The toggle's own render is the key's one paint.
   ShowActivation(shows);
   ScrollIntoView(FFocus);
+  NoteFocus();
 }
 
 }  // namespace kybar

@@ -178,6 +178,7 @@ void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button,
   // Whatever the handler did, only the hot object as it is now counts.
   ApplyCursorRule(FHot, targetAlive ? target : nullptr);
   ShowActivation(shows);
+  if (barAlive) NoteFocus();
 }
 
 void TKyBar::HandleMouseLeave() {

@@ -118,6 +118,7 @@ void TScrollingWinControl::ApplyPosition(TControlScrollBar& bar, int position) {
     ScrollBy(0, delta);
   else
     ScrollBy(delta, 0);
+  ScrollPositionChanged(bar.FKind);
 }
 
 void TScrollingWinControl::CalcAutoRange() {

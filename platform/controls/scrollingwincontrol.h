@@ -106,6 +106,10 @@ class TScrollingWinControl : public TWinControl {
   void PeerNotify(TPeerNotification what, int value) override;
   void PeerCreated(TPeer& peer) override;
 
+  // A bar's position changed (by the user, the program or a clamp), after
+  // the children moved.
+  virtual void ScrollPositionChanged(TScrollBarKind /*kind*/) {}
+
   // Recomputes ranges, shown states and positions, mirrors them, and
   // delivers Resize() when a shown state changed.
   void UpdateScrollBars();

@@ -99,7 +99,7 @@ TEST_F(GroupPolicyTest, EverySourceRaisesBothEventsOnceAndTheyFollowTheRestingSt
   bar->CollapseAll();  // a command
   EXPECT_EQ(TakeLog(), (Log{"ing A close", "ed A closed", "ing B close", "ed B closed",
                             "ing C close", "ed C closed"}));
-  EXPECT_EQ(stateChanges, 7);
+  EXPECT_EQ(stateChanges, 7 + 1);  // the click on A gave it the focus
 
   // With the animation every request is asked at once and the change is
   // told when the group comes to rest.
@@ -144,7 +144,9 @@ TEST_F(GroupPolicyTest, ARefusalLeavesEverythingAsItWas) {
   EXPECT_EQ(States(), "coo");
   EXPECT_EQ(TakeLog(), (Log{"ing C close", "ed C closed", "ing C open", "ing A close", "ed A closed",
                             "ing B close", "ed C open"}));
-  EXPECT_EQ(stateChanges, 3);
+  // The first click gave the bar the focus (the first header) and then B;
+  // then C closed, A closed and C opened.
+  EXPECT_EQ(stateChanges, 2 + 3);
 }
 
 TEST_F(GroupPolicyTest, AHandlerFillsAGroupAsItOpens) {
