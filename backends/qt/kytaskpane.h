@@ -182,6 +182,7 @@ class KyTaskItem : public QObject {
   QString FToolTip;
   QString FWhatsThis;
   QIcon FIcon;
+  QString FIconSource;     // where the content text took the icon from
   int FId = -1;
   bool FEnabled = true;
   bool FChecked = false;
@@ -191,6 +192,7 @@ class KyTaskItem : public QObject {
   bool FWordWrap = true;
   QColor FColor;
   QPixmap FPicture;
+  QString FPictureSource;  // where the content text took the picture from
   int FMinimum = 0;
   int FMaximum = 100;
   int FValue = 0;
@@ -297,9 +299,11 @@ class KyTaskGroup : public QObject {
   QList<KyTaskItem*> FItems;
   QString FTitle;
   QIcon FIcon;
+  QString FIconSource;
   bool FExpanded = true;
   bool FSpecial = false;
   QPixmap FWatermark;
+  QString FWatermarkSource;
   QString FToolTip;
   QString FWhatsThis;
 };
@@ -321,6 +325,7 @@ class KyTaskPane : public TKyBarWidget {
                  scalePolicyChanged)
   Q_PROPERTY(qreal scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scalePolicyChanged)
   Q_PROPERTY(int count READ count)
+  Q_PROPERTY(QString content READ content WRITE setContent RESET clear NOTIFY contentChanged)
 
  public:
   // How the pane finds its scale factor: from the screen it is on (its
@@ -364,6 +369,31 @@ class KyTaskPane : public TKyBarWidget {
   // coordinates (empty before the first paint, or for a hidden one).
   QRect visualRect(const KyTaskGroup* group) const;
   QRect visualRect(const KyTaskItem* item) const;
+
+  // ---- Content as text ----
+  // The groups and items as lines of text (what Designer keeps in a .ui
+  // file). One line a group or item, an item belonging to the group above
+  // it; the text first, then attributes after semicolons; "#" starts a
+  // comment line; "\;" is a semicolon and "\\" a backslash in a text:
+  //
+  //   group: File Tasks; special; icon=theme:folder; tip=What to do
+  //   link: Rename this file; id=1; icon=:/icons/rename.png; tip=Gives it a new name
+  //   check: Show hidden files; id=3; checked
+  //   line: report.txt; bold
+  //   line: Text document, 12 KB; color=#606060
+  //   picture: :/pictures/photo.png
+  //   progress: value=40; min=0; max=100; height=12
+  //
+  // Attributes: groups special, collapsed, icon, watermark, tip, whatsthis;
+  // links id, icon, tip, whatsthis, disabled; check boxes id, checked,
+  // tip, whatsthis, disabled, sunken; lines bold, nowrap, color; all items
+  // hidden. An icon is "theme:NAME" (QIcon::fromTheme) or a file or
+  // resource path, as are pictures and watermarks. setContent replaces
+  // the whole content; a line it cannot read is left out with a warning
+  // naming it. content() writes the current content in the same form
+  // (icons and pictures set from code have no text and are left out).
+  QString content() const;
+  void setContent(const QString& text);
 
   // ---- Properties ----
   bool isAnimated() const;
@@ -429,6 +459,7 @@ class KyTaskPane : public TKyBarWidget {
   void watermarkChanged();
   void plainBackgroundChanged(const QColor& color);
   void scalePolicyChanged();
+  void contentChanged();
 
  protected:
   bool event(QEvent* event) override;

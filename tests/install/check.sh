@@ -113,7 +113,7 @@ qt_widget_consumers() { # prefix, out
     /^## / { in_section = 0 }
     !in_section { next }
     /^```cmake$/ { file = dir "/CMakeLists.txt"; next }
-    /^```cpp$/ { file = dir "/main.cpp"; next }
+    /^```cpp( qt_embed)?$/ { file = dir "/main.cpp"; next }
     /^```$/ { file = ""; next }
     file != "" { print > file }
   ' "$ROOT/README.md"
@@ -129,6 +129,13 @@ qt_widget_consumers() { # prefix, out
       >"$out/$name.log" 2>&1 || status=$?
     [ "$status" = 124 ] || fail "$name ended with status $status instead of running: $(cat "$out/$name.log")"
   done
+  # The window made in Designer, built with AUTOUIC: it closes itself.
+  cmake -S "$ROOT/examples/qt_ui" -B "$out/qt_ui" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$out/qt_ui" >/dev/null
+  LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$out/qt_ui/qt_ui" 300 >"$out/qt_ui.log" 2>&1 ||
+    fail "qt_ui failed: $(cat "$out/qt_ui.log")"
+  grep -q '^2 groups' "$out/qt_ui.log" || fail "qt_ui did not build its pane from the .ui file: $(cat "$out/qt_ui.log")"
+
 }
 
 rm -rf "${OUT:?}"/*

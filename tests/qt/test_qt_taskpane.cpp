@@ -389,5 +389,70 @@ TEST(KyTaskPane, HeightForWidthIsTheBarsMeasure) {
   EXPECT_EQ(empty.heightForWidth(218), 300);
 }
 
+// The content as text: read, written back the same, bad lines left out.
+TEST(KyTaskPane, ContentAsText) {
+  KyTaskPane pane;
+  const QString text =
+      "# a comment\n"
+      "group: File Tasks; special; tip=What to do\n"
+      "link: Rename this file; id=1; tip=Gives it a new name\n"
+      "check: Show hidden files; id=3; checked\n"
+      "link: Semi\\;colon; id=5; disabled\n"
+      "group: Details; collapsed\n"
+      "line: report.txt; bold\n"
+      "line: Text document, 12 KB; color=#606060; nowrap\n"
+      "progress: value=40; min=0; max=100; height=12\n";
+  QSignalSpy changed(&pane, &KyTaskPane::contentChanged);
+  pane.setContent(text);
+  EXPECT_EQ(changed.count(), 1);
+  kybar::TKyBar& bar = pane.Bar();
+  ASSERT_EQ(bar.Groups().Count(), 2);
+  EXPECT_TRUE(bar.Groups().Items(0)->Special());
+  EXPECT_EQ(bar.Groups().Items(1)->State(), kybar::gsCollapsed);
+  ASSERT_EQ(pane.groupAt(0)->count(), 3);
+  EXPECT_EQ(pane.groupAt(0)->toolTip(), "What to do");
+  KyTaskItem* rename = pane.findItem(1);
+  ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(rename->text(), "Rename this file");
+  EXPECT_EQ(rename->toolTip(), "Gives it a new name");
+  EXPECT_TRUE(pane.findItem(3)->isChecked());
+  EXPECT_EQ(pane.findItem(5)->text(), "Semi;colon");
+  EXPECT_FALSE(pane.findItem(5)->isEnabled());
+  KyTaskItem* line = pane.groupAt(1)->itemAt(1);
+  EXPECT_EQ(line->color(), QColor("#606060"));
+  EXPECT_FALSE(line->wordWrap());
+  KyTaskItem* progress = pane.groupAt(1)->itemAt(2);
+  EXPECT_EQ(progress->kind(), KyTaskItem::ProgressBar);
+  EXPECT_EQ(progress->value(), 40);
+  EXPECT_EQ(dynamic_cast<const kybar::TKyProgressBar&>(*progress->modelItem()).Position(), 40);
+
+  // Written back as it was read (without the comment), and read again the
+  // same.
+  const QString written = pane.content();
+  EXPECT_EQ(written.toStdString(),
+            "group: File Tasks; special; tip=What to do\n"
+            "link: Rename this file; id=1; tip=Gives it a new name\n"
+            "check: Show hidden files; id=3; checked\n"
+            "link: Semi\\;colon; id=5; disabled\n"
+            "group: Details; collapsed\n"
+            "line: report.txt; bold\n"
+            "line: Text document, 12 KB; nowrap; color=#606060\n"
+            "progress: value=40; min=0; max=100; height=12");
+  pane.setContent(written);
+  EXPECT_EQ(pane.content(), written);
+
+  // Bad lines are left out, the rest is built.
+  pane.setContent("link: before any group\n"
+                  "group: G\n"
+                  "gadget: nothing\n"
+                  "link: Fine; id=7; colour=red\n"
+                  "no colon here\n");
+  ASSERT_EQ(pane.count(), 1);
+  ASSERT_EQ(pane.groupAt(0)->count(), 1);
+  EXPECT_EQ(pane.findItem(7)->text(), "Fine");
+  pane.setContent({});
+  EXPECT_EQ(bar.Groups().Count(), 0);
+}
+
 }  // namespace
 }  // namespace kyqt
