@@ -13,6 +13,8 @@
 # same names) are on the include path. Private headers (*_p.h) stay behind.
 include(CMakePackageConfigHelpers)
 
+install(FILES ${PROJECT_BINARY_DIR}/include/kybar_export.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kybar)
+
 # Which parts this build has: component name, target, header folder.
 set(KY_COMPONENTS "")
 set(KY_INSTALL_TARGETS "")

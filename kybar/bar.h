@@ -47,12 +47,13 @@
 #include "../platform/graphics/bitmap.h"
 #include "../platform/graphics/canvas.h"
 #include "../platform/graphics/image_list.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
 class TKyAccessibleTree;
 
-class TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessibleProvider {
+class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::TAccessibleProvider {
  public:
   // 218 x 300, animations on, layout dirty, no image lists, no hot object, no
   // skin (the default scheme), both scroll bars hidden, an empty group list and

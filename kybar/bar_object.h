@@ -28,6 +28,7 @@
 #include "types.h"
 #include "../platform/controls/cursor.h"
 #include "../platform/graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
@@ -44,7 +45,7 @@ enum class TKyRole : std::uint8_t {
 };
 
 // The states assistive technology reads.
-struct TKyAccessibleState {
+struct KYBAR_EXPORT TKyAccessibleState {
   bool Focusable = false;
   bool Focused = false;
   bool Hot = false;          // under the pointer
@@ -58,12 +59,12 @@ struct TKyAccessibleState {
 };
 
 // What activation did, for the bar to report.
-struct TKyActivation {
+struct KYBAR_EXPORT TKyActivation {
   bool Report = false;  // raise OnMenuItemClick with Id
   int Id = 0;
 };
 
-class TKyBarObject : public kyplat::TObject {
+class KYBAR_EXPORT TKyBarObject : public kyplat::TObject {
  public:
   // Where the pointer hits the object, from the last paint; an empty
   // rectangle is never hit.

@@ -62,6 +62,7 @@
 #include <vector>
 
 #include "types.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
@@ -71,7 +72,7 @@ enum class TKyWhat : std::uint8_t { Look, Layout, Items, Resource };
 enum class TKyShow : std::uint8_t { Now, Later, AfterLayout };
 
 // What the changes open on a bar have asked for so far (the bar keeps one).
-struct TKyPendingChanges {
+struct KYBAR_EXPORT TKyPendingChanges {
   int Depth = 0;          // changes open
   bool Layout = false;    // the layout is to be marked dirty
   bool Current = true;    // the layout stays current (no Layout or Items change)
@@ -81,7 +82,7 @@ struct TKyPendingChanges {
   std::vector<TKyCustomItem*> Looks;
 };
 
-class TKyChange {
+class KYBAR_EXPORT TKyChange {
  public:
   // A change of the bar (nullptr: an item or group without a bar, nothing to
   // do). The object is the item or group that changed, or nullptr for the

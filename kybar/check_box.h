@@ -27,6 +27,7 @@
 #include "menu_item.h"
 #include "../platform/graphics/canvas.h"
 #include "../platform/graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
@@ -35,7 +36,7 @@ inline constexpr TCheckBoxState cbUnchecked = TCheckBoxState::cbUnchecked;
 inline constexpr TCheckBoxState cbChecked = TCheckBoxState::cbChecked;
 inline constexpr TCheckBoxState cbGrayed = TCheckBoxState::cbGrayed;
 
-class TKyCheckBox : public TKyMenuItem {
+class KYBAR_EXPORT TKyCheckBox : public TKyMenuItem {
  public:
   bool DrawsInOwnRows() const override { return IsExactly<TKyCheckBox>(); }
   // The menu item's defaults and repaint, then flat, unchecked and enabled.
@@ -96,6 +97,6 @@ class TKyCheckBox : public TKyMenuItem {
 // The DrawFrameControl flags of a check-box picture: DFCS_BUTTONCHECK, plus
 // DFCS_CHECKED when checked, DFCS_CHECKED | DFCS_BUTTON3STATE when greyed, and
 // DFCS_INACTIVE when not enabled.
-unsigned CheckImageFlags(TCheckBoxState state, bool enabled);
+KYBAR_EXPORT unsigned CheckImageFlags(TCheckBoxState state, bool enabled);
 
 }  // namespace kybar

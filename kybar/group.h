@@ -32,6 +32,7 @@
 #include "../platform/graphics/color.h"
 #include "../platform/graphics/font_style.h"
 #include "../platform/graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
@@ -39,7 +40,7 @@ struct TGroupGeometryMemo;
 struct TGroupMeasureMemo;
 struct TMemoCanvas;
 
-class TKyGroup : public TKyBarObject {
+class KYBAR_EXPORT TKyGroup : public TKyBarObject {
  public:
   using TItemList = std::vector<std::unique_ptr<TKyCustomItem>>;
 
@@ -285,7 +286,7 @@ class TKyGroup : public TKyBarObject {
 };
 
 // The bar's groups, owned, in top-to-bottom order.
-class TKyGroups : public kyplat::TObject {
+class KYBAR_EXPORT TKyGroups : public kyplat::TObject {
  public:
   explicit TKyGroups(TKyBar* bar);
   ~TKyGroups() override;
@@ -324,6 +325,6 @@ class TKyGroups : public kyplat::TObject {
 
 // Step limit of an animation: 1 + n * step, where n is the smallest number of
 // steps 1, 1 + step, 1 + 2 step ... whose sum reaches |b - a|.
-int RampLimit(int a, int b, int step);
+KYBAR_EXPORT int RampLimit(int a, int b, int step);
 
 }  // namespace kybar

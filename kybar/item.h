@@ -27,10 +27,11 @@
 #include "types.h"
 #include "../platform/graphics/bitmap.h"
 #include "../platform/graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
-class TKyCustomItem : public TKyBarObject {
+class KYBAR_EXPORT TKyCustomItem : public TKyBarObject {
  public:
   // Belongs to the group, visible. Does not repaint.
   explicit TKyCustomItem(TKyGroup* group);

@@ -22,10 +22,11 @@
 #include "text_fit.h"
 #include "../platform/graphics/color.h"
 #include "../platform/graphics/font_style.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
-class TKyLine : public TKyCustomItem {
+class KYBAR_EXPORT TKyLine : public TKyCustomItem {
  public:
   // "a line" in clBtnText, no style, single line; no repaint.
   explicit TKyLine(TKyGroup* group);

@@ -28,10 +28,11 @@
 #include "../platform/graphics/bitmap.h"
 #include "../platform/graphics/canvas.h"
 #include "../platform/graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
-class TKyMenuItem : public TKyCustomItem {
+class KYBAR_EXPORT TKyMenuItem : public TKyCustomItem {
  public:
   // Caption and hint "MenuItem", no glyph, no icon, number -1, an empty item
   // rectangle; then repaints the bar unless it is in an update (the item is

@@ -30,13 +30,14 @@
 #include "../platform/controls/customcontrol.h"
 #include "../platform/graphics/bitmap.h"
 #include "scale.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
 // The render request: Sender is the paint box, Bitmap its buffer.
 using TPaintBufferEvent = std::function<void(kyplat::TObject* Sender, kyplat::TBitmap* Bitmap)>;
 
-class TFlickerFreePaintBox : public kyplat::TCustomControl {
+class KYBAR_EXPORT TFlickerFreePaintBox : public kyplat::TCustomControl {
  public:
   // TabStop off; a pf24bit buffer at the control's current size whose brush
   // has the colour Color; dirty, not painting, effect off.

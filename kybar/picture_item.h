@@ -19,10 +19,11 @@
 #include "item.h"
 #include "../platform/graphics/bitmap.h"
 #include "../platform/graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
-class TKyBmp : public TKyCustomItem {
+class KYBAR_EXPORT TKyBmp : public TKyCustomItem {
  public:
   // No picture; no repaint.
   explicit TKyBmp(TKyGroup* group);

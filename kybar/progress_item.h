@@ -24,10 +24,11 @@
 
 #include "item.h"
 #include "../platform/graphics/color.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
-class TKyProgressBar : public TKyCustomItem {
+class KYBAR_EXPORT TKyProgressBar : public TKyCustomItem {
  public:
   bool DrawsInOwnRows() const override { return IsExactly<TKyProgressBar>(); }
   // Range 0 .. 0 at 0, 20 high, frame cl3DDkShadow, fill clBtnShadow; no
@@ -80,6 +81,6 @@ class TKyProgressBar : public TKyCustomItem {
 // (max - min) rounded to nearest, halves to even (in any rounding mode); 0 for
 // an empty range; clamped to the int range.
 // The inset is the fill's left (14, or Scaled(14) on a scaled bar).
-int ProgressFill(int width, int min, int max, int position, int inset = 14);
+KYBAR_EXPORT int ProgressFill(int width, int min, int max, int position, int inset = 14);
 
 }  // namespace kybar

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "../platform/graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
@@ -30,7 +31,7 @@ inline constexpr int kScaleOne = 2400;          // the factor 1
 inline constexpr int kScaleMax = 4 * kScaleOne;  // the factor 4
 
 // The factor's 2400ths (see above).
-int ScaleUnitsOf(double factor);
+KYBAR_EXPORT int ScaleUnitsOf(double factor);
 
 namespace scale_detail {
 // floor(p / d) for d > 0.

@@ -10,6 +10,7 @@
 
 #include "../platform/graphics/bitmap.h"
 #include "../platform/graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
@@ -54,11 +55,11 @@ constexpr const kyplat::TRect& HeaderSource(bool special, TSkinPiece piece) {
 //
 // Raises kyplat::EInvalidGraphic "skin strip must be 268x49 pixels, got
 // 300x40" unless the picture is 268 x 49.
-void CheckSkin(const kyplat::TBitmap& strip);
+KYBAR_EXPORT void CheckSkin(const kyplat::TBitmap& strip);
 // The strip in a PNG or BMP file (24-bit), checked with CheckSkin. A file
 // that cannot be read or decoded raises the loader's kyplat::EInvalidGraphic
 // (its message names the file and the reason); a picture of another size
 // raises one that names the file and both sizes.
-std::unique_ptr<kyplat::TBitmap> LoadSkin(const std::string& path);
+KYBAR_EXPORT std::unique_ptr<kyplat::TBitmap> LoadSkin(const std::string& path);
 
 }  // namespace kybar

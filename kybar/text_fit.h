@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "../platform/graphics/canvas.h"
+#include "kybar_export.h"
 
 namespace kybar {
 
@@ -30,20 +31,20 @@ namespace kybar {
 // The cut characters are dropped. An empty Source gives an empty line; any
 // other Source loses at least one character, so a loop until Source is empty
 // ends.
-std::string TakeLine(const kyplat::TCanvas& Canvas, std::string& Source, int Width);
+KYBAR_EXPORT std::string TakeLine(const kyplat::TCanvas& Canvas, std::string& Source, int Width);
 
 // One line: Text itself when its width is at most Width; otherwise Text cut
 // one character at a time from its end until text + "..." is at most Width or
 // fewer than 2 characters are left, followed by "...". Unlike TakeLine a text
 // exactly as wide as the limit fits.
-std::string FitText(const kyplat::TCanvas& Canvas, std::string_view Text, int Width);
+KYBAR_EXPORT std::string FitText(const kyplat::TCanvas& Canvas, std::string_view Text, int Width);
 
 // Where an item's text's wraps were found last: the component's own
 // bookkeeping inside its text items, nothing for a program to set or read.
 // Checked on every use against the canvas's font and the text itself, and
 // dropped whenever what it points to may have moved, so it never gives
 // another text's wrap.
-struct TWrapMemo {
+struct KYBAR_EXPORT TWrapMemo {
   std::uint64_t Stamp = 0;
   void* Font = nullptr;
   void* Entry = nullptr;

@@ -36,6 +36,7 @@
 #include "controls/types.h"
 #include "graphics/color.h"
 #include "graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -94,7 +95,7 @@ enum class TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
 // Everything a backend needs to draw one scroll bar. The bar lies along the
 // control's right (vertical) or bottom (horizontal) edge, kScrollBarSize thick,
 // outside the client area.
-struct TScrollBarInfo {
+struct KYBAR_EXPORT TScrollBarInfo {
   bool Shown = false;
   int Range = 0;     // content extent in pixels
   int PageSize = 0;  // the client extent along the bar
@@ -120,7 +121,7 @@ enum class TPeerNotification : std::uint8_t {
 };
 
 // A control's mirror in the window system.
-class TPeer {
+class KYBAR_EXPORT TPeer {
  public:
   virtual ~TPeer() = default;
 
@@ -166,7 +167,7 @@ class TPeer {
 
 using TTimerId = std::uint64_t;  // 0 is no timer
 
-class TBackend {
+class KYBAR_EXPORT TBackend {
  public:
   virtual ~TBackend() = default;
 
@@ -219,11 +220,11 @@ inline constexpr int IDOK = 1;
 
 // Installs the backend (not owned; nullptr = the do-nothing one). No control
 // may have a peer at that moment: std::logic_error otherwise.
-void InstallBackend(TBackend* backend);
+KYBAR_EXPORT void InstallBackend(TBackend* backend);
 // Removes the backend if it is the installed one, without the check above: a
 // dying backend calls it, and peers it made must then no longer reach it.
-void UninstallBackend(TBackend& backend);
-TBackend& CurrentBackend();
+KYBAR_EXPORT void UninstallBackend(TBackend& backend);
+KYBAR_EXPORT TBackend& CurrentBackend();
 
 // The model's side: what a backend calls. Each call handles the event
 // completely (handlers, painting, presenting, cursor, hint) before it returns.
@@ -231,43 +232,43 @@ TBackend& CurrentBackend();
 // Application.HandleException; none reaches the backend.
 namespace model {
 
-void MouseMove(TForm& form, TPoint pos, TShiftState shift);
-void MouseDown(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
-void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
+KYBAR_EXPORT void MouseMove(TForm& form, TPoint pos, TShiftState shift);
+KYBAR_EXPORT void MouseDown(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
+KYBAR_EXPORT void MouseUp(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
 // The second press of a double click, reported instead of its MouseDown (the
 // release that follows is an ordinary MouseUp). shift need not hold ssDouble.
-void MouseDoubleClick(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
+KYBAR_EXPORT void MouseDoubleClick(TForm& form, TMouseButton button, TPoint pos, TShiftState shift);
 // True when a control used the turn; false when none could (nothing to
 // scroll, or every scrolling control at its end): the window system passes
 // it on to whatever holds the form.
-bool MouseWheel(TForm& form, int delta, TPoint pos, TShiftState shift);
+KYBAR_EXPORT bool MouseWheel(TForm& form, int delta, TPoint pos, TShiftState shift);
 // The pointer left the form's client area (or another window covers it).
-void MouseLeave(TForm& form);
-void TimerFired(TTimerId id);
-void PeerNotify(TControl& control, TPeerNotification what, int value);
+KYBAR_EXPORT void MouseLeave(TForm& form);
+KYBAR_EXPORT void TimerFired(TTimerId id);
+KYBAR_EXPORT void PeerNotify(TControl& control, TPeerNotification what, int value);
 // Keys, as the user pressed them in the form: a key's virtual code (keys.h)
 // going down and coming up, and the character it made. They go to the form's
 // ActiveControl; Tab and Shift+Tab move the focus (form.h).
 // Each returns true when the key was used: a handler set it to 0, or the
 // form moved the focus with it. A backend leaves a native widget the keys
 // the model did not use.
-bool KeyDown(TForm& form, std::uint16_t key, TShiftState shift);
-bool KeyUp(TForm& form, std::uint16_t key, TShiftState shift);
-bool KeyPress(TForm& form, char key);
+KYBAR_EXPORT bool KeyDown(TForm& form, std::uint16_t key, TShiftState shift);
+KYBAR_EXPORT bool KeyUp(TForm& form, std::uint16_t key, TShiftState shift);
+KYBAR_EXPORT bool KeyPress(TForm& form, char key);
 // The window system gave a control's window the keyboard focus (a click on
 // a native widget): the control becomes the form's ActiveControl when it can
 // take the focus.
-void FocusIn(TControl& control);
+KYBAR_EXPORT void FocusIn(TControl& control);
 // The user asked to close the window.
-void CloseRequested(TForm& form);
+KYBAR_EXPORT void CloseRequested(TForm& form);
 // The user moved or resized the window: new position on screen and client size.
-void FormMoved(TForm& form, int left, int top);
-void FormResized(TForm& form, int clientWidth, int clientHeight);
+KYBAR_EXPORT void FormMoved(TForm& form, int left, int top);
+KYBAR_EXPORT void FormResized(TForm& form, int clientWidth, int clientHeight);
 // Paints what is invalid and presents every changed surface. The entry points
 // above end with it; tests and tools call it before reading the screen.
-void Flush();
+KYBAR_EXPORT void Flush();
 // True while a modal message box is open (pointer input to forms is ignored).
-bool InModalLoop();
+KYBAR_EXPORT bool InModalLoop();
 
 }  // namespace model
 

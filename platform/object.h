@@ -9,10 +9,11 @@
 
 #include <functional>
 #include <stdexcept>
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TObject {
+class KYBAR_EXPORT TObject {
  public:
   TObject() = default;
   TObject(const TObject&) = delete;
@@ -22,7 +23,7 @@ class TObject {
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-class EInvalidCast : public std::runtime_error {
+class KYBAR_EXPORT EInvalidCast : public std::runtime_error {
  public:
   EInvalidCast() : std::runtime_error("Invalid class typecast") {}
 };

@@ -7,23 +7,24 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include "kybar_export.h"
 
 namespace kyplat {
 
-struct TResourceEntry {
+struct KYBAR_EXPORT TResourceEntry {
   std::string_view Name;
   std::span<const std::uint8_t> Data;
 };
 
-struct TResourceBundle {
+struct KYBAR_EXPORT TResourceBundle {
   std::string_view Name;
   std::span<const TResourceEntry> Entries;
 };
 
 // Registering the same bundle twice is harmless.
-void RegisterResourceBundle(const TResourceBundle& bundle);
+KYBAR_EXPORT void RegisterResourceBundle(const TResourceBundle& bundle);
 // The data of the named resource (names compare exactly), or an empty span
 // when no registered bundle holds it.
-std::span<const std::uint8_t> FindResource(std::string_view name);
+KYBAR_EXPORT std::span<const std::uint8_t> FindResource(std::string_view name);
 
 }  // namespace kyplat

@@ -45,13 +45,14 @@
 #include "../../platform/controls/accessible.h"
 #include "../../platform/graphics/bitmap.h"
 #include "../../platform/graphics/canvas.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
 class THeadlessBackend;
 
 // The mirrored state of one control.
-class THeadlessPeer : public TPeer {
+class KYBAR_EXPORT THeadlessPeer : public TPeer {
  public:
   THeadlessPeer(THeadlessBackend& backend, TControl& control, TPeerKind kind,
                 THeadlessPeer* parent);
@@ -136,18 +137,18 @@ class THeadlessPeer : public TPeer {
   double FSurfaceScale = 1;
 };
 
-struct TMessageBoxRecord {
+struct KYBAR_EXPORT TMessageBoxRecord {
   std::string Text;
   std::string Caption;
 };
 
-struct TPopupMenuRecord {
+struct KYBAR_EXPORT TPopupMenuRecord {
   TForm* Form = nullptr;
   TPoint Pos;  // in the form's client coordinates
   std::vector<std::string> Items;
 };
 
-class THeadlessBackend : public TBackend {
+class KYBAR_EXPORT THeadlessBackend : public TBackend {
  public:
   THeadlessBackend();
   ~THeadlessBackend() override;

@@ -58,10 +58,11 @@
 #include "../../kybar/bar.h"
 #include "../../kybar/group.h"
 #include "../../platform/controls/form.h"
+#include "kybar_export.h"
 
 namespace kyqt {
 
-class TKyBarWidget : public QWidget {
+class KYBAR_EXPORT TKyBarWidget : public QWidget {
   Q_OBJECT
 
  public:

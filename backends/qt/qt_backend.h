@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "../../platform/backend.h"
+#include "kybar_export.h"
 
 class QApplication;
 class QObject;
@@ -71,7 +72,7 @@ class TQtPeer;
 class TQtInputFilter;
 class TQtAccessibility;
 
-class TQtBackend final : public kyplat::TBackend {
+class KYBAR_EXPORT TQtBackend final : public kyplat::TBackend {
  public:
   // Needs a running QApplication (InstallQtBackend makes one).
   TQtBackend();
@@ -172,7 +173,7 @@ class TQtBackend final : public kyplat::TBackend {
 // it, as Qt requires), creates the backend and installs it. Keep the result
 // alive while forms exist; destroying it uninstalls the backend and deletes
 // the QApplication it created.
-std::unique_ptr<TQtBackend> InstallQtBackend(int& argc, char** argv);
+KYBAR_EXPORT std::unique_ptr<TQtBackend> InstallQtBackend(int& argc, char** argv);
 
 template <class F>
 void TQtBackend::Guarded(const char* where, F&& body) noexcept {

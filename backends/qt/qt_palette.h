@@ -22,6 +22,7 @@
 // from its own change handler.
 
 #include "../../platform/graphics/system_palette.h"
+#include "kybar_export.h"
 
 class QPalette;
 
@@ -32,27 +33,27 @@ class TControl;
 namespace kyqt {
 
 // The system colours that a Qt palette stands for (its active group).
-kyplat::TSystemPalette SystemPaletteFrom(const QPalette& palette);
+KYBAR_EXPORT kyplat::TSystemPalette SystemPaletteFrom(const QPalette& palette);
 
 // On: installs the application palette's colours (QApplication::palette(),
 // which needs a QApplication) and follows them on RefreshDesktopColors. Off:
 // the Luna values again. Either way the choice counts as made.
-void SetDesktopColors(bool on);
-bool DesktopColors();
+KYBAR_EXPORT void SetDesktopColors(bool on);
+KYBAR_EXPORT bool DesktopColors();
 // True once SetDesktopColors was called.
-bool DesktopColorsChosen();
+KYBAR_EXPORT bool DesktopColorsChosen();
 
 // With desktop colours on: takes the application palette's colours again.
 // Returns true when the system palette changed (then repaint).
-bool RefreshDesktopColors();
+KYBAR_EXPORT bool RefreshDesktopColors();
 // The same with the colours of another palette (a widget's, which it may
 // inherit from a parent that set one).
-bool RefreshDesktopColors(const QPalette& palette);
+KYBAR_EXPORT bool RefreshDesktopColors(const QPalette& palette);
 
 // After the system palette changed: the control and its children hand their
 // colours and fonts to their peers again (a peer resolves system colours when
 // it gets them) and are painted anew. A control that renders an off-screen
 // picture of its own (the bar) must still be repainted by its owner.
-void ResendSystemColors(kyplat::TControl& root);
+KYBAR_EXPORT void ResendSystemColors(kyplat::TControl& root);
 
 }  // namespace kyqt

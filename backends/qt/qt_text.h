@@ -11,16 +11,17 @@
 #include <string>
 
 #include <QString>
+#include "kybar_export.h"
 
 namespace kyqt {
 
 // The bytes of Text in the current encoding: UTF-8 (a lone surrogate becomes
 // U+FFFD), or Windows-1252 with '?' for every character it cannot hold.
-std::string ToKy(const QString& text);
+KYBAR_EXPORT std::string ToKy(const QString& text);
 
 // Bytes in the current encoding as a QString. An invalid UTF-8 sequence, a
 // byte Windows-1252 leaves undefined and a control character become U+FFFD,
 // as the font engines draw them as a box.
-QString ToQt(const std::string& text);
+KYBAR_EXPORT QString ToQt(const std::string& text);
 
 }  // namespace kyqt

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "../graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -47,7 +48,7 @@ enum class TAccessibleRole : std::uint8_t {
 };
 
 // What assistive technology reads of a node's condition.
-struct TAccessibleState {
+struct KYBAR_EXPORT TAccessibleState {
   bool Focusable = false;
   bool Focused = false;
   bool HotTracked = false;  // under the pointer
@@ -62,7 +63,7 @@ struct TAccessibleState {
 };
 
 // The states that differ between two readings.
-TAccessibleState ChangedStates(const TAccessibleState& before, const TAccessibleState& after);
+KYBAR_EXPORT TAccessibleState ChangedStates(const TAccessibleState& before, const TAccessibleState& after);
 
 enum class TAccessibleAction : std::uint8_t {
   Press,     // what a click does
@@ -71,7 +72,7 @@ enum class TAccessibleAction : std::uint8_t {
   Collapse,  // close an open grouping (nothing when closed)
 };
 
-class TAccessibleNode {
+class KYBAR_EXPORT TAccessibleNode {
  public:
   virtual ~TAccessibleNode() = default;
 
@@ -105,7 +106,7 @@ class TAccessibleNode {
 // asks for the root when assistive technology first looks at the control's
 // window; the control keeps the tree and tells of its changes. nullptr: it
 // has nothing to tell (it is being destroyed).
-class TAccessibleProvider {
+class KYBAR_EXPORT TAccessibleProvider {
  public:
   virtual TAccessibleNode* AccessibleRoot() = 0;
 
@@ -122,13 +123,13 @@ enum class TAccessibleChange : std::uint8_t {
   Destroyed,   // the node left the tree for good; drop it
 };
 
-struct TAccessibleEvent {
+struct KYBAR_EXPORT TAccessibleEvent {
   TAccessibleChange What = TAccessibleChange::State;
   TAccessibleNode* Node = nullptr;
   TAccessibleState Changed;
 };
 
 // Hands the event to the installed backend.
-void RaiseAccessibleEvent(const TAccessibleEvent& event);
+KYBAR_EXPORT void RaiseAccessibleEvent(const TAccessibleEvent& event);
 
 }  // namespace kyplat

@@ -19,10 +19,11 @@
 
 #include "component.h"
 #include "form.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TApplication : public TComponent {
+class KYBAR_EXPORT TApplication : public TComponent {
  public:
   TApplication();
   ~TApplication() override;
@@ -70,7 +71,7 @@ class TApplication : public TComponent {
   std::function<void(const std::exception&)> FOnException;
 };
 
-extern TApplication Application;
+extern KYBAR_EXPORT TApplication Application;
 
 template <class T>
 void TApplication::CreateForm(T** reference) {

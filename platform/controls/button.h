@@ -10,10 +10,11 @@
 // the caption centred for backends without native widgets.
 
 #include "wincontrol.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TButton : public TWinControl {
+class KYBAR_EXPORT TButton : public TWinControl {
  public:
   explicit TButton(TComponent* owner);
 

@@ -14,10 +14,11 @@
 // widgets.
 
 #include "wincontrol.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TCheckBox : public TWinControl {
+class KYBAR_EXPORT TCheckBox : public TWinControl {
  public:
   explicit TCheckBox(TComponent* owner);
 

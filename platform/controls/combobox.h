@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "wincontrol.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -32,7 +33,7 @@ enum class TComboBoxStyle : std::uint8_t { csDropDownList };
 inline constexpr TComboBoxStyle csDropDownList = TComboBoxStyle::csDropDownList;
 
 // The combo box's list of item texts.
-class TComboItems {
+class KYBAR_EXPORT TComboItems {
  public:
   explicit TComboItems(TComboBox& combo) : FCombo(combo) {}
 
@@ -49,7 +50,7 @@ class TComboItems {
   std::vector<std::string> FItems;
 };
 
-class TComboBox : public TWinControl {
+class KYBAR_EXPORT TComboBox : public TWinControl {
  public:
   explicit TComboBox(TComponent* owner);
 

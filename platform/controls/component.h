@@ -26,12 +26,13 @@
 #include <vector>
 
 #include "../object.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
 class TLifeGuard;
 
-class TComponent : public TObject {
+class KYBAR_EXPORT TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
@@ -73,7 +74,7 @@ class TComponent : public TObject {
 };
 
 // Tells whether a component still exists after a call that may have freed it.
-class TLifeGuard {
+class KYBAR_EXPORT TLifeGuard {
  public:
   explicit TLifeGuard(const TComponent* component)
       : FToken(component ? component->FLifeToken : nullptr) {}

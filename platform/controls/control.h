@@ -38,6 +38,7 @@
 #include "../graphics/canvas.h"
 #include "../graphics/color.h"
 #include "../graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -47,7 +48,7 @@ class TPopupMenu;
 class TWinControl;
 struct TControlAccess;
 
-class TControl : public TComponent {
+class KYBAR_EXPORT TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;

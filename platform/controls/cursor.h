@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -63,7 +64,7 @@ enum class TCursorShape : std::uint8_t {
 };
 
 // A cursor handle: a shared, never freed description of a shape.
-struct TCursorHandle {
+struct KYBAR_EXPORT TCursorHandle {
   TCursorShape Shape;
 };
 using HCURSOR = const TCursorHandle*;
@@ -85,8 +86,8 @@ inline constexpr int IDC_APPSTARTING = 32650;
 inline constexpr int IDC_HELP = 32651;
 
 // The handle of a system cursor (module nullptr); nullptr for an unknown id.
-HCURSOR LoadCursor(std::nullptr_t module, int id);
+KYBAR_EXPORT HCURSOR LoadCursor(std::nullptr_t module, int id);
 // The handle of a shape; the same pointer for the same shape every time.
-HCURSOR CursorHandleOf(TCursorShape shape);
+KYBAR_EXPORT HCURSOR CursorHandleOf(TCursorShape shape);
 
 }  // namespace kyplat

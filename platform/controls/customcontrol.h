@@ -10,10 +10,11 @@
 // message at once.
 
 #include "wincontrol.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TCustomControl : public TWinControl {
+class KYBAR_EXPORT TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* owner);
   ~TCustomControl() override;

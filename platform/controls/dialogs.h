@@ -6,9 +6,10 @@
 // input to the forms is ignored, and a mouse-leave still reaches them.
 
 #include <string>
+#include "kybar_export.h"
 
 namespace kyplat {
 
-void ShowMessage(const std::string& text);
+KYBAR_EXPORT void ShowMessage(const std::string& text);
 
 }  // namespace kyplat

@@ -41,13 +41,14 @@
 #include <vector>
 
 #include "scrollingwincontrol.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
 inline constexpr int kFormFrameWidth = 8;
 inline constexpr int kFormFrameHeight = 34;
 
-class TForm : public TScrollingWinControl {
+class KYBAR_EXPORT TForm : public TScrollingWinControl {
  public:
   explicit TForm(TComponent* owner);
   ~TForm() override;

@@ -6,10 +6,11 @@
 // Canvas(), and what it draws is what the window shows.
 
 #include "control.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TGraphicControl : public TControl {
+class KYBAR_EXPORT TGraphicControl : public TControl {
  public:
   explicit TGraphicControl(TComponent* owner);
 

@@ -23,10 +23,11 @@
 
 #include "graphiccontrol.h"
 #include "../graphics/bitmap.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TPicture {
+class KYBAR_EXPORT TPicture {
  public:
   TPicture();
   ~TPicture();
@@ -57,7 +58,7 @@ class TPicture {
   std::function<void()> FOnChange;
 };
 
-class TImage : public TGraphicControl {
+class KYBAR_EXPORT TImage : public TGraphicControl {
  public:
   explicit TImage(TComponent* owner);
   ~TImage() override;

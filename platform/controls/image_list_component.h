@@ -8,10 +8,11 @@
 
 #include "component.h"
 #include "../graphics/image_list.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TImageListComponent : public TComponent, public TImageList {
+class KYBAR_EXPORT TImageListComponent : public TComponent, public TImageList {
  public:
   TImageListComponent(TComponent* owner, int width, int height)
       : TComponent(owner), TImageList(width, height) {}

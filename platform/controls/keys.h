@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "types.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -68,6 +69,6 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 // letters (lower case, upper with Shift), digits, Space, Enter '\r', Tab '\t',
 // Backspace 8, Escape 27, the keypad's digits and operators, '+' ',' '-' '.'
 // of the main block; 0 for the rest and for anything with Ctrl or Alt.
-char KeyCharacter(Word key, TShiftState shift);
+KYBAR_EXPORT char KeyCharacter(Word key, TShiftState shift);
 
 }  // namespace kyplat

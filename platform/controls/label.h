@@ -12,10 +12,11 @@
 // Defaults: 65 x 17.
 
 #include "graphiccontrol.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TLabel : public TGraphicControl {
+class KYBAR_EXPORT TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* owner);
 

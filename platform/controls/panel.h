@@ -11,13 +11,14 @@
 // Defaults: 185 x 41, Color clBtnFace (not the parent's).
 
 #include "wincontrol.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
 // The width of the panel's bevel.
 inline constexpr int kPanelBevelWidth = 1;
 
-class TPanel : public TWinControl {
+class KYBAR_EXPORT TPanel : public TWinControl {
  public:
   explicit TPanel(TComponent* owner);
 

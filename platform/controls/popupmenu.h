@@ -16,12 +16,13 @@
 
 #include "component.h"
 #include "../graphics/geometry.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
 class TForm;
 
-class TMenuItem : public TComponent {
+class KYBAR_EXPORT TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent* owner) : TComponent(owner) {}
 
@@ -38,7 +39,7 @@ class TMenuItem : public TComponent {
   TNotifyEvent FOnClick;
 };
 
-class TPopupMenu : public TComponent {
+class KYBAR_EXPORT TPopupMenu : public TComponent {
  public:
   explicit TPopupMenu(TComponent* owner) : TComponent(owner) {}
 

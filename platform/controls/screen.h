@@ -14,10 +14,11 @@
 #include <map>
 
 #include "cursor.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TCursorTable {
+class KYBAR_EXPORT TCursorTable {
  public:
   TCursorTable();
   HCURSOR& operator[](TCursor slot) { return FSlots[slot]; }
@@ -31,7 +32,7 @@ class TCursorTable {
   std::map<TCursor, HCURSOR> FSlots;
 };
 
-class TScreen {
+class KYBAR_EXPORT TScreen {
  public:
   TCursorTable Cursors;
 };
@@ -39,6 +40,6 @@ class TScreen {
 // An inline variable, so that it is constructed before any object defined
 // after this header in a unit that includes it: the component's start-up runs
 // at program start and fills a slot.
-inline TScreen Screen;
+inline KYBAR_EXPORT TScreen Screen;
 
 }  // namespace kyplat

@@ -27,6 +27,7 @@
 // sets in the window system comes back as SetPosition.
 
 #include "wincontrol.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -35,7 +36,7 @@ class TScrollingWinControl;
 // Three lines of 16 pixels a wheel notch.
 inline constexpr int kWheelScrollStep = 48;
 
-class TControlScrollBar {
+class KYBAR_EXPORT TControlScrollBar {
  public:
   TControlScrollBar(TScrollingWinControl& control, TScrollBarKind kind);
 
@@ -76,7 +77,7 @@ class TControlScrollBar {
   int FPosition = 0;
 };
 
-class TScrollingWinControl : public TWinControl {
+class KYBAR_EXPORT TScrollingWinControl : public TWinControl {
  public:
   explicit TScrollingWinControl(TComponent* owner);
   ~TScrollingWinControl() override;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
+
+#include "kybar_export.h"
 // TSizeConstraints: the smallest and largest size a control may take. 0 means
 // no limit; negative values count as 0. The limits stay consistent: a
 // minimum set above the maximum raises the maximum with it, a maximum set
@@ -17,7 +19,7 @@ namespace kyplat {
 
 class TControl;
 
-class TSizeConstraints {
+class KYBAR_EXPORT TSizeConstraints {
  public:
   explicit TSizeConstraints(TControl& control) : FControl(control) {}
   TSizeConstraints(const TSizeConstraints&) = delete;

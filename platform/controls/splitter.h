@@ -31,6 +31,7 @@
 // (no drag line is drawn for them).
 
 #include "graphiccontrol.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -40,7 +41,7 @@ inline constexpr TResizeStyle rsLine = TResizeStyle::rsLine;
 inline constexpr TResizeStyle rsUpdate = TResizeStyle::rsUpdate;
 inline constexpr TResizeStyle rsPattern = TResizeStyle::rsPattern;
 
-class TSplitter : public TGraphicControl {
+class KYBAR_EXPORT TSplitter : public TGraphicControl {
  public:
   explicit TSplitter(TComponent* owner);
 

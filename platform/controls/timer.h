@@ -10,10 +10,11 @@
 
 #include "../backend.h"
 #include "component.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TTimer : public TComponent {
+class KYBAR_EXPORT TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);
   ~TTimer() override;

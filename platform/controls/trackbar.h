@@ -16,13 +16,14 @@
 // widgets.
 
 #include "wincontrol.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
 // What Page Up and Page Down move a track bar by, as the desktop's default.
 inline constexpr int kTrackBarPageSize = 2;
 
-class TTrackBar : public TWinControl {
+class KYBAR_EXPORT TTrackBar : public TWinControl {
  public:
   explicit TTrackBar(TComponent* owner);
 

@@ -26,10 +26,11 @@
 
 #include "control.h"
 #include "keys.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TWinControl : public TControl {
+class KYBAR_EXPORT TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;

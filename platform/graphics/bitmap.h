@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "color.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -39,7 +40,7 @@ inline constexpr TPixelFormat pf24bit = TPixelFormat::pf24bit;
 
 // A picture file or resource that cannot be decoded, or a pixel format
 // change that cannot be done. The message says what is wrong.
-class EInvalidGraphic : public std::runtime_error {
+class KYBAR_EXPORT EInvalidGraphic : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -51,7 +52,7 @@ inline constexpr std::size_t kMaxPictureBytes = std::size_t{128} * 1024 * 1024;
 inline constexpr int kMaxBitmapSide = 1 << 20;
 inline constexpr std::size_t kMaxBitmapBytes = std::size_t{1} << 30;
 
-struct TPaletteEntry {
+struct KYBAR_EXPORT TPaletteEntry {
   std::uint8_t Red = 0;
   std::uint8_t Green = 0;
   std::uint8_t Blue = 0;
@@ -64,11 +65,11 @@ using TPalette = std::array<TPaletteEntry, 256>;
 // Layout: 0 .. 215 the 6 x 6 x 6 cube (levels 0, 51, 102, 153, 204, 255; index
 // 36 r + 6 g + b), 216 .. 223 the half-intensity colours maroon, green, olive,
 // navy, purple, teal, grey and silver, 224 .. 255 greys 4, 12, .., 252.
-const TPalette& HalftonePalette();
+KYBAR_EXPORT const TPalette& HalftonePalette();
 // The entry nearest to an RGB colour (squared distance; lowest index on a tie).
-std::uint8_t NearestPaletteIndex(const TPalette& palette, TColor rgb);
+KYBAR_EXPORT std::uint8_t NearestPaletteIndex(const TPalette& palette, TColor rgb);
 
-class TBitmap {
+class KYBAR_EXPORT TBitmap {
  public:
   TBitmap();
   TBitmap(int width, int height, TPixelFormat format = TPixelFormat::pf24bit);

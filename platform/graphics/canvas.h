@@ -19,6 +19,7 @@
 #include "font_style.h"
 #include "geometry.h"
 #include "../text/text_breaks.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -30,7 +31,7 @@ enum class TPenStyle : std::uint8_t { psSolid, psDash, psDot, psClear };
 enum class TBrushStyle : std::uint8_t { bsSolid, bsClear };
 enum class TStretchMode : std::uint8_t { BlackOnWhite, ColorOnColor };
 
-class TPen {
+class KYBAR_EXPORT TPen {
  public:
   TColor Color() const { return FColor; }
   void SetColor(TColor color) { FColor = color; }
@@ -45,7 +46,7 @@ class TPen {
   int FWidth = 1;
 };
 
-class TBrush {
+class KYBAR_EXPORT TBrush {
  public:
   TColor Color() const { return FColor; }
   // Setting the colour makes a clear brush solid, as the desktop library does.
@@ -61,7 +62,7 @@ class TBrush {
   TBrushStyle FStyle = TBrushStyle::bsSolid;
 };
 
-class TFont {
+class KYBAR_EXPORT TFont {
  public:
   const std::string& Name() const { return FName; }
   void SetName(std::string name) { FName = std::move(name); }
@@ -84,7 +85,7 @@ class TFont {
 class TCanvas;
 using HDC = TCanvas*;
 
-class TCanvas {
+class KYBAR_EXPORT TCanvas {
  public:
   explicit TCanvas(TBitmap& target) : FTarget(&target) {}
   TCanvas(const TCanvas&) = delete;

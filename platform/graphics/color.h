@@ -6,6 +6,7 @@
 // resolved through the system palette when a canvas draws.
 
 #include <cstdint>
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -45,7 +46,7 @@ constexpr TColor PlainRGB(TColor c) { return c & 0x00FFFFFFu; }
 
 // Resolves a system colour through the system palette; plain colours come back
 // with their top byte cleared.
-TColor ColorToRGB(TColor c);
+KYBAR_EXPORT TColor ColorToRGB(TColor c);
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;

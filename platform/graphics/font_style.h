@@ -5,12 +5,13 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include "kybar_export.h"
 
 namespace kyplat {
 
 enum class TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
-class TFontStyles {
+class KYBAR_EXPORT TFontStyles {
  public:
   constexpr TFontStyles() = default;
   constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {

@@ -8,6 +8,7 @@
 
 #include "canvas.h"
 #include "geometry.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -16,29 +17,29 @@ class TBitmap;
 // A rectangular region. CreateRectRgn makes one; DeleteObject frees it.
 // Selecting a region copies it into the canvas, so it may be deleted while
 // selected.
-struct TRegion {
+struct KYBAR_EXPORT TRegion {
   TRect Rect;
 };
 using HRGN = TRegion*;
 
-HRGN CreateRectRgn(int left, int top, int right, int bottom);
-void DeleteObject(HRGN region);
+KYBAR_EXPORT HRGN CreateRectRgn(int left, int top, int right, int bottom);
+KYBAR_EXPORT void DeleteObject(HRGN region);
 // Selects a copy of the region as the clip region; nullptr removes clipping.
 // Region corners are put in order by CreateRectRgn.
-void SelectClipRgn(HDC dc, HRGN region);
+KYBAR_EXPORT void SelectClipRgn(HDC dc, HRGN region);
 
 enum TRasterOp : unsigned { SRCCOPY = 0x00CC0020u };
 enum TStretchBltMode : int { BLACKONWHITE = 1, COLORONCOLOR = 3 };
 
-void SetStretchBltMode(HDC dc, int mode);
-bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+KYBAR_EXPORT void SetStretchBltMode(HDC dc, int mode);
+KYBAR_EXPORT bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
             unsigned rop = SRCCOPY);
 // Nearest neighbour (in both stretch modes): destination pixel i of a span
 // takes source pixel sx + floor((2 i + 1) * sourceWidth / (2 width)), the one
 // under its centre; a negative size on one side only mirrors. Pixels that
 // would come from outside the source bitmap keep their colour. The
 // destination's clip applies. Only SRCCOPY is supported (false otherwise).
-bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+KYBAR_EXPORT bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                 int sourceWidth, int sourceHeight, unsigned rop = SRCCOPY);
 
 // Frame controls: the classic 13 x 13 three-dimensional check box.
@@ -54,7 +55,7 @@ inline constexpr unsigned DFCS_CHECKED = 0x0400;
 // when checked, a 7 x 7 check mark in clWindowText (clBtnShadow when inactive
 // or three-state). Honours the canvas's clip. Returns false for a kind or a
 // button type other than a check box; gdi.cpp has the pixel layout.
-bool DrawFrameControl(HDC dc, const TRect& rect, unsigned kind, unsigned state);
+KYBAR_EXPORT bool DrawFrameControl(HDC dc, const TRect& rect, unsigned kind, unsigned state);
 
 // System pictures and cursors.
 inline constexpr int OBM_CHECKBOXES = 32759;
@@ -64,6 +65,6 @@ inline constexpr int OBM_CHECKBOXES = 32759;
 //   row 0 enabled, row 1 inactive (DFCS_INACTIVE), row 2 three-state
 //   (DFCS_BUTTON3STATE).
 // Returns nullptr for an unknown id.
-std::unique_ptr<TBitmap> LoadBitmap(std::nullptr_t module, int id);
+KYBAR_EXPORT std::unique_ptr<TBitmap> LoadBitmap(std::nullptr_t module, int id);
 
 }  // namespace kyplat

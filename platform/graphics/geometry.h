@@ -5,16 +5,17 @@
 // point lies in a rectangle when Left <= x < Right and Top <= y < Bottom.
 
 #include <algorithm>
+#include "kybar_export.h"
 
 namespace kyplat {
 
-struct TPoint {
+struct KYBAR_EXPORT TPoint {
   int X = 0;
   int Y = 0;
   friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-struct TRect {
+struct KYBAR_EXPORT TRect {
   int Left = 0;
   int Top = 0;
   int Right = 0;

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "color.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
 class TBitmap;
 class TCanvas;
 
-class TImageList {
+class KYBAR_EXPORT TImageList {
  public:
   // Negative sizes count as 0.
   TImageList(int width, int height);

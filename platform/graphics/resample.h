@@ -8,15 +8,16 @@
 // canvas's StretchDraw (nearest neighbour) no pixel is simply repeated.
 
 #include "bitmap.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
 // A width x height picture in 24 bits (an 8-bit source is read through its
 // palette). An empty source or size gives an empty picture.
-void Resample(const TBitmap& source, int width, int height, TBitmap& target);
+KYBAR_EXPORT void Resample(const TBitmap& source, int width, int height, TBitmap& target);
 
 // The same filter on the bytes of an 8-bit picture taken as levels 0 .. 255
 // (coverage or mask values), giving an 8-bit picture of levels.
-void ResampleLevels(const TBitmap& source, int width, int height, TBitmap& target);
+KYBAR_EXPORT void ResampleLevels(const TBitmap& source, int width, int height, TBitmap& target);
 
 }  // namespace kyplat

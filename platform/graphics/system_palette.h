@@ -13,10 +13,11 @@
 #include <array>
 
 #include "color.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-class TSystemPalette {
+class KYBAR_EXPORT TSystemPalette {
  public:
   // The Luna values.
   TSystemPalette();
@@ -35,9 +36,9 @@ class TSystemPalette {
 };
 
 // The palette ColorToRGB resolves through.
-const TSystemPalette& SystemPalette();
-void SetSystemPalette(const TSystemPalette& palette);
+KYBAR_EXPORT const TSystemPalette& SystemPalette();
+KYBAR_EXPORT void SetSystemPalette(const TSystemPalette& palette);
 // Back to the Luna values.
-void ResetSystemPalette();
+KYBAR_EXPORT void ResetSystemPalette();
 
 }  // namespace kyplat

@@ -7,10 +7,11 @@
 // no character: the font engines draw a box for them.
 
 #include <cstdint>
+#include "kybar_export.h"
 
 namespace kyplat {
 
 // The Unicode code point of a byte, or 0 when the byte has no character.
-char32_t CodePageToUnicode(std::uint8_t byte);
+KYBAR_EXPORT char32_t CodePageToUnicode(std::uint8_t byte);
 
 }  // namespace kyplat

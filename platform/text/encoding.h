@@ -22,22 +22,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include "kybar_export.h"
 
 namespace kyplat {
 
 enum class TTextEncoding { Windows1252, Utf8 };
 
 // Application-wide. A program that never calls it reads Windows-1252.
-void SetTextEncoding(TTextEncoding encoding);
-TTextEncoding TextEncoding();
+KYBAR_EXPORT void SetTextEncoding(TTextEncoding encoding);
+KYBAR_EXPORT TTextEncoding TextEncoding();
 // True once the program called SetTextEncoding (whatever it chose), so that a
 // library can pick its own preference only when the program made no choice.
-bool TextEncodingChosen();
+KYBAR_EXPORT bool TextEncodingChosen();
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // One character of a string.
-struct TCharacter {
+struct KYBAR_EXPORT TCharacter {
   // The code point; kReplacementCharacter when Valid is false.
   char32_t Code = kReplacementCharacter;
   // Its length in bytes: at least 1 inside the string, never past its end.
@@ -49,23 +50,23 @@ struct TCharacter {
 
 // The character that starts at byte Pos of Text. Pos at or past the end gives
 // an invalid character of Size 0.
-TCharacter DecodeCharacter(std::string_view text, std::size_t pos, TTextEncoding encoding);
-TCharacter DecodeCharacter(std::string_view text, std::size_t pos);  // in TextEncoding()
+KYBAR_EXPORT TCharacter DecodeCharacter(std::string_view text, std::size_t pos, TTextEncoding encoding);
+KYBAR_EXPORT TCharacter DecodeCharacter(std::string_view text, std::size_t pos);  // in TextEncoding()
 
 // The boundary after the character at Pos: Text.size() at most. Pos at or
 // past the end gives Text.size().
-std::size_t NextCharacter(std::string_view text, std::size_t pos, TTextEncoding encoding);
-std::size_t NextCharacter(std::string_view text, std::size_t pos);
+KYBAR_EXPORT std::size_t NextCharacter(std::string_view text, std::size_t pos, TTextEncoding encoding);
+KYBAR_EXPORT std::size_t NextCharacter(std::string_view text, std::size_t pos);
 
 // The start of the character that ends at the boundary End (0 < End <=
 // Text.size()); 0 for End 0. Stepping back from Text.size() visits the same
 // boundaries as stepping forward from 0.
-std::size_t PreviousCharacter(std::string_view text, std::size_t end, TTextEncoding encoding);
-std::size_t PreviousCharacter(std::string_view text, std::size_t end);
+KYBAR_EXPORT std::size_t PreviousCharacter(std::string_view text, std::size_t end, TTextEncoding encoding);
+KYBAR_EXPORT std::size_t PreviousCharacter(std::string_view text, std::size_t end);
 
 // The number of characters of Text.
-std::size_t CharacterCount(std::string_view text, TTextEncoding encoding);
-std::size_t CharacterCount(std::string_view text);
+KYBAR_EXPORT std::size_t CharacterCount(std::string_view text, TTextEncoding encoding);
+KYBAR_EXPORT std::size_t CharacterCount(std::string_view text);
 
 // True for the C0 and C1 control characters and DEL, which have no glyph of
 // their own: the engines draw a box for them as for invalid characters.

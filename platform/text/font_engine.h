@@ -15,10 +15,11 @@
 
 #include "../graphics/font_style.h"
 #include "text_breaks.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-struct TFontSpec {
+struct KYBAR_EXPORT TFontSpec {
   std::string Name = "MS Sans Serif";
   // Negative: the character (em) height in pixels. Positive: the cell height
   // (ascent + descent) in pixels. 0: the engine's default size.
@@ -36,7 +37,7 @@ struct TFontSpec {
 // 255 = full. The mask's top-left corner is the text origin given to TextOut;
 // Width equals TextWidth and Height equals TextHeight of the same run.
 // Underline and strike-out lines are part of the mask.
-struct TTextMask {
+struct KYBAR_EXPORT TTextMask {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint8_t> Coverage;
@@ -47,7 +48,7 @@ struct TTextMask {
 };
 
 // The characters of a text as the engine lays out the whole text.
-struct TCharacterMeasures {
+struct KYBAR_EXPORT TCharacterMeasures {
   // Per byte of the text: the advance of the character that starts there (for
   // the first character of a shaped cluster, the advances of the cluster's
   // glyphs), 0 at every other byte.
@@ -69,7 +70,7 @@ struct TCharacterMeasures {
   bool Exact = false;
 };
 
-class TFontEngine {
+class KYBAR_EXPORT TFontEngine {
  public:
   virtual ~TFontEngine() = default;
   virtual int TextWidth(const TFontSpec& font, std::string_view text) = 0;
@@ -102,15 +103,15 @@ class TFontEngine {
 
 // The engine every canvas uses. Programs start with the FreeType engine; tests
 // install the fixed face so that widths and pixels are exact.
-TFontEngine& CurrentFontEngine();
-void InstallFontEngine(std::unique_ptr<TFontEngine> engine);
+KYBAR_EXPORT TFontEngine& CurrentFontEngine();
+KYBAR_EXPORT void InstallFontEngine(std::unique_ptr<TFontEngine> engine);
 // Counts the engines installed: a measure taken from CurrentFontEngine()
 // holds, for the same font, text and text encoding, as long as this count
 // stays the same (an engine's measures depend on nothing else).
-std::uint64_t FontEngineGeneration();
+KYBAR_EXPORT std::uint64_t FontEngineGeneration();
 
 // FreeType + fontconfig. A missing face falls back to a sans-serif face.
-std::unique_ptr<TFontEngine> CreateFreeTypeEngine();
+KYBAR_EXPORT std::unique_ptr<TFontEngine> CreateFreeTypeEngine();
 
 // The fixed test face: every character 6 pixels wide (every byte in
 // Windows-1252; in UTF-8 every character, an invalid sequence being one
@@ -119,6 +120,6 @@ std::unique_ptr<TFontEngine> CreateFreeTypeEngine();
 // 6 x 13 cell: full coverage in columns 1 to 4 (1 to 5 when bold) and rows 3 to
 // 9; the space draws nothing. Underline: row 11 across the cell; strike-out:
 // row 6 across the cell. Italic changes nothing.
-std::unique_ptr<TFontEngine> CreateFixedTestEngine();
+KYBAR_EXPORT std::unique_ptr<TFontEngine> CreateFixedTestEngine();
 
 }  // namespace kyplat

@@ -25,28 +25,29 @@
 #include <vector>
 
 #include "encoding.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
-struct TLineBreak {
+struct KYBAR_EXPORT TLineBreak {
   std::size_t Pos = 0;  // a line may end here (0 < Pos <= text size)
   bool Hard = false;    // it must end here (after a line feed, a paragraph separator...)
 };
 
 // The break opportunities of Text in increasing order; the last is the text's
 // end (none for an empty text).
-std::vector<TLineBreak> LineBreaks(std::string_view text, TTextEncoding encoding);
-std::vector<TLineBreak> LineBreaks(std::string_view text);
+KYBAR_EXPORT std::vector<TLineBreak> LineBreaks(std::string_view text, TTextEncoding encoding);
+KYBAR_EXPORT std::vector<TLineBreak> LineBreaks(std::string_view text);
 
 // The ends of the grapheme clusters of Text in increasing order (each > 0,
 // the last the text's end; none for an empty text).
-std::vector<std::size_t> GraphemeEnds(std::string_view text, TTextEncoding encoding);
-std::vector<std::size_t> GraphemeEnds(std::string_view text);
+KYBAR_EXPORT std::vector<std::size_t> GraphemeEnds(std::string_view text, TTextEncoding encoding);
+KYBAR_EXPORT std::vector<std::size_t> GraphemeEnds(std::string_view text);
 
 // True for a character that hangs at the end of a line: white space (the
 // space, the ideographic space, tabs, line ends), never a no-break space.
 // Such characters at a line's end do not count toward its width in UTF-8.
-bool HangsAtLineEnd(char32_t code);
+KYBAR_EXPORT bool HangsAtLineEnd(char32_t code);
 
 enum class TTextDirection : std::uint8_t {
   Auto,         // from the text's first strong character
@@ -55,7 +56,7 @@ enum class TTextDirection : std::uint8_t {
 };
 
 // The direction of a paragraph: LeftToRight or RightToLeft, never Auto.
-TTextDirection ParagraphDirection(std::string_view text, TTextEncoding encoding);
-TTextDirection ParagraphDirection(std::string_view text);
+KYBAR_EXPORT TTextDirection ParagraphDirection(std::string_view text, TTextEncoding encoding);
+KYBAR_EXPORT TTextDirection ParagraphDirection(std::string_view text);
 
 }  // namespace kyplat
