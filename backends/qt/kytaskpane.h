@@ -56,6 +56,7 @@
 #include <QVariant>
 
 #include "kybar_widget.h"
+#include "kybar_export.h"
 
 class QHelpEvent;
 
@@ -72,7 +73,7 @@ class KyTaskPanePrivate;
 //   Picture      picture
 //   ProgressBar  minimum, maximum, value, barHeight
 // Every kind has visible and data. The others are kept and do nothing.
-class KyTaskItem : public QObject {
+class KYBAR_EXPORT KyTaskItem : public QObject {
   Q_OBJECT
   Q_PROPERTY(Kind kind READ kind CONSTANT)
   Q_PROPERTY(QString text READ text WRITE setText)
@@ -202,7 +203,7 @@ class KyTaskItem : public QObject {
 
 // One group: a header with a title, an optional icon and the arrow button,
 // over its items.
-class KyTaskGroup : public QObject {
+class KYBAR_EXPORT KyTaskGroup : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString title READ title WRITE setTitle)
   Q_PROPERTY(QIcon icon READ icon WRITE setIcon)
@@ -311,7 +312,7 @@ class KyTaskGroup : public QObject {
 // The pane. Built on the model widget TKyBarWidget (whose Bar() and
 // HostForm() still reach the model); its own signals hide that widget's
 // itemClicked(int), which idClicked replaces.
-class KyTaskPane : public TKyBarWidget {
+class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   Q_OBJECT
   Q_PROPERTY(bool animated READ isAnimated WRITE setAnimated NOTIFY animatedChanged)
   Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion RESET
