@@ -11,11 +11,6 @@ namespace kyqt {
 
 using namespace kyplat;
 
-QColor ToQColor(TColor color) {
-  const TColor rgb = ColorToRGB(color);
-  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 QFont ToQFont(const TFont& font) {
   QFont result;
   // The desktop faces ("MS Sans Serif", "Tahoma") are rarely installed: then

@@ -22,7 +22,11 @@
 namespace kyqt {
 
 // A colour, system colours resolved through the platform's palette.
-QColor ToQColor(kyplat::TColor color);
+// Inline: the bar's Qt widgets (another library) convert colours too.
+inline QColor ToQColor(kyplat::TColor color) {
+  const kyplat::TColor rgb = kyplat::ColorToRGB(color);
+  return QColor(kyplat::GetRValue(rgb), kyplat::GetGValue(rgb), kyplat::GetBValue(rgb));
+}
 
 // A font of the platform layer: face (a face that is not installed falls back
 // to Liberation Sans, then DejaVu Sans, then any sans-serif one), pixel height
