@@ -35,10 +35,11 @@
 
 #include <stdexcept>
 #include <string>
+#include "kybar_export.h"
 
 namespace kybar {
 
-class EKyPaneState : public std::invalid_argument {
+class KYBAR_EXPORT EKyPaneState : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
 };
