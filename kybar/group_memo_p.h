@@ -95,6 +95,7 @@ struct TGroupMeasureMemo {
   // and changes only its style.
   std::string FontName;
   int FontHeight = 0;
+  int FontHeight64 = 0;
   kyplat::TFontStyles EntryStyle;
   std::vector<TGroupGeometryMemo::TItem> Items;
   // Results.

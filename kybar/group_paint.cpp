@@ -243,6 +243,7 @@ bool SameCanvas(const TCanvas& canvas, int y, const TMemoCanvas& m) {
   return pen.Color() == m.Pen.Color() && pen.Style() == m.Pen.Style() &&
          pen.Width() == m.Pen.Width() && brush.Color() == m.Brush.Color() &&
          brush.Style() == m.Brush.Style() && font.Height() == m.Font.Height() &&
+         font.Height64() == m.Font.Height64() &&
          font.Style() == m.Font.Style() && font.Color() == m.Font.Color() &&
          canvas.StretchMode() == m.Stretch && canvas.PenPos().X == m.PenX &&
          std::int64_t{canvas.PenPos().Y} - y == m.PenRow && font.Name() == m.Font.Name();
@@ -452,7 +453,8 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
         (icons != nullptr && (m.IconWidth != icons->Width() || m.IconHeight != icons->Height())) ||
         m.EngineGeneration != kyplat::FontEngineGeneration() ||
         m.Encoding != kyplat::TextEncoding() || canvas.Font().Name() != m.FontName ||
-        canvas.Font().Height() != m.FontHeight || canvas.Font().Style() != m.EntryStyle)
+        canvas.Font().Height() != m.FontHeight || canvas.Font().Height64() != m.FontHeight64 ||
+        canvas.Font().Style() != m.EntryStyle)
       return false;
     return SameItemInputs(FItems, m.Items);
   };
@@ -499,6 +501,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   m.Encoding = kyplat::TextEncoding();
   m.FontName = canvas.Font().Name();
   m.FontHeight = canvas.Font().Height();
+  m.FontHeight64 = canvas.Font().Height64();
   m.EntryStyle = entryStyle;
   m.ExitX = x;
   m.Body = running - top;

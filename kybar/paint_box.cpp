@@ -65,8 +65,17 @@ void TFlickerFreePaintBox::RenewBuffer() {
   if (buffer.PixelFormat() != TPixelFormat::pf24bit) buffer.SetPixelFormat(TPixelFormat::pf24bit);
   buffer.Canvas().Reset();
   buffer.Canvas().Brush().SetColor(Color());
-  // The font at the scaled pixel height (at 1 the canvas's own -11).
-  buffer.Canvas().Font().SetHeight(ScaleLength(FFontHeight.value_or(kyplat::TFont().Height()), FScaleUnits));
+  // The font at the scaled pixel height (at 1 the canvas's own -11): the
+  // whole pixels by the scale rule, and for a character height the exact one
+  // (the height times the factor, in 64ths of a pixel) for an engine that
+  // draws between pixels.
+  const int height = FFontHeight.value_or(kyplat::TFont().Height());
+  buffer.Canvas().Font().SetHeight(ScaleLength(height, FScaleUnits));
+  buffer.Canvas().Font().SetHeight64(FScaleUnits == kScaleOne || height >= 0
+                                         ? 0
+                                         : ScaleLength(static_cast<int>(std::min<std::int64_t>(
+                                                           -std::int64_t{height} * 64, INT32_MAX)),
+                                                       FScaleUnits));
   if (FFontName) buffer.Canvas().Font().SetName(*FFontName);
 }
 

@@ -15,7 +15,8 @@ namespace kyplat {
 
 namespace {
 bool SameFont(const TFont& a, const TFont& b) {
-  return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() &&
+  return a.Name() == b.Name() && a.Height() == b.Height() && a.Height64() == b.Height64() &&
+         a.Style() == b.Style() &&
          a.Color() == b.Color();
 }
 }  // namespace

@@ -464,7 +464,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
 namespace {
 
 TFontSpec SpecOf(const TFont& font, TTextDirection direction) {
-  return {font.Name(), font.Height(), font.Style(), direction};
+  return {font.Name(), font.Height(), font.Style(), direction, font.Height64()};
 }
 
 // Eight bytes, and eight 16-bit lanes (the compilers' vector extension).

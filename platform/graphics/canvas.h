@@ -69,6 +69,12 @@ class KYBAR_EXPORT TFont {
   // Negative: character height in pixels; positive: cell height.
   int Height() const { return FHeight; }
   void SetHeight(int height) { FHeight = height; }
+  // A character height between whole pixels, in 64ths of a pixel (26.6), for
+  // an engine that draws at such sizes (the FreeType engine; the fixed test
+  // face ignores it); 0, the default: the size is Height alone. Height stays
+  // the whole-pixel size next to it.
+  int Height64() const { return FHeight64; }
+  void SetHeight64(int height64) { FHeight64 = height64; }
   TFontStyles Style() const { return FStyle; }
   void SetStyle(TFontStyles style) { FStyle = style; }
   TColor Color() const { return FColor; }
@@ -78,6 +84,7 @@ class KYBAR_EXPORT TFont {
  private:
   std::string FName = "MS Sans Serif";
   int FHeight = -11;
+  int FHeight64 = 0;
   TFontStyles FStyle;
   TColor FColor = clWindowText;
 };

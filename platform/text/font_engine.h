@@ -31,6 +31,10 @@ struct KYBAR_EXPORT TFontSpec {
   // characters and its runs of the other direction are ordered as they are in
   // the whole paragraph.
   TTextDirection Direction = TTextDirection::Auto;
+  // When above 0: the character (em) height in 64ths of a pixel, for an
+  // engine that draws between whole pixels (TFont::Height64); Height then
+  // holds the whole-pixel size next to it.
+  int Height64 = 0;
 };
 
 // Coverage of a rendered run: Width x Height bytes, row-major, 0 = none,

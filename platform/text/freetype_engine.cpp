@@ -109,7 +109,8 @@ struct TCachedGlyph;
 struct TSizedFont {
   FT_Face Face = nullptr;
   FT_Size Size = nullptr;
-  int EmPixels = 0;
+  int EmPixels = 0;  // the em height to the nearest pixel (at least 1)
+  int Em64 = 0;      // the em height in 26.6: EmPixels * 64, or between pixels
   bool SyntheticBold = false;
   bool SyntheticItalic = false;
   int Ascent = 0;
@@ -135,7 +136,8 @@ struct TSizedFont {
   int CellHeight() const { return Ascent + Descent; }
 };
 
-using TSpecKey = std::tuple<std::string, int, bool, bool>;  // name, height, bold, italic
+// name, height, height in 64ths, bold, italic
+using TSpecKey = std::tuple<std::string, int, int, bool, bool>;
 
 // A glyph of a sized font: a byte of the code page (Windows-1252), or a glyph
 // index of the face (UTF-8; kBoxIndex for the box).
@@ -489,43 +491,55 @@ class TFreeTypeEngine final : public TFontEngine {
   TSizedFont& Sized(const TFontSpec& font) {
     const bool bold = font.Style.Contains(fsBold);
     const bool italic = font.Style.Contains(fsItalic);
-    if (FLast && FLastHeight == font.Height && FLastBold == bold && FLastItalic == italic &&
-        FLastName == font.Name)
+    // A height between pixels counts only when it is one (the em height of a
+    // scaled font); otherwise the whole-pixel height alone sets the size.
+    const int height64 = font.Height64 > 0 ? std::min(font.Height64, kMaxEmPixels * 64) : 0;
+    if (FLast && FLastHeight == font.Height && FLastHeight64 == height64 && FLastBold == bold &&
+        FLastItalic == italic && FLastName == font.Name)
       return *FLast;
-    const TSpecKey key(font.Name, font.Height, bold, italic);
+    const TSpecKey key(font.Name, font.Height, height64, bold, italic);
     auto it = FSpecs.find(key);
     if (it == FSpecs.end()) {
       const TResolvedFace resolved = Resolve(font.Name, bold, italic);
-      const int em = EmPixelsFor(resolved.Face, font.Height);
-      it = FSpecs.emplace(key, &SizedFont(resolved, em)).first;
+      const int em64 = height64 > 0 ? std::max(height64, 64) : EmPixelsFor(resolved.Face, font.Height) * 64;
+      it = FSpecs.emplace(key, &SizedFont(resolved, em64)).first;
     }
     FLast = it->second;
     FLastName = font.Name;
     FLastHeight = font.Height;
+    FLastHeight64 = height64;
     FLastBold = bold;
     FLastItalic = italic;
     return *FLast;
   }
 
-  TSizedFont& SizedFont(const TResolvedFace& resolved, int em) {
-    const auto key = std::make_tuple(resolved.Face, em, resolved.SyntheticBold,
+  // A face at an em height in 26.6: whole pixels as FreeType's pixel size,
+  // a height between them as a character size at 72 dots per inch (one point
+  // one pixel), which FreeType scales to exactly.
+  TSizedFont& SizedFont(const TResolvedFace& resolved, int em64) {
+    const auto key = std::make_tuple(resolved.Face, em64, resolved.SyntheticBold,
                                      resolved.SyntheticItalic);
     auto it = FSized.find(key);
     if (it != FSized.end()) return *it->second;
     auto sized = std::make_unique<TSizedFont>();
     sized->Face = resolved.Face;
-    sized->EmPixels = em;
+    sized->EmPixels = std::max(1, (em64 + 32) / 64);
+    sized->Em64 = em64;
     sized->SyntheticBold = resolved.SyntheticBold;
     sized->SyntheticItalic = resolved.SyntheticItalic;
     sized->Owner = this;
     if (FT_New_Size(resolved.Face, &sized->Size) != 0)
       throw std::runtime_error("FreeType could not create a font size");
     FT_Activate_Size(sized->Size);
-    if (FT_IS_SCALABLE(resolved.Face)) {
-      FT_Set_Pixel_Sizes(resolved.Face, 0, static_cast<FT_UInt>(em));
-      Measure(*sized);
-    } else {
+    if (!FT_IS_SCALABLE(resolved.Face)) {
       SelectStrike(*sized);
+    } else {
+      if (em64 % 64 == 0) {
+        FT_Set_Pixel_Sizes(resolved.Face, 0, static_cast<FT_UInt>(em64 / 64));
+      } else {
+        FT_Set_Char_Size(resolved.Face, 0, em64, 72, 72);
+      }
+      Measure(*sized);
     }
     return *FSized.emplace(key, std::move(sized)).first->second;
   }
@@ -878,7 +892,7 @@ class TFreeTypeEngine final : public TFontEngine {
       if (colourOnly && !FT_HAS_COLOR(face)) continue;
       const TResolvedFace resolved{face, bold && !fallback.Location().Bold,
                                    italic && !fallback.Location().Italic};
-      return &SizedFont(resolved, primary.EmPixels);
+      return &SizedFont(resolved, primary.Em64);
     }
     return nullptr;
   }
@@ -898,7 +912,7 @@ class TFreeTypeEngine final : public TFontEngine {
     if (!face) face = hb_ft_face_create_referenced(f.Face);
     hb_font_t* parent = hb_font_create(face);
     hb_ot_font_set_funcs(parent);
-    const int scale = f.EmPixels * 64;
+    const int scale = f.Em64;
     hb_font_set_scale(parent, scale, scale);
     hb_font_set_ppem(parent, static_cast<unsigned>(f.EmPixels), static_cast<unsigned>(f.EmPixels));
     f.Shaper = hb_font_create_sub_font(parent);
@@ -1229,6 +1243,7 @@ class TFreeTypeEngine final : public TFontEngine {
   TSizedFont* FLast = nullptr;
   std::string FLastName;
   int FLastHeight = 0;
+  int FLastHeight64 = 0;
   bool FLastBold = false;
   bool FLastItalic = false;
 };

@@ -364,6 +364,8 @@ TEST_F(ScaledBar, CaptionsUseTheFontAtTheScaledHeight) {
     TKyBar& bar = Build(f);
     TBitmap probe(10, 10);
     probe.Canvas().Font().SetHeight(-Rule(11, f));
+    // The exact height, 11 times the factor, in 64ths of a pixel.
+    probe.Canvas().Font().SetHeight64(f == 1 ? 0 : Rule(11 * 64, f));
     probe.Canvas().Font().SetStyle({kyplat::fsBold});
     const int h = probe.Canvas().TextHeight("A");
     const TRect caption = bar.Groups().Items(0)->CaptionRect();

@@ -32,6 +32,13 @@ TFontSpec Font(TFontStyles style = {}, int height = -11, std::string name = "MS 
   return font;
 }
 
+// A font whose em height lies between whole pixels (64ths of a pixel).
+TFontSpec Between(int height64, TFontStyles style = {}) {
+  TFontSpec font = Font(style, -((height64 + 32) / 64));
+  font.Height64 = height64;
+  return font;
+}
+
 int At(const TTextMask& mask, int x, int y) {
   return mask.Coverage[static_cast<std::size_t>(y * mask.Width + x)];
 }
@@ -79,6 +86,8 @@ class FreeTypeEngine : public ::testing::Test {
         Font({}, 16),
         Font({}, 0, "DejaVu Sans"),
         Font({fsBold}, -13, "No Such Family 4711"),
+        Between(880),               // 13.75: 11 at 1.25
+        Between(1056, {fsBold}),    // 16.5: 11 at 1.5
     };
     return fonts;
   }
@@ -181,6 +190,37 @@ TEST_F(FreeTypeEngine, NegativeHeightIsTheEmPositiveTheCell) {
   const int demo = Engine().TextHeight(Font(), "A");
   EXPECT_GE(demo, 12);
   EXPECT_LE(demo, 15);
+}
+
+// A scaled font at its exact size (11 at 1.25 is 13.75 pixels): between the
+// whole sizes around it, and drawn at none of them; a whole size given in
+// 64ths is that size.
+TEST_F(FreeTypeEngine, HeightsBetweenPixelsAreDrawnAtThatSize) {
+  const std::string text = "The quick brown fox jumps over the lazy dog 0123456789";
+  for (const TFontStyles style : {TFontStyles{}, TFontStyles{fsBold}}) {
+    for (const int whole : {11, 13, 16, 22}) {
+      TFontSpec same = Font(style, -whole);
+      same.Height64 = whole * 64;
+      EXPECT_EQ(Engine().TextWidth(same, text), Engine().TextWidth(Font(style, -whole), text));
+      EXPECT_EQ(Engine().Render(same, text).Coverage, Engine().Render(Font(style, -whole), text).Coverage);
+    }
+    for (const int height64 : {880, 1056, 1760}) {  // 13.75, 16.5, 27.5
+      SCOPED_TRACE(height64);
+      const TFontSpec between = Between(height64, style);
+      const TFontSpec below = Font(style, -(height64 / 64));
+      const TFontSpec above = Font(style, -(height64 / 64 + 1));
+      const int width = Engine().TextWidth(between, text);
+      EXPECT_GE(width, Engine().TextWidth(below, text));
+      EXPECT_LE(width, Engine().TextWidth(above, text));
+      EXPECT_GE(Engine().TextHeight(between, ""), Engine().TextHeight(below, ""));
+      EXPECT_LE(Engine().TextHeight(between, ""), Engine().TextHeight(above, ""));
+      const TTextMask mask = Engine().Render(between, text);
+      const TTextMask low = Engine().Render(below, text);
+      const TTextMask high = Engine().Render(above, text);
+      EXPECT_TRUE(mask.Width != low.Width || mask.Coverage != low.Coverage);
+      EXPECT_TRUE(mask.Width != high.Width || mask.Coverage != high.Coverage);
+    }
+  }
 }
 
 TEST_F(FreeTypeEngine, AbsurdHeightsAreClampedNotOverflowed) {
