@@ -192,6 +192,14 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
   FFocusTracking =
       connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         FFocusWithin = now != nullptr && now != this && isAncestorOf(now);
+        // The focus went to another widget of the host's window (a click or
+        // Tab elsewhere): the bar no longer has it and draws no focus frame.
+        // A box or another window taking it, or the window going inactive,
+        // leaves the bar's focus as it is, for when the window is back.
+        if (FFocusWithin || now == nullptr || now == this || now->window() != window()) return;
+        TQtBackend* qt = Backend();
+        if (FForm && qt != nullptr && FForm->ActiveControl() != nullptr)
+          qt->FocusLeftForm(*FForm);
       });
 }
 

@@ -207,6 +207,19 @@ void TQtBackend::StopTimer(TTimerId id) {
     delete timer;
 }
 
+// ---- Focus ----
+
+void TQtBackend::FocusLeftForm(TForm& form) {
+  if (form.ActiveControl() == nullptr) return;
+  const bool was = FFocusLeaving;
+  FFocusLeaving = true;
+  Guarded("focus leaves", [&] {
+    form.SetActiveControl(nullptr);
+    model::Flush();
+  });
+  FFocusLeaving = was;
+}
+
 // ---- Cursor, hint ----
 
 void TQtBackend::SetPointerCursor(TForm& form, TCursorShape shape) {

@@ -108,6 +108,11 @@ class KYBAR_EXPORT TQtBackend final : public kyplat::TBackend {
   // otherwise).
   void EmbedForm(kyplat::TForm& form, QWidget* host);
 
+  // Qt moved its focus out of an embedded form to a widget of the host (a
+  // click or Tab elsewhere): the form has no active control any more (OnExit,
+  // the bar's focus frame goes), and Qt's focus stays where it went.
+  void FocusLeftForm(kyplat::TForm& form);
+
   // ---- For tests and tools ----
   // The widget that mirrors the control, nullptr if it has none.
   QWidget* WidgetOf(const kyplat::TControl& control) const;
@@ -135,6 +140,8 @@ class KYBAR_EXPORT TQtBackend final : public kyplat::TBackend {
   void Guarded(const char* where, F&& body) noexcept;
 
  private:
+  // While FocusLeftForm runs: the peers' SetFocus leaves Qt's focus alone.
+  bool FFocusLeaving = false;
   friend class TQtPeer;
   friend class TQtInputFilter;
   friend class TQtAccessibility;

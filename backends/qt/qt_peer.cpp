@@ -260,7 +260,7 @@ void TQtPeer::Track(QWidget* widget) {
 
 void TQtPeer::SetFocus() {
   QWidget* widget = FWidget.data();
-  if (!widget) return;
+  if (!widget || (FBackend != nullptr && FBackend->FFocusLeaving)) return;
   if (widget->hasFocus()) return;
   widget->setFocus(Qt::OtherFocusReason);
 }

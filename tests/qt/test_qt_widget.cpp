@@ -371,6 +371,13 @@ TEST(KyBarWidget, TheHostsTabChainEntersAndLeavesTheBar) {
   // Qt's focus left by a click elsewhere; Tab from the line edit comes back.
   edit->setFocus(Qt::MouseFocusReason);
   ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+  // The bar lets go of it (no focus frame beside the edit's caret), and the
+  // edit keeps it.
+  EXPECT_EQ(pane->HostForm().ActiveControl(), nullptr);
+  EXPECT_FALSE(bar.FocusDrawn());
+  EXPECT_EQ(exits, 3);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(edit->hasFocus());
   QTest::keyClick(edit, Qt::Key_Tab);
   EXPECT_TRUE(WaitUntil(inBar));
 }
