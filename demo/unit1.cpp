@@ -175,6 +175,9 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   // The first frame at once; the timer's frames unfold the bar while the
   // window is first shown.
   Bar->ShowAnimated();
+  // The bar has the focus when the window opens (its first header): the
+  // keyboard works on it at once, and Tab goes on to the panel.
+  SetActiveControl(Bar);
   // Selecting in code raises no change event: the blue skin is already on.
   ComboBox1->SetItemIndex(0);
 }

@@ -66,12 +66,15 @@ class DemoKeys : public DemoTest {
 };
 
 TEST_F(DemoKeys, TabVisitsTheControlsInTheirTabOrderAndShiftTabGoesBack) {
-  // The bar comes first (TabOrder 0 on the form, before Panel1's controls),
-  // then the panel's in their numbers; labels and the splitter take no focus.
-  const std::vector<TWinControl*> forward = {
-      FForm->Bar,       FForm->Button1,   FForm->ComboBox1, FForm->CheckBox1,
-      FForm->TrackBar1, FForm->CheckBox2, FForm->Bar};
-  EXPECT_EQ(FForm->ActiveControl(), nullptr);
+  // The bar has the focus when the window opens (it comes first, TabOrder 0
+  // on the form, before Panel1's controls); then the panel's in their
+  // numbers; labels and the splitter take no focus.
+  const std::vector<TWinControl*> forward = {FForm->Button1,   FForm->ComboBox1,
+                                             FForm->CheckBox1, FForm->TrackBar1,
+                                             FForm->CheckBox2, FForm->Bar};
+  EXPECT_EQ(FForm->ActiveControl(), FForm->Bar);
+  EXPECT_EQ(FBackend.Focused(), FForm->Bar);
+  EXPECT_EQ(Focus(), "Picture Tasks");
   for (TWinControl* c : forward) {
     FBackend.PressKey(VK_TAB);
     EXPECT_EQ(FForm->ActiveControl(), c) << c->Name();
@@ -81,6 +84,8 @@ TEST_F(DemoKeys, TabVisitsTheControlsInTheirTabOrderAndShiftTabGoesBack) {
     FBackend.PressKey(VK_TAB, {ssShift});
     EXPECT_EQ(FForm->ActiveControl(), *it) << (*it)->Name();
   }
+  FBackend.PressKey(VK_TAB, {ssShift});
+  EXPECT_EQ(FForm->ActiveControl(), FForm->Bar);
   // Space on a focused check box of the window toggles it, as a click does.
   FForm->CheckBox1->SetFocus();
   const bool animate = FForm->CheckBox1->Checked();
@@ -99,8 +104,9 @@ TEST_F(DemoKeys, EveryKeyOverTheSampleContent) {
     std::vector<int> Reported;
     const char* States;
   } steps[] = {
-      // Into the bar: its first header.
-      {VK_TAB, {}, "Picture Tasks", {}, "EEEE"},
+      // The bar has the focus from the start; the first key shows it on
+      // the first header.
+      {VK_HOME, {}, "Picture Tasks", {}, "EEEE"},
       {VK_DOWN, {}, kFirst, {}, "EEEE"},
       // The first check box toggles on and reports 1.
       {VK_SPACE, {}, kFirst, {1}, "EEEE"},
@@ -151,7 +157,6 @@ TEST_F(DemoKeys, EveryKeyOverTheSampleContent) {
 }
 
 TEST_F(DemoKeys, EndAndHomeScrollJustFarEnoughAndPageDownWalksThePages) {
-  FBackend.PressKey(VK_TAB);
   ASSERT_TRUE(Bar().VertScrollBar().IsScrollBarVisible());
   FBackend.PressKey(VK_END);
   // The "Details" header slot (its band and the icon's 9 rows above it)
@@ -176,7 +181,6 @@ TEST_F(DemoKeys, EndAndHomeScrollJustFarEnoughAndPageDownWalksThePages) {
 }
 
 TEST_F(DemoKeys, TheFocusAfterHidingTheCheckBoxesAndAfterClosingAGroup) {
-  FBackend.PressKey(VK_TAB);
   FBackend.PressKey(VK_DOWN);
   FBackend.PressKey(VK_DOWN);
   ASSERT_EQ(Focus(), "Test OF check Box #2");

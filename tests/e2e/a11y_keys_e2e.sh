@@ -3,9 +3,9 @@
 # SPDX-FileCopyrightText: 2026 the KyBar authors
 # End-to-end test of the bar driven by the keyboard alone while assistive
 # technology listens: bar_window on its own Xvfb server and session bus with
-# the AT-SPI bus, the window given the keyboard focus, then Tab (into the
-# bar: its first header), Down (the first check box) and Space, pressed with
-# xdotool. After Down AT-SPI must read the first check box as focused; Space
+# the AT-SPI bus, the window given the keyboard focus (the bar has it from
+# the start, on its first header), then Down (the first check box) and
+# Space, pressed with xdotool. After Down AT-SPI must read the first check box as focused; Space
 # must toggle it and report as a click does (Return closes the message box),
 # and AT-SPI then reads it as checked.
 #
@@ -47,7 +47,7 @@ xdotool windowfocus --sync "$WID" || fail "xdotool windowfocus"
 sleep 0.2
 
 mark
-key Tab
+# The bar has the keyboard focus when the window opens (its first header).
 key Down
 # The keyboard is on the first check box, and assistive technology hears so.
 wait_state "$FIRST_CHECK" focused
@@ -60,7 +60,7 @@ box=$(timeout 5 xdotool search --sync --name "^Project1$" 2>/dev/null | head -n1
 xdotool windowfocus --sync "$box" && xdotool key Return || fail "could not close the message box"
 wait_line "box closed 1"
 wait_state "$FIRST_CHECK" checked
-log "keys: Tab, Down, Space ticked the first check box and reported 1"
+log "keys: Down, Space ticked the first check box and reported 1"
 
 close_program "$X11_CLOSE"
 e2e_passed

@@ -444,8 +444,13 @@ TEST_F(QtAccessibleTest, TheKeyboardsObjectIsFocusedAndRaisedAsTheFocus) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   Root();
-  // Tab: the bar (first in the window's order) and its first header.
+  // The bar has the focus when the window opens; Tab goes on to the panel,
+  // and Shift+Tab comes back to the bar and its first header.
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+  ASSERT_TRUE(WaitUntil([&] { return demo::Form1->ActiveControl() != demo::Form1->Bar; }));
+  events.clear();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Backtab,
+                  Qt::ShiftModifier);
   ASSERT_TRUE(WaitUntil([&] { return !EventsOf(QAccessible::Focus).empty(); }));
   EXPECT_EQ(EventsOf(QAccessible::Focus).back().Role, QAccessible::Heading);
   EXPECT_EQ(EventsOf(QAccessible::Focus).back().Name, QStringLiteral("Picture Tasks"));
