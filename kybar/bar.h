@@ -133,6 +133,10 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // cursor, as a move there would make it. Nothing while a button is held,
   // or once the pointer left the bar.
   void PointerStill();
+  // The focused object's hint, shown as a hover's after a keyboard move
+  // (with the focus drawn); it goes with the next key or when the bar loses
+  // the focus.
+  void ShowFocusHint();
   // The wheel scrolls as the scrolling control does, and the hot object
   // follows the content; false (the wheel goes on to the parent) when the
   // bar could not scroll.

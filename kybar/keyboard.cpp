@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kybar/bar.h"
@@ -36,6 +37,8 @@
 #include "kybar/int_math_p.h"
 #include "kybar/item.h"
 #include "kybar/metrics_p.h"
+#include "kybar/scale.h"
+#include "platform/controls/application.h"
 #include "platform/controls/component.h"
 #include "platform/controls/form.h"
 
@@ -131,6 +134,7 @@ void TKyBar::DoEnter() {
 
 void TKyBar::DoExit() {
   TScrollingWinControl::DoExit();
+  kyplat::Application.CancelHint();
   const kyplat::TForm* form = ParentForm();
   if (FFocus != nullptr && form != nullptr && form->FocusCuesShown())
     Repaint();
@@ -160,6 +164,8 @@ TKyBarObject* PageStep(const std::vector<TKyBarObject*>& order, std::size_t from
 }  // namespace
 
 void TKyBar::KeyDown(kyplat::Word& Key, kyplat::TShiftState Shift) {
+  // The focused object's hint goes with the next key.
+  kyplat::Application.CancelHint();
   TScrollingWinControl::KeyDown(Key, Shift);
   if (Key == 0 || FGroups == nullptr) return;
   // Keys with Ctrl or Alt are the program's.
@@ -227,6 +233,20 @@ void TKyBar::MoveFocus(TKyBarObject* target) {
   Repaint();
   ScrollIntoView(FFocus);
   if (barAlive) NoteFocus();
+  if (barAlive) ShowFocusHint();
+}
+
+void TKyBar::ShowFocusHint() {
+  // As a hover shows it, after the same wait: below the frame, so that it
+  // covers neither the object nor the pointer's place on it.
+  if (!FocusDrawn() || FPaintBox == nullptr) return;
+  const std::string text = FFocus->HintText();
+  if (text.empty()) return;
+  const kyplat::TRect r = FFocus->FocusRect();
+  // The backend places a hint a pointer's height (16) below its point.
+  const int x = LogicalFloor(r.Left, FScaleUnits);
+  const int y = LogicalCeil(r.Bottom, FScaleUnits) - 16 + 2;
+  kyplat::Application.ActivateHint(*FPaintBox, {x, y}, text);
 }
 
 void TKyBar::ActivateFocus() {

@@ -46,6 +46,20 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   return CurrentBackend().MessageBox(text, caption.empty() ? FTitle : caption);
 }
 
+void TApplication::ActivateHint(const TControl& control, TPoint clientPos, const std::string& text) {
+  TForm* form = control.ParentForm();
+  if (form == nullptr || text.empty()) return;
+  const TPoint at = control.ClientToForm(clientPos);
+  CurrentBackend().ShowHint(*form, at, text);
+  FHintActivated = true;
+}
+
+void TApplication::CancelHint() {
+  if (!FHintActivated) return;
+  FHintActivated = false;
+  CurrentBackend().HideHint();
+}
+
 void TApplication::HandleException(const std::exception& error) {
   if (FOnException) {
     auto handler = FOnException;

@@ -51,6 +51,13 @@ class KYBAR_EXPORT TApplication : public TComponent {
   // A modal message box with one OK button; timers keep running while it is
   // open. An empty caption means the title. Returns IDOK.
   int MessageBox(const std::string& text, const std::string& caption = {});
+  // A hint that does not follow the pointer (the keyboard's object, say):
+  // shown beside the point of the control (its client coordinates) after
+  // the desktop's usual wait, as a hover's hint; CancelHint takes it away
+  // again (nothing when none was shown this way). The pointer's own hints
+  // go on as before: the next one replaces it.
+  void ActivateHint(const TControl& control, TPoint clientPos, const std::string& text);
+  void CancelHint();
 
   // Reports an exception that escaped an event handler: OnException if set,
   // otherwise a line on stderr. The program goes on.
@@ -65,6 +72,7 @@ class KYBAR_EXPORT TApplication : public TComponent {
 
  private:
   TForm* FMainForm = nullptr;
+  bool FHintActivated = false;  // ActivateHint showed one, not cancelled since
   bool FTerminated = false;
   bool FReducedMotion = false;
   std::string FTitle = "Project1";

@@ -275,6 +275,26 @@ TEST_F(KeyboardTest, TheFocusFrameIsDottedAroundTheCaptionOrTheTextOnceKeysWereU
             "");
 }
 
+TEST_F(KeyboardTest, TheFocusedObjectsHintShowsAfterAKeyAndGoesWithTheNext) {
+  form->SetActiveControl(bar);
+  Key(kyplat::VK_HOME);  // a header: no hint
+  EXPECT_FALSE(backend.HintShown());
+  // Alpha's text (45, 48, 77, 64): the hint's point 16 above a place 2 below it.
+  Key(kyplat::VK_DOWN);
+  EXPECT_TRUE(backend.HintShown());
+  EXPECT_EQ(backend.HintText(), "Alpha hint");
+  EXPECT_EQ(backend.HintPos(), bar->PaintBox()->ClientToForm({45, 64 - 16 + 2}));
+  Key(kyplat::VK_DOWN);
+  EXPECT_EQ(backend.HintText(), "Check hint");
+  // A key that moves nothing takes it away; so does leaving the bar.
+  backend.PressKey(kyplat::VK_SHIFT);
+  EXPECT_FALSE(backend.HintShown());
+  Key(kyplat::VK_UP);
+  EXPECT_EQ(backend.HintText(), "Alpha hint");
+  form->SetActiveControl(nullptr);
+  EXPECT_FALSE(backend.HintShown());
+}
+
 TEST_F(KeyboardTest, TheFocusSurvivesASkinChangeARewrapAHiddenItemAndAClosingGroup) {
   bar->SetAnimate(false);
   Key(kyplat::VK_TAB);
