@@ -13,24 +13,31 @@
 # same names) are on the include path. Private headers (*_p.h) stay behind.
 include(CMakePackageConfigHelpers)
 
-install(FILES ${PROJECT_BINARY_DIR}/include/kybar_export.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kybar)
-
 # Which parts this build has: component name, target, header folder.
 set(KY_COMPONENTS "")
 set(KY_INSTALL_TARGETS "")
-foreach(entry platform:kyplatform:platform headless:kyheadless:backends/headless
-              kybar:kybar:kybar qt:kyqt:backends/qt widget:kybarwidget:backends/qt)
+foreach(entry platform:kybar_platform:kyplatform:platform
+              headless:kybar_headless:kyheadless:backends/headless
+              kybar:kybar_core:kybar:kybar
+              qt:kybar_qt:kyqt:backends/qt
+              widget:kybar_widget:kybarwidget:backends/qt)
   string(REPLACE ":" ";" entry "${entry}")
   list(GET entry 0 component)
   list(GET entry 1 target)
-  list(GET entry 2 headers)
+  list(GET entry 2 name)
+  list(GET entry 3 headers)
   if(TARGET ${target})
+    # The library file and the package's target keep the short name
+    # (libkybar.so, KyBar::kybar); the build's target carries the prefix.
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} EXPORT_NAME ${name})
     list(APPEND KY_COMPONENTS ${component})
     list(APPEND KY_INSTALL_TARGETS ${target})
-    get_filename_component(parent "${headers}" DIRECTORY)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${headers}
-      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kybar/${parent}
-      FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE)
+    if(KYBAR_INSTALL)
+      get_filename_component(parent "${headers}" DIRECTORY)
+      install(DIRECTORY ${PROJECT_SOURCE_DIR}/${headers}
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kybar/${parent}
+        FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE)
+    endif()
   endif()
 endforeach()
 
@@ -45,6 +52,13 @@ endif()
 set_target_properties(${KY_INSTALL_TARGETS} PROPERTIES
   VERSION ${PROJECT_VERSION} SOVERSION ${KY_SOVERSION} INSTALL_RPATH "$ORIGIN")
 
+# Everything below is installation (KYBAR_INSTALL: on when KyBar is the
+# top-level project, off inside another project's build).
+if(NOT KYBAR_INSTALL)
+  return()
+endif()
+install(FILES ${PROJECT_BINARY_DIR}/include/kybar_export.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kybar)
+
 install(TARGETS ${KY_INSTALL_TARGETS} EXPORT KyBarTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -53,7 +67,7 @@ install(TARGETS ${KY_INSTALL_TARGETS} EXPORT KyBarTargets
 install(EXPORT KyBarTargets NAMESPACE KyBar:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KyBar)
 
 set(KY_SHARED OFF)
-get_target_property(kind kyplatform TYPE)
+get_target_property(kind kybar_platform TYPE)
 if(kind STREQUAL "SHARED_LIBRARY")
   set(KY_SHARED ON)
 endif()
@@ -87,16 +101,17 @@ if(KY_SHARED)
   set(KY_PC_REQUIRES_FIELD "Requires.private")
 endif()
 set(KY_PC_LIBS "")
-foreach(target kybar kyheadless kyplatform)
+foreach(target kybar_core kybar_headless kybar_platform)
   if(TARGET ${target})
-    string(APPEND KY_PC_LIBS " -l${target}")
+    get_target_property(name ${target} OUTPUT_NAME)
+    string(APPEND KY_PC_LIBS " -l${name}")
   endif()
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/kybar.pc.in ${PROJECT_BINARY_DIR}/kybar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kybar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-if(TARGET kyqt)
+if(TARGET kybar_qt)
   set(KY_PC_QT_LIBS "-lkyqt")
-  if(TARGET kybarwidget)
+  if(TARGET kybar_widget)
     set(KY_PC_QT_LIBS "-lkybarwidget -lkyqt")
   endif()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/kybar-qt.pc.in ${PROJECT_BINARY_DIR}/kybar-qt.pc @ONLY)
