@@ -76,12 +76,14 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) c
     std::string scratch;
     canvas.SetTextDirection(TextDirectionOf(wrap));
     for (const TWrappedLine& line : wrap.Lines) {
+      canvas.SetTextLevels(LineLevels(wrap, line));
       if (draw)
         Show(canvas, LineLeft(wrap, line, left, limit), y, LineText(FText, line, scratch), line.Width,
              ink);
       y = AddSat(y, std::int64_t{line.Height} + S(kLineSpacing));
     }
     canvas.SetTextDirection(kyplat::TTextDirection::Auto);
+    canvas.SetTextLevels({});
     y = AddSat(y, S(kLineTrailingGap));
   } else {
     // One line whatever the text, so counting needs no fitting; in UTF-8 it

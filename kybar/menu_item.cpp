@@ -102,6 +102,7 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
   std::string scratch;
   canvas.SetTextDirection(TextDirectionOf(wrap));
   for (const TWrappedLine& line : wrap.Lines) {
+    canvas.SetTextLevels(LineLevels(wrap, line));
     if (draw) {
       const int lineLeft = LineLeft(wrap, line, textLeft, limit);
       const int right = AddSat(lineLeft, line.Width);
@@ -115,6 +116,7 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
     y = AddSat(y, std::int64_t{line.Height} + S(kLineSpacing));
   }
   canvas.SetTextDirection(kyplat::TTextDirection::Auto);
+  canvas.SetTextLevels({});
 
   const int bottom = AddSat(y0, rowHeight);
   if (y < bottom) y = bottom;

@@ -26,7 +26,7 @@ bool Utf8() { return kyplat::TextEncoding() == kyplat::TTextEncoding::Utf8; }
 
 kyplat::TFontSpec SpecOf(const kyplat::TCanvas& canvas, kyplat::TTextDirection direction) {
   const kyplat::TFont& font = canvas.Font();
-  return {font.Name(), font.Height(), font.Style(), direction};
+  return {font.Name(), font.Height(), font.Style(), direction, font.Height64(), {}};
 }
 
 int WidthWithEllipsis(const kyplat::TCanvas& canvas, std::string_view text) {

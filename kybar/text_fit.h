@@ -12,6 +12,14 @@
 // A word is the run from the front of the source up to and including the first
 // space (the whole source when it holds none), so a word carries its trailing
 // space and that space counts toward every candidate line.
+//
+// In UTF-8 a caption is a paragraph of Unicode text instead: a line may end
+// at every line break opportunity (text_breaks.h), the white space at a
+// line's end does not count toward its width, a segment too wide for a line
+// alone is cut between grapheme clusters (at least one a line) and its rest
+// opens the next line, so nothing is dropped and TakeLine adds no "...";
+// FitText cuts between grapheme clusters. Both work in time linear in the
+// text.
 
 #include <cstdint>
 #include <string>
@@ -30,13 +38,16 @@ namespace kybar {
 // Width or fewer than 2 characters are left; the line is then word + "...".
 // The cut characters are dropped. An empty Source gives an empty line; any
 // other Source loses at least one character, so a loop until Source is empty
-// ends.
+// ends. In UTF-8: the first line of Source broken as a paragraph (above),
+// taken whole.
 KYBAR_EXPORT std::string TakeLine(const kyplat::TCanvas& Canvas, std::string& Source, int Width);
 
 // One line: Text itself when its width is at most Width; otherwise Text cut
 // one character at a time from its end until text + "..." is at most Width or
 // fewer than 2 characters are left, followed by "...". Unlike TakeLine a text
-// exactly as wide as the limit fits.
+// exactly as wide as the limit fits. In UTF-8 the cut keeps whole grapheme
+// clusters (fewer than 2 clusters left: the first stays), in the text's own
+// paragraph direction.
 KYBAR_EXPORT std::string FitText(const kyplat::TCanvas& Canvas, std::string_view Text, int Width);
 
 // Where an item's text's wraps were found last: the component's own

@@ -42,16 +42,19 @@ struct TParagraph {
   std::vector<std::size_t> Graphemes;
   bool GraphemesMade = false;
   kyplat::TTextDirection Direction = kyplat::TTextDirection::LeftToRight;
+  std::string Levels;  // the paragraph's bidi levels, once (empty: all 0)
 };
 
-kyplat::TFontSpec SpecOf(const kyplat::TCanvas& canvas, kyplat::TTextDirection direction) {
+kyplat::TFontSpec SpecOf(const kyplat::TCanvas& canvas, kyplat::TTextDirection direction,
+                         std::string_view levels = {}) {
   const kyplat::TFont& font = canvas.Font();
-  return {font.Name(), font.Height(), font.Style(), direction};
+  return {font.Name(), font.Height(), font.Style(), direction, font.Height64(), levels};
 }
 
 void BuildParagraph(const kyplat::TCanvas& canvas, std::string_view text, TParagraph& p) {
   constexpr auto kUtf8 = kyplat::TTextEncoding::Utf8;
   p.Direction = kyplat::ParagraphDirection(text, kUtf8);
+  p.Levels = kyplat::ParagraphLevels(text, p.Direction);
   p.Breaks = kyplat::LineBreaks(text, kUtf8);
   p.ContentEnds.clear();
   p.ContentEnds.reserve(p.Breaks.size());
@@ -94,7 +97,9 @@ void MeasureLine(const kyplat::TCanvas& canvas, std::string_view text, const TPa
     return;
   }
   kyplat::TFontEngine& engine = kyplat::CurrentFontEngine();
-  const kyplat::TFontSpec spec = SpecOf(canvas, p.Direction);
+  const std::string_view levels =
+      p.Levels.empty() ? std::string_view() : std::string_view(p.Levels).substr(begin, end - begin);
+  const kyplat::TFontSpec spec = SpecOf(canvas, p.Direction, levels);
   const std::string_view run = text.substr(begin, end - begin);
   line.Width = engine.TextWidth(spec, run);
   line.Height = engine.TextHeight(spec, run);
@@ -185,6 +190,7 @@ struct TFontMeasures {
   kyplat::TTextEncoding Encoding = kyplat::TTextEncoding::Windows1252;
   std::string Name;
   int Height = 0;
+  int Height64 = 0;  // the fractional size, when the font has one
   kyplat::TFontStyles Style;
   int TextHeight = 0;         // TextHeight("A")
   bool WidthsAdd = false;     // the engine's WidthsAddAtSpaces
@@ -210,7 +216,7 @@ TMeasures& Measures() { return gMeasures; }
 bool Matches(const TFontMeasures& m, const kyplat::TFont& font, std::uint64_t generation,
              kyplat::TTextEncoding encoding) {
   return m.Generation == generation && m.Encoding == encoding && m.Height == font.Height() &&
-         m.Style == font.Style() && m.Name == font.Name();
+         m.Height64 == font.Height64() && m.Style == font.Style() && m.Name == font.Name();
 }
 
 TFontMeasures& FontOf(const kyplat::TCanvas& canvas) {
@@ -234,9 +240,10 @@ TFontMeasures& FontOf(const kyplat::TCanvas& canvas) {
   m->Encoding = encoding;
   m->Name = font.Name();
   m->Height = font.Height();
+  m->Height64 = font.Height64();
   m->Style = font.Style();
   m->TextHeight = canvas.TextHeight("A");
-  m->WidthsAdd = kyplat::CurrentFontEngine().WidthsAddAtSpaces({font.Name(), font.Height(), font.Style()});
+  m->WidthsAdd = kyplat::CurrentFontEngine().WidthsAddAtSpaces(SpecOf(canvas, kyplat::TTextDirection::Auto));
   all.Last = m.get();
   all.Fonts.push_back(std::move(m));
   return *all.Last;
@@ -318,12 +325,14 @@ void Wrap(const kyplat::TCanvas& canvas, const TFontMeasures& font, TTextEntry& 
   wrap.Height = font.TextHeight;
   wrap.Lines.clear();
   wrap.Direction = kyplat::TTextDirection::LeftToRight;
+  wrap.Levels = {};
   if (font.Encoding == kyplat::TTextEncoding::Utf8) {
     if (!entry.Paragraph) {
       entry.Paragraph = std::make_unique<TParagraph>();
       BuildParagraph(canvas, text, *entry.Paragraph);
     }
     wrap.Direction = entry.Paragraph->Direction;
+    wrap.Levels = entry.Paragraph->Levels;
     WrapParagraph(canvas, text, *entry.Paragraph, width, wrap.Lines, SIZE_MAX);
     return;
   }
@@ -406,6 +415,11 @@ int LineLeft(const TWrappedText& Wrap, const TWrappedLine& Line, int Left, int W
   if (Wrap.Direction != kyplat::TTextDirection::RightToLeft) return Left;
   const std::int64_t x = std::int64_t{Left} + Width - Line.Width;
   return x <= Left ? Left : static_cast<int>(std::min<std::int64_t>(x, INT_MAX));
+}
+
+std::string_view LineLevels(const TWrappedText& Wrap, const TWrappedLine& Line) {
+  if (Wrap.Levels.size() < Line.Begin + Line.Length || Line.Ellipsis) return {};
+  return Wrap.Levels.substr(Line.Begin, Line.Length);
 }
 
 kyplat::TTextDirection TextDirectionOf(const TWrappedText& Wrap) {

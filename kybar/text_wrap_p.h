@@ -46,6 +46,11 @@ struct TWrappedText {
   // canvas's SetTextDirection), and a right-to-left paragraph's lines align
   // to the right edge of their box. Always LeftToRight in Windows-1252.
   kyplat::TTextDirection Direction = kyplat::TTextDirection::LeftToRight;
+  // The paragraph's bidi levels (kyplat::ParagraphLevels, one byte per byte
+  // of the text; empty when all are 0): a line is drawn with its part of them
+  // (LineLevels, the canvas's SetTextLevels). A view into what is
+  // remembered, valid as long as the wrap itself.
+  std::string_view Levels;
 };
 
 // The lines that `do line = TakeLine(Canvas, rest, Width); while (!rest.empty())`
@@ -78,6 +83,10 @@ int LineLeft(const TWrappedText& Wrap, const TWrappedLine& Line, int Left, int W
 // The direction a canvas lays the wrap's lines out in: the paragraph's in
 // UTF-8, Auto (which changes nothing) in Windows-1252.
 kyplat::TTextDirection TextDirectionOf(const TWrappedText& Wrap);
+
+// The line's part of the paragraph's levels (empty when the paragraph has
+// none).
+std::string_view LineLevels(const TWrappedText& Wrap, const TWrappedLine& Line);
 
 // UTF-8 only: the first line of Text as WrapText breaks it (its length in
 // bytes; Ellipsis is never set), the whole text when it is empty.

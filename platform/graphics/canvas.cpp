@@ -463,8 +463,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
 
 namespace {
 
-TFontSpec SpecOf(const TFont& font, TTextDirection direction) {
-  return {font.Name(), font.Height(), font.Style(), direction, font.Height64()};
+TFontSpec SpecOf(const TFont& font, TTextDirection direction, std::string_view levels) {
+  return {font.Name(), font.Height(), font.Style(), direction, font.Height64(), levels};
 }
 
 // Eight bytes, and eight 16-bit lanes (the compilers' vector extension).
@@ -715,18 +715,18 @@ int Saturate(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT_MIN, INT_MA
 }  // namespace
 
 int TCanvas::TextWidth(std::string_view text) const {
-  return CurrentFontEngine().TextWidth(SpecOf(FFont, FTextDirection), text);
+  return CurrentFontEngine().TextWidth(SpecOf(FFont, FTextDirection, FTextLevels), text);
 }
 
 int TCanvas::TextHeight(std::string_view text) const {
-  return CurrentFontEngine().TextHeight(SpecOf(FFont, FTextDirection), text);
+  return CurrentFontEngine().TextHeight(SpecOf(FFont, FTextDirection, FTextLevels), text);
 }
 
 // The opaque background is the text's cell: TextWidth x TextHeight at (x, y).
 // Like the desktop library, TextOut leaves the pen at the end of the text.
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   TFontEngine& engine = CurrentFontEngine();
-  const TFontSpec fontSpec = SpecOf(FFont, FTextDirection);
+  const TFontSpec fontSpec = SpecOf(FFont, FTextDirection, FTextLevels);
   const TTextMask& mask = engine.RenderCached(fontSpec, text);
   const TRect clip = ClipRect();
   if (FBrush.Style() != TBrushStyle::bsClear)
@@ -743,7 +743,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
   if (FBrush.Style() != TBrushStyle::bsClear)
     pixel::Fill(*FTarget, clip, ColorToRGB(FBrush.Color()));
   if (clip.IsEmpty()) return;
-  const TTextMask& mask = CurrentFontEngine().RenderCached(SpecOf(FFont, FTextDirection), text);
+  const TTextMask& mask = CurrentFontEngine().RenderCached(SpecOf(FFont, FTextDirection, FTextLevels), text);
   BlendMask(*FTarget, clip, x, y, mask, ColorToRGB(FFont.Color()));
 }
 

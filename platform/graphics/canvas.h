@@ -120,6 +120,7 @@ class KYBAR_EXPORT TCanvas {
     FPenPos = {};
     FStretchMode = TStretchMode::BlackOnWhite;
     FTextDirection = TTextDirection::Auto;
+    FTextLevels = {};
   }
   void SetClipRegion(std::optional<TRect> region) { FClip = region; }
   std::optional<TRect> ClipRegion() const { return FClip; }
@@ -130,6 +131,11 @@ class KYBAR_EXPORT TCanvas {
   // drawing one wrapped line of a paragraph sets the paragraph's.
   TTextDirection TextDirection() const { return FTextDirection; }
   void SetTextDirection(TTextDirection direction) { FTextDirection = direction; }
+  // The bidi levels of the next texts as lines of a paragraph (see
+  // TFontSpec::Levels; empty, as a new canvas has them: none). The canvas
+  // keeps the view, not a copy: the painter clears it when the line is drawn.
+  std::string_view TextLevels() const { return FTextLevels; }
+  void SetTextLevels(std::string_view levels) { FTextLevels = levels; }
 
   TStretchMode StretchMode() const { return FStretchMode; }
   void SetStretchMode(TStretchMode mode) { FStretchMode = mode; }
@@ -195,6 +201,7 @@ class KYBAR_EXPORT TCanvas {
   TPoint FPenPos;
   TStretchMode FStretchMode = TStretchMode::BlackOnWhite;
   TTextDirection FTextDirection = TTextDirection::Auto;
+  std::string_view FTextLevels;
 };
 
 }  // namespace kyplat

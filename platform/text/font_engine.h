@@ -35,6 +35,13 @@ struct KYBAR_EXPORT TFontSpec {
   // engine that draws between whole pixels (TFont::Height64); Height then
   // holds the whole-pixel size next to it.
   int Height64 = 0;
+  // Empty, or (UTF-8) one byte per byte of the text: the bidi embedding
+  // level of the character that starts there as the whole paragraph resolves
+  // it (ParagraphLevels of the paragraph, from the line's first byte). The
+  // line is then reordered with these levels and its own end (rule L1), so
+  // neutrals at a line's ends take the direction they have in the paragraph.
+  // The view must hold while the engine is called; anything else is ignored.
+  std::string_view Levels;
 };
 
 // Coverage of a rendered run: Width x Height bytes, row-major, 0 = none,

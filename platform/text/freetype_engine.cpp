@@ -197,6 +197,7 @@ struct TRunKey {
   bool Utf8 = false;
   TTextDirection Direction = TTextDirection::Auto;
   std::string Text;
+  std::string Levels;
   bool operator==(const TRunKey&) const = default;
 };
 
@@ -371,6 +372,8 @@ class TFreeTypeEngine final : public TFontEngine {
     FRunKey.Utf8 = TextEncoding() == TTextEncoding::Utf8;
     FRunKey.Direction = FRunKey.Utf8 ? font.Direction : TTextDirection::Auto;
     FRunKey.Text.assign(text);
+    FRunKey.Levels.assign(FRunKey.Utf8 && font.Levels.size() == text.size() ? font.Levels
+                                                                             : std::string_view());
     auto it = FRuns.find(FRunKey);
     if (it == FRuns.end()) {
       TCachedRun run;
@@ -932,6 +935,10 @@ class TFreeTypeEngine final : public TFontEngine {
     FLayoutKey.first = &sized;
     FLayoutKey.second.assign(1, static_cast<char>(font.Direction));
     FLayoutKey.second.append(text);
+    if (font.Levels.size() == text.size() && !text.empty()) {
+      FLayoutKey.second.front() = static_cast<char>(static_cast<int>(font.Direction) | 0x10);
+      FLayoutKey.second.append(font.Levels);  // as long as the text: no two keys alike
+    }
     if (auto it = FLayouts.find(FLayoutKey); it != FLayouts.end()) {
       it->second.LastUse = FClock;
       return it->second;
@@ -965,7 +972,10 @@ class TFreeTypeEngine final : public TFontEngine {
       boxed.push_back(box);
       pos += c.Size;
     }
-    const std::vector<FriBidiLevel> levels = EmbeddingLevels(chars, font.Direction);
+    const std::vector<FriBidiLevel> levels =
+        font.Levels.size() == text.size() && !text.empty()
+            ? LineLevels(chars, font.Levels, font.Direction)
+            : EmbeddingLevels(chars, font.Direction);
 
     std::vector<TItem> items;
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -1089,6 +1099,29 @@ class TFreeTypeEngine final : public TFontEngine {
     // Rule L1 for the line's end: trailing white space at the paragraph level.
     if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), count, 0, direction,
                              levels.data(), nullptr, nullptr) == 0)
+      std::fill(levels.begin(), levels.end(), 0);
+    return levels;
+  }
+
+  // The levels of a line of a paragraph, as the paragraph resolved them
+  // (Given, per byte), with rule L1 for the line's own end.
+  static std::vector<FriBidiLevel> LineLevels(const std::vector<TRunChar>& chars,
+                                              std::string_view given, TTextDirection paragraph) {
+    std::vector<FriBidiLevel> levels(chars.size(), 0);
+    bool any = false;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      levels[i] = static_cast<FriBidiLevel>(static_cast<unsigned char>(given[chars[i].Cluster]) & 0x7F);
+      any = any || levels[i] != 0;
+    }
+    if (!any && paragraph != TTextDirection::RightToLeft) return levels;
+    const auto count = static_cast<FriBidiStrIndex>(std::min<std::size_t>(chars.size(), INT_MAX));
+    std::vector<FriBidiChar> codes(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) codes[i] = chars[i].Code;
+    std::vector<FriBidiCharType> types(chars.size());
+    fribidi_get_bidi_types(codes.data(), count, types.data());
+    const FriBidiParType base = paragraph == TTextDirection::RightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+    if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), count, 0, base, levels.data(),
+                             nullptr, nullptr) == 0)
       std::fill(levels.begin(), levels.end(), 0);
     return levels;
   }

@@ -17,6 +17,7 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace kyplat {
@@ -131,6 +132,40 @@ TTextDirection ParagraphDirection(std::string_view text, TTextEncoding encoding)
     }
   }
   return TTextDirection::LeftToRight;
+}
+
+std::string ParagraphLevels(std::string_view text, TTextDirection direction) {
+  std::vector<FriBidiChar> codes;
+  std::vector<std::size_t> starts;
+  bool rightToLeft = direction == TTextDirection::RightToLeft;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const TCharacter c = DecodeCharacter(text, pos, TTextEncoding::Utf8);
+    const bool box = !c.Valid || IsControlCharacter(c.Code);
+    codes.push_back(box ? kReplacementCharacter : c.Code);
+    starts.push_back(pos);
+    pos += c.Size;
+  }
+  if (codes.empty() || codes.size() > static_cast<std::size_t>(INT32_MAX)) return {};
+  const auto count = static_cast<FriBidiStrIndex>(codes.size());
+  std::vector<FriBidiCharType> types(codes.size());
+  fribidi_get_bidi_types(codes.data(), count, types.data());
+  for (FriBidiCharType t : types)
+    if (t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL || t == FRIBIDI_TYPE_RLE ||
+        t == FRIBIDI_TYPE_RLO || t == FRIBIDI_TYPE_RLI || t == FRIBIDI_TYPE_FSI)
+      rightToLeft = true;
+  if (!rightToLeft) return {};
+  std::vector<FriBidiBracketType> brackets(codes.size());
+  fribidi_get_bracket_types(codes.data(), count, types.data(), brackets.data());
+  FriBidiParType base = direction == TTextDirection::RightToLeft   ? FRIBIDI_PAR_RTL
+                        : direction == TTextDirection::LeftToRight ? FRIBIDI_PAR_LTR
+                                                                   : FRIBIDI_PAR_ON;
+  std::vector<FriBidiLevel> levels(codes.size(), 0);
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &base,
+                                          levels.data()) == 0)
+    return {};
+  std::string out(text.size(), '\0');
+  for (std::size_t i = 0; i < codes.size(); ++i) out[starts[i]] = static_cast<char>(levels[i]);
+  return out;
 }
 
 TTextDirection ParagraphDirection(std::string_view text) {

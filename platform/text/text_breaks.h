@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,14 @@ enum class TTextDirection : std::uint8_t {
   LeftToRight,
   RightToLeft,
 };
+
+// The bidi embedding levels of a paragraph in a direction (Auto: from its
+// first strong character), FriBidi's, one byte per byte of Text at the byte
+// where each character starts (0 at the others), before any line's end is
+// reset (rule L1); empty when every level is 0 (a left-to-right paragraph
+// without right-to-left characters). Invalid sequences and control
+// characters count as U+FFFD.
+std::string ParagraphLevels(std::string_view text, TTextDirection direction);
 
 // The direction of a paragraph: LeftToRight or RightToLeft, never Auto.
 KYBAR_EXPORT TTextDirection ParagraphDirection(std::string_view text, TTextEncoding encoding);

@@ -277,5 +277,42 @@ TEST_F(FreeTypeScripts, ALineIsOrderedInItsParagraphsDirection) {
   }
 }
 
+// The levels of a line come from its whole paragraph: in "abc שלום, עולם"
+// the comma lies between two Hebrew words and is right to left; on the line
+// "abc שלום, " alone it would be left to right (before the line's end). Drawn
+// with its paragraph's levels, the line shows the comma at the left of the
+// Hebrew word, just after "abc ".
+TEST_F(FreeTypeScripts, ALinesLevelsComeFromItsParagraph) {
+  const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", olam = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+  const std::string paragraph = "abc " + shalom + ", " + olam;
+  const std::string line = "abc " + shalom + ", ";
+  const std::string levels = ParagraphLevels(paragraph, TTextDirection::LeftToRight);
+  ASSERT_EQ(levels.size(), paragraph.size());
+  EXPECT_EQ(levels[0], 0);
+  EXPECT_EQ(levels[4], 1);                  // the Hebrew word
+  EXPECT_EQ(levels[line.size() - 2], 1);    // the comma, between two Hebrew words
+  EXPECT_TRUE(ParagraphLevels("abc, def", TTextDirection::Auto).empty());
+  EXPECT_EQ(ParagraphLevels("abc", TTextDirection::RightToLeft), std::string("\2\2\2", 3));
+
+  TFontSpec inParagraph = Font(), alone = Font();
+  inParagraph.Direction = alone.Direction = TTextDirection::LeftToRight;
+  inParagraph.Levels = std::string_view(levels).substr(0, line.size());
+  const TTextMask drawn = engine->Render(inParagraph, line);
+  const TTextMask own = engine->Render(alone, line);
+  ASSERT_EQ(drawn.Width, own.Width);
+  EXPECT_NE(drawn.Coverage, own.Coverage);
+  const int x = engine->TextWidth(Font(), "abc ");
+  const TTextMask comma = engine->Render(Font(), ",");
+  const auto columns = [](const TTextMask& m, int from, int count) {
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < m.Height; ++y)
+      for (int c = from; c < from + count; ++c) out.push_back(m.Coverage[static_cast<std::size_t>(y * m.Width + c)]);
+    return out;
+  };
+  ASSERT_EQ(drawn.Height, comma.Height);
+  EXPECT_EQ(columns(drawn, x, comma.Width), columns(comma, 0, comma.Width));
+  EXPECT_NE(columns(own, x, comma.Width), columns(comma, 0, comma.Width));
+}
+
 }  // namespace
 }  // namespace kyplat
