@@ -62,7 +62,7 @@ enum class TTextDirection : std::uint8_t {
 // reset (rule L1); empty when every level is 0 (a left-to-right paragraph
 // without right-to-left characters). Invalid sequences and control
 // characters count as U+FFFD.
-std::string ParagraphLevels(std::string_view text, TTextDirection direction);
+KYBAR_EXPORT std::string ParagraphLevels(std::string_view text, TTextDirection direction);
 
 // The direction of a paragraph: LeftToRight or RightToLeft, never Auto.
 KYBAR_EXPORT TTextDirection ParagraphDirection(std::string_view text, TTextEncoding encoding);
