@@ -11,6 +11,7 @@
 #include "kybar/metrics_p.h"
 #include "kybar/scale.h"
 #include "kybar/skin.h"
+#include "kybar/skin_scale_p.h"
 #include "kybar/startup.h"
 #include "platform/controls/application.h"
 #include "platform/controls/component.h"
@@ -370,17 +371,34 @@ void TKyBar::RescaleSkin() {
   FScaledSkin.reset();
   if (FSkin == nullptr || FScaleUnits == kScaleOne) return;
   FScaledSkin = std::make_unique<TBitmap>();
-  kyplat::Resample(*FSkin, Scaled(FSkin->Width()), Scaled(FSkin->Height()), *FScaledSkin);
+  // A strip the program drew for this scale is taken as it is.
+  const int width = Scaled(FSkin->Width());
+  const int height = Scaled(FSkin->Height());
+  for (const auto& strip : FSkinSizes) {
+    if (strip != nullptr && strip->Width() == width && strip->Height() == height) {
+      FScaledSkin->Assign(*strip);
+      if (FScaledSkin->PixelFormat() != kyplat::TPixelFormat::pf24bit)
+        FScaledSkin->SetPixelFormat(kyplat::TPixelFormat::pf24bit);
+      return;
+    }
+  }
+  kyplat::Resample(*FSkin, width, height, *FScaledSkin);
   // Each header piece on its own, so that no piece takes colour from the
-  // strip around it (the painter reads the pieces at ScaleRect).
+  // strip around it (the painter reads the pieces at ScaleRect); the arrow
+  // buttons with their arrows drawn sharp for the scale.
   if (FSkin->Width() != kSkinWidth || FSkin->Height() != kSkinHeight) return;
   for (const auto& row : kHeaderSource) {
-    for (const kyplat::TRect& piece : row) {
+    for (std::size_t i = 0; i < std::size(row); ++i) {
+      const kyplat::TRect& piece = row[i];
       TBitmap part(piece.Width(), piece.Height());
       part.Canvas().CopyRect(kyplat::Rect(0, 0, piece.Width(), piece.Height()), FSkin->Canvas(), piece);
       const kyplat::TRect to = ScaleRect(piece, FScaleUnits);
       TBitmap scaled;
-      kyplat::Resample(part, to.Width(), to.Height(), scaled);
+      if (i >= static_cast<std::size_t>(TSkinPiece::ExpandedButton)) {
+        DrawSkinButtonForScale(part, to.Width(), to.Height(), scaled);
+      } else {
+        kyplat::Resample(part, to.Width(), to.Height(), scaled);
+      }
       FScaledSkin->Canvas().Draw(to.Left, to.Top, scaled);
     }
   }

@@ -82,6 +82,13 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // its colour from the first. With nullptr: no skin, the default scheme, the
   // colour clWhite. Neither lays out nor repaints the groups.
   void SetSkin(const kyplat::TBitmap* Graphic);
+  // The same strip drawn by the program for dense screens (copied): at a
+  // factor f the bar takes the one that is exactly Scaled(268) x Scaled(49),
+  // its pieces at the scaled rectangles (ScaleRect), as it is; without one it
+  // resamples the strip, its arrow buttons with the arrows drawn sharp for
+  // the scale. The colours still come from the 1x strip's swatches. Like
+  // SetSkin, neither lays out nor repaints the groups.
+  void SetSkinSizes(const std::vector<const kyplat::TBitmap*>& strips);
   // SetSkin with the strip in a PNG or BMP file, checked first (LoadSkin in
   // skin.h): a file that cannot be read, or a picture that is not 268 x 49,
   // raises kyplat::EInvalidGraphic and leaves the bar as it was. Like
@@ -499,6 +506,7 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   int FScaleUnits = kScaleOne;
   bool FScaleFromScreen = true;
   std::unique_ptr<kyplat::TBitmap> FScaledSkin;
+  std::vector<std::unique_ptr<kyplat::TBitmap>> FSkinSizes;
   mutable TScaledIcons FScaledIcons[2];
   std::optional<bool> FReducedMotion;
   // See PictureStale; cleared by a render pass.

@@ -39,6 +39,17 @@ void TKyBar::SetPlainBackColor(TColor color) {
   SetColor(color);
 }
 
+void TKyBar::SetSkinSizes(const std::vector<const kyplat::TBitmap*>& strips) {
+  const TKyChange change(this, TKyWhat::Resource, TKyShow::Later);
+  FSkinSizes.clear();
+  for (const kyplat::TBitmap* strip : strips)
+    if (strip != nullptr) {
+      FSkinSizes.push_back(std::make_unique<kyplat::TBitmap>());
+      FSkinSizes.back()->Assign(*strip);
+    }
+  RescaleSkin();
+}
+
 void TKyBar::SetSkin(const kyplat::TBitmap* Graphic) {
   const TKyChange change(this, TKyWhat::Resource, TKyShow::Later);
   if (Graphic == nullptr) {

@@ -13,6 +13,7 @@
 
 #include "kybar/metrics_p.h"
 #include "kybar/scale.h"
+#include "kybar/skin.h"
 #include "kybar_test.h"
 #include "platform/graphics/resample.h"
 
@@ -379,6 +380,100 @@ TEST_F(ScaledBar, CaptionsUseTheFontAtTheScaledHeight) {
   EXPECT_LT(heights[0], heights[1]);
   EXPECT_LT(heights[1], heights[2]);
   kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
+}
+
+// A strip whose arrow buttons are a plain face with a hard double chevron
+// (two rows thick) in another colour.
+constexpr TColor kFace = kyplat::RGB(0xF4, 0xF6, 0xFD);
+constexpr TColor kInk = kyplat::RGB(0x21, 0x5D, 0xC6);
+bool ChevronAt(int x, int y) {  // in the 25 x 23 button piece
+  for (const int apex : {7, 12})
+    for (int r = 0; r < 4; ++r)
+      if ((y == apex + r || y == apex + r + 1) && (x == 12 - r || x == 12 + r)) return true;
+  return false;
+}
+std::unique_ptr<TBitmap> ButtonStrip() {
+  auto strip = SkinStrip(kBlue);
+  for (const auto& row : kHeaderSource)
+    for (int piece = static_cast<int>(TSkinPiece::ExpandedButton); piece < 6; ++piece) {
+      const TRect& r = row[piece];
+      for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) Put(*strip, r.Left + x, r.Top + y, ChevronAt(x, y) ? kInk : kFace);
+    }
+  return strip;
+}
+
+// Scaled, the skin's arrow buttons keep the strip's two colours and draw the
+// arrow sharp: at 2 a pixel of the chevron whose four neighbours are of the
+// chevron too is a 2 x 2 block of the ink, a face pixel away from it one of
+// the face, and no pixel is anything but a blend of the two; far fewer are
+// between them than in the 1x piece resampled.
+TEST_F(ScaledBar, SkinArrowButtonsAreDrawnSharpForTheScale) {
+  TKyBar& bar = Build(2);
+  const auto strip = ButtonStrip();
+  bar.SetSkin(strip.get());
+  const TBitmap& scaled = *bar.SkinForScale();
+  const auto inkAt1 = [](int x, int y) { return x >= 0 && y >= 0 && x < 25 && y < 23 && ChevronAt(x, y); };
+  const auto between = [](TColor c) { return c != kFace && c != kInk; };
+  for (const auto& row : kHeaderSource) {
+    const TRect& piece = row[static_cast<int>(TSkinPiece::CollapsedButton)];
+    const TRect to = ScaleRect(piece, bar.ScaleUnits());
+    ASSERT_EQ(to.Width(), 50);
+    TBitmap part(piece.Width(), piece.Height());
+    part.Canvas().CopyRect(Rect(0, 0, piece.Width(), piece.Height()), strip->Canvas(), piece);
+    TBitmap resampled;
+    kyplat::Resample(part, to.Width(), to.Height(), resampled);
+    int blends = 0;
+    int resampledBlends = 0;
+    for (int y = 0; y < to.Height(); ++y)
+      for (int x = 0; x < to.Width(); ++x) {
+        const TColor c = At(scaled, to.Left + x, to.Top + y);
+        const int sx = x / 2, sy = y / 2;
+        const bool ink = inkAt1(sx, sy);
+        const bool inside = ink && inkAt1(sx - 1, sy) && inkAt1(sx + 1, sy) && inkAt1(sx, sy - 1) && inkAt1(sx, sy + 1);
+        const bool away = !ink && !inkAt1(sx - 1, sy) && !inkAt1(sx + 1, sy) && !inkAt1(sx, sy - 1) &&
+                          !inkAt1(sx, sy + 1) && !inkAt1(sx - 1, sy - 1) && !inkAt1(sx + 1, sy + 1) &&
+                          !inkAt1(sx - 1, sy + 1) && !inkAt1(sx + 1, sy - 1);
+        if (inside) {
+          EXPECT_EQ(c, kInk) << x << ", " << y;
+        }
+        if (away) {
+          EXPECT_EQ(c, kFace) << x << ", " << y;
+        }
+        // A blend of the two: every channel between theirs.
+        for (const auto channel : {kyplat::GetRValue, kyplat::GetGValue, kyplat::GetBValue}) {
+          EXPECT_GE(channel(c), std::min(channel(kFace), channel(kInk)));
+          EXPECT_LE(channel(c), std::max(channel(kFace), channel(kInk)));
+        }
+        if (between(c)) ++blends;
+        if (between(At(resampled, x, y))) ++resampledBlends;
+      }
+    EXPECT_LT(blends, resampledBlends / 2);
+  }
+  // At 1 the strip is drawn as it is.
+  bar.SetScale(1);
+  EXPECT_EQ(bar.SkinForScale(), bar.Skin());
+}
+
+// A strip the program drew for the scale is the one the headers read.
+TEST_F(ScaledBar, ASkinStripDrawnForTheScaleIsTakenAsItIs) {
+  TKyBar& bar = Build(1.5);
+  const auto strip = SkinStrip(kBlue);
+  const auto at15 = Filled(Rule(kSkinWidth, 1.5), Rule(kSkinHeight, 1.5), kyplat::clLime);
+  const auto at2 = Filled(2 * kSkinWidth, 2 * kSkinHeight, kyplat::clRed);
+  bar.SetSkin(strip.get());
+  bar.SetSkinSizes({at2.get(), at15.get()});
+  ASSERT_EQ(bar.SkinForScale()->Width(), at15->Width());
+  EXPECT_EQ(At(*bar.SkinForScale(), 170, 10), kyplat::ColorToRGB(kyplat::clLime));
+  bar.SetScale(2);
+  EXPECT_EQ(At(*bar.SkinForScale(), 340, 10), kyplat::ColorToRGB(kyplat::clRed));
+  // No strip for 1.25: the 1x strip resampled; the colours stay the swatches'.
+  bar.SetScale(1.25);
+  EXPECT_EQ(bar.SkinForScale()->Width(), Rule(kSkinWidth, 1.25));
+  EXPECT_NE(At(*bar.SkinForScale(), 170, 10), kyplat::ColorToRGB(kyplat::clLime));
+  EXPECT_EQ(bar.BackColor(), kyplat::FromHex(kBlue[0]));
+  bar.SetScale(1);
+  EXPECT_EQ(bar.SkinForScale(), bar.Skin());
 }
 
 // A list of `count` icons of one colour each, `size` pixels square.
