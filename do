@@ -12,7 +12,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libicu-dev fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
   fonts-wqy-microhei fonts-freefont-ttf fonts-noto-color-emoji
   libpng-dev libstb-dev libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-base-private-dev xvfb xauth xdotool imagemagick openbox x11-utils
+  qt6-base-dev qt6-base-private-dev qt6-tools-dev xvfb xauth xdotool imagemagick openbox x11-utils
   at-spi2-core python3-pyatspi dbus dbus-x11
 )
 

@@ -143,7 +143,12 @@ rm -rf "${OUT:?}"/*
 echo "-- static install ($STATIC_BUILD)"
 cmake --install "$STATIC_BUILD" --prefix "$OUT/static" >/dev/null
 check_headers "$OUT/static"
-[ -z "$(find "$OUT/static" -name '*.so*')" ] || fail "the static install holds shared libraries"
+# (The Qt Designer plugin is a loadable module in either kind.)
+[ -z "$(find "$OUT/static" -name '*.so*' -not -path '*/plugins/designer/*')" ] || fail "the static install holds shared libraries"
+plugin=$(find "$OUT/static" -path '*/qt6/plugins/designer/libkybar_designer.so' | head -n 1)
+if [ -n "$(find "$STATIC_BUILD" -name libkybar_designer.so | head -n 1)" ]; then
+  [ -n "$plugin" ] || fail "the Qt Designer plugin is not installed into <libdir>/qt6/plugins/designer"
+fi
 consumers "$OUT/static" "$OUT/static-consumers"
 
 echo "-- shared install ($SHARED_BUILD)"
