@@ -193,7 +193,10 @@ const std::string* TKyAccessibleNode::NameInPlace() const {
 }
 
 std::string TKyAccessibleNode::Description() const {
-  if (FDying || FItem == nullptr) return {};
+  if (FDying) return {};
+  // The bar's: what a filter found (pane_filter.h).
+  if (FKind == TKind::Bar) return FTree.FBar.AccessibleStatus();
+  if (FItem == nullptr) return {};
   return FItem->AccessibleDescription();
 }
 
@@ -380,7 +383,7 @@ std::vector<TKyAccessibleNode*> TKyAccessibleTree::LiveChildren(const TKyAccessi
     case TKyAccessibleNode::TKind::Bar:
       for (int i = 0; i < FBar.Groups().Count(); ++i) {
         TKyGroup* group = FBar.Groups().Items(i);
-        if (group != FForgetting) live.push_back(GroupNode(group));
+        if (group != FForgetting && !group->FilteredOut()) live.push_back(GroupNode(group));
       }
       break;
     case TKyAccessibleNode::TKind::Group: {
@@ -497,7 +500,7 @@ bool TKyAccessibleTree::ListsAsTold(const TKyAccessibleNode& node) const {
     case TKyAccessibleNode::TKind::Bar:
       for (int i = 0; i < FBar.Groups().Count(); ++i) {
         const TKyGroup* group = FBar.Groups().Items(i);
-        if (group == FForgetting) continue;
+        if (group == FForgetting || group->FilteredOut()) continue;
         if (at == told.size() || told[at]->Kind() != TKyAccessibleNode::TKind::Group ||
             told[at]->Group() != group)
           return false;
@@ -595,6 +598,10 @@ void TKyAccessibleTree::Sync() {
   TKyAccessibleNode* focus = FocusNode();
   // Then states and values, in the tree's order.
   SyncNode(*FRoot);
+  if (FBar.AccessibleStatus() != FToldStatus) {
+    FToldStatus = FBar.AccessibleStatus();
+    Raise(TAccessibleChange::Description, FRoot.get());
+  }
   for (std::size_t i = 0; i < FRoot->FChildren.size(); ++i) SyncGroup(*FRoot->FChildren[i]);
   if (focus != FFocus) {
     FFocus = focus;

@@ -110,6 +110,7 @@ class TKyAccessibleTree {
   bool FBehind = false;  // the next SyncItem is a Sync
   const kyplat::TObject* FForgetting = nullptr;  // being destroyed (Forget)
   kyplat::TAccessibleNode* FFocus = nullptr;  // the node last told to have the focus
+  std::string FToldStatus;  // the bar's accessible status last told
 };
 
 }  // namespace kybar

@@ -203,6 +203,14 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   std::string SaveState() const;
   void RestoreState(const std::string& state);
 
+  // Find in the pane (pane_filter.h).
+  const std::string& Filter() const { return FFilter; }
+  void SetFilter(const std::string& text);
+  int FilterMatches() const { return FFilterMatches; }
+  // What the bar tells assistive technology as its description: the
+  // filter's count while a filter is on, else nothing.
+  const std::string& AccessibleStatus() const { return FAccessibleStatus; }
+
   // The header menu (header_menu.cpp): the bulk commands for one header as
   // a context menu, at a point of the bar's client area. With HeaderMenu on
   // (off by default) a right click on a header opens it instead of toggling
@@ -446,6 +454,11 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   void CloseAllBut(const TKyGroup* keep);
   void StateChanged();
   void ShowFocusHeaderMenu();
+  // pane_filter.cpp: a group shown open or closed at once, its resting
+  // state with it; the state a group had before the filter came on (false
+  // when no filter is on or the group came later).
+  void ShowGroupAtRest(TKyGroup& group, bool open);
+  bool FilterSavedOpen(const TKyGroup& group, bool& open) const;
   // OnStateChanged when the focused object is not the one last told.
   void NoteFocus();
 
@@ -538,6 +551,16 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // Groups move at once whatever Animate says (a state being restored).
   bool FInstantMotion = false;
   bool FHeaderMenu = false;
+  std::string FFilter;
+  int FFilterMatches = 0;
+  std::string FAccessibleStatus;
+  // The groups' open states from before the filter came on.
+  struct TFilterSaved {
+    TKyGroup* Group;
+    std::shared_ptr<const bool> Alive;
+    bool Open;
+  };
+  std::vector<TFilterSaved> FFilterSaved;
   // A state is being restored: OnStateChanged waits for its end.
   bool FRestoring = false;
   bool FStateChangedPending = false;

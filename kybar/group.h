@@ -199,6 +199,8 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   // the program; empty (the default) leaves the group out of saved states.
   const std::string& Key() const { return FKey; }
   void SetKey(std::string key) { FKey = std::move(key); }
+  // Hidden by the bar's filter (pane_filter.h): no room, no hit, no focus.
+  bool FilteredOut() const { return FFilteredOut; }
   // The state the group last came to rest in: open (expanded) or not.
   bool RestOpen() const { return FRestOpen; }
   // A token that turns false when the group is destroyed, for code that
@@ -280,6 +282,7 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   std::shared_ptr<TGroupMeasureMemo> FMeasureMemo;
   std::string FKey;
   bool FRestOpen = true;
+  bool FFilteredOut = false;
   // OnGroupToggling of this group is running.
   bool FAsking = false;
   std::shared_ptr<bool> FLife = std::make_shared<bool>(true);

@@ -168,6 +168,8 @@ void DrawPlainHeader(TBitmap& bitmap, int x, int y, int width, bool special, boo
 // near INT_MAX, or items whose heights add up past it, stop there.
 void TKyGroup::Measure(TBitmap& bitmap, int& x, int& y) {
   if (FBar->Updating()) return;
+  // Hidden by the filter: no room (pane_filter.h).
+  if (FFilteredOut) return;
   y = AddSat(y, FBar->Scaled(kHeaderHeight));
   const int running = MeasureItems(bitmap, x, y);
   FFullHeight = ClampToInt(std::int64_t{running} - y);
@@ -511,6 +513,12 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
 
 void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandBottom) {
   if (FBar->Updating()) return;
+  if (FFilteredOut) {
+    // Nothing drawn, nothing to hit.
+    FHeaderRect = FBodyRect = FCaptionRect = kyplat::TRect{};
+    FMemo.reset();
+    return;
+  }
   TCanvas& canvas = bitmap.Canvas();
   // Only what is left undrawn on a 24-bit bitmap matches drawing it (see
   // PaintRowsDrawn).

@@ -22,6 +22,8 @@
 // check box a clear brush; progress bar a solid brush in its BarColor; this
 // placeholder a clear brush and a dotted pen; picture and text line nothing.
 
+#include <cstddef>
+
 #include "bar_object.h"
 #include "change.h"
 #include "types.h"
@@ -45,7 +47,9 @@ class KYBAR_EXPORT TKyCustomItem : public TKyBarObject {
   // y advances by 20.
   virtual void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width);
 
-  bool Visible() const { return FVisible; }
+  // Shown: the program's SetVisible, and not hidden by a filter
+  // (pane_filter.h).
+  bool Visible() const { return FVisible && !FFilteredOut; }
   // The owner hides or shows an item directly and then ends an update so that
   // the layout is recomputed; nothing is repainted here.
   void SetVisible(bool value);
@@ -53,6 +57,10 @@ class KYBAR_EXPORT TKyCustomItem : public TKyBarObject {
   // The row the group's last paint gave the item: the group's width, from
   // the item's top to where the next item starts; empty before.
   const kyplat::TRect& PaintedRect() const { return FPaintedRect; }
+
+  // The part of the caption a filter matched, as a byte range (empty: none).
+  std::size_t MatchBegin() const { return FMatchBegin; }
+  std::size_t MatchEnd() const { return FMatchEnd; }
 
   // The bar's scale factor changed: drop what was made for the old one.
   virtual void ScaleChanged() {}
@@ -102,7 +110,12 @@ class KYBAR_EXPORT TKyCustomItem : public TKyBarObject {
   // top to where y ends.
   virtual void PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& width);
 
+  friend class TKyBar;
+
   bool FVisible = true;
+  bool FFilteredOut = false;
+  std::size_t FMatchBegin = 0;
+  std::size_t FMatchEnd = 0;
   TKyGroup* FGroup;
   kyplat::TRect FPaintedRect{};
 };

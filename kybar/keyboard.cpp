@@ -49,6 +49,7 @@ std::vector<TKyBarObject*> TKyBar::FocusOrder() const {
   if (FGroups == nullptr) return order;
   for (int i = 0; i < FGroups->Count(); ++i) {
     TKyGroup* group = FGroups->Items(i);
+    if (group->FilteredOut()) continue;
     order.push_back(group);
     if (!group->IsOpen()) continue;
     for (const auto& item : group->Items())

@@ -21,6 +21,7 @@
 #include "item.h"
 #include "line_item.h"
 #include "menu_item.h"
+#include "pane_filter.h"
 #include "pane_state.h"
 #include "paint_box.h"
 #include "picture_item.h"

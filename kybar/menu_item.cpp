@@ -4,6 +4,7 @@
 
 #include "kybar/menu_item.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kybar/bar.h"
@@ -72,6 +73,25 @@ TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y
   return {ScaleLength(kNoIconIndent, q), 0};
 }
 
+namespace {
+
+// A caption's line in three runs: before the match, the match in the hot
+// colour, after it.
+void DrawMatchedLine(kyplat::TCanvas& canvas, int left, int y, std::string_view text,
+                     std::size_t from, std::size_t to, kyplat::TColor hot) {
+  const kyplat::TColor colour = canvas.Font().Color();
+  const std::string_view before = text.substr(0, from);
+  const std::string_view match = text.substr(from, to - from);
+  canvas.TextOut(left, y, before);
+  const int matchLeft = AddSat(left, canvas.TextWidth(before));
+  canvas.Font().SetColor(hot);
+  canvas.TextOut(matchLeft, y, match);
+  canvas.Font().SetColor(colour);
+  canvas.TextOut(AddSat(matchLeft, canvas.TextWidth(match)), y, text.substr(to));
+}
+
+}  // namespace
+
 // x, y and the group's width come from callers, and icons or boxes may be of
 // any size: every corner, the wrap limit and the running y are held at the
 // ends of the int range.
@@ -100,14 +120,23 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
 
   if (draw) canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
   std::string scratch;
-  canvas.SetTextDirection(TextDirectionOf(wrap));
+  const kyplat::TTextDirection direction = TextDirectionOf(wrap);
+  canvas.SetTextDirection(direction);
   for (const TWrappedLine& line : wrap.Lines) {
     canvas.SetTextLevels(LineLevels(wrap, line));
     if (draw) {
       const int lineLeft = LineLeft(wrap, line, textLeft, limit);
       const int right = AddSat(lineLeft, line.Width);
       if (right > FItemRect.Right) FItemRect.Right = right;
-      if (ink) {
+      // The part a filter matched, in this line (pane_filter.h).
+      const std::size_t from = std::max(MatchBegin(), line.Begin);
+      const std::size_t to = std::min(MatchEnd(), line.Begin + line.Length);
+      if (ink && from < to && !line.Ellipsis && bar != nullptr &&
+          direction != kyplat::TTextDirection::RightToLeft) {
+        DrawMatchedLine(canvas, lineLeft, y, LineText(FCaption, line, scratch), from - line.Begin,
+                        to - line.Begin, bar->HotTextColor());
+        canvas.MoveTo(right, y);
+      } else if (ink) {
         canvas.TextOut(lineLeft, y, LineText(FCaption, line, scratch));
       } else {
         canvas.MoveTo(right, y);  // where TextOut leaves the pen

@@ -151,7 +151,10 @@ std::string TKyBar::SaveState() const {
   PutNumber(out, keyed.size());
   for (const TKyGroup* g : keyed) {
     PutText(out, g->Key());
-    out.push_back(g->IsOpen() ? '\1' : '\0');
+    // Under a filter, the state the group goes back to.
+    bool open = g->IsOpen();
+    FilterSavedOpen(*g, open);
+    out.push_back(open ? '\1' : '\0');
   }
   PutNumber(out, static_cast<std::uint64_t>(std::max(0, VertScrollBar().Position())));
   const auto* focusGroup = dynamic_cast<const TKyGroup*>(FFocus);

@@ -465,6 +465,11 @@ void TQtAccessibility::Handle(const kyplat::TAccessibleEvent& event) {
       QAccessible::updateAccessibility(&e);
       break;
     }
+    case TAccessibleChange::Description: {
+      QAccessibleEvent e(iface, QAccessible::DescriptionChanged);
+      QAccessible::updateAccessibility(&e);
+      break;
+    }
     case TAccessibleChange::ChildAdded: {
       QAccessibleEvent e(iface, QAccessible::ObjectCreated);
       QAccessible::updateAccessibility(&e);

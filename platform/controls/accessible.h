@@ -121,6 +121,7 @@ enum class TAccessibleChange : std::uint8_t {
   Name,        // the name changed
   ChildAdded,  // the node appeared in its parent's list
   Destroyed,   // the node left the tree for good; drop it
+  Description, // the description changed (a status to read out)
 };
 
 struct KYBAR_EXPORT TAccessibleEvent {

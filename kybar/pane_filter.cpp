@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
+// Find in the pane (pane_filter.h).
+
+#include "kybar/pane_filter.h"
+
+#include <memory>
+#include <string>
+
+#include "kybar/bar.h"
+#include "kybar/change.h"
+#include "kybar/group.h"
+#include "kybar/item.h"
+#include "kybar/text_fold_p.h"
+
+namespace kybar {
+
+namespace {
+
+std::string CountText(int n) {
+  if (n == 0) return "No matches";
+  if (n == 1) return "1 match";
+  return std::to_string(n) + " matches";
+}
+
+bool Holds(const std::string& text, const std::u32string& needle, std::size_t& begin,
+           std::size_t& end) {
+  return FindFolded(FoldText(text), needle, begin, end);
+}
+
+}  // namespace
+
+void TKyBar::ShowGroupAtRest(TKyGroup& group, bool open) {
+  group.FTimer->SetEnabled(false);
+  group.FState = open ? gsExpanded : gsCollapsed;
+  if (open) group.FVisibleHeight = group.FFullHeight;
+  group.FTargetHeight = open ? group.FFullHeight : 0;
+  group.FRestOpen = open;
+}
+
+void TKyBar::SetFilter(const std::string& text) {
+  if (FGroups == nullptr) return;
+  // Items shown and hidden, groups opened: the layout and the lists change.
+  const TKyChange change(this, TKyWhat::Items, TKyShow::Now);
+  if (FFilter.empty() && !text.empty()) {
+    FFilterSaved.clear();
+    for (int i = 0; i < FGroups->Count(); ++i) {
+      TKyGroup* g = FGroups->Items(i);
+      FFilterSaved.push_back({g, g->LifeToken(), g->IsOpen()});
+    }
+  }
+  FFilter = text;
+  FFilterMatches = 0;
+  const std::u32string needle = FoldText(text).Text;
+  for (int i = 0; i < FGroups->Count(); ++i) {
+    TKyGroup& g = *FGroups->Items(i);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    const bool filtering = !text.empty();
+    const bool captionHit = filtering && Holds(g.Caption(), needle, begin, end);
+    int hits = captionHit ? 1 : 0;
+    bool anyItem = false;
+    for (const auto& item : g.Items()) {
+      item->FMatchBegin = item->FMatchEnd = 0;
+      bool hit = false;
+      if (filtering) {
+        if (Holds(item->AccessibleName(), needle, begin, end)) {
+          hit = true;
+          item->FMatchBegin = begin;
+          item->FMatchEnd = end;
+        } else {
+          hit = Holds(item->AccessibleDescription(), needle, begin, end);
+        }
+      }
+      item->FFilteredOut = filtering && !hit && !captionHit;
+      if (hit && item->FVisible) {
+        ++hits;
+        anyItem = true;
+      }
+      if (item->FFilteredOut) ForgetObject(item.get());
+    }
+    g.FFilteredOut = filtering && !captionHit && !anyItem;
+    if (g.FFilteredOut) ForgetObject(&g);
+    if (filtering && !g.FFilteredOut) ShowGroupAtRest(g, true);
+    FFilterMatches += hits;
+    g.ForgetGeometry();
+  }
+  if (text.empty()) {
+    for (const TFilterSaved& saved : FFilterSaved)
+      if (*saved.Alive) ShowGroupAtRest(*saved.Group, saved.Open);
+    FFilterSaved.clear();
+  }
+  FAccessibleStatus = text.empty() ? std::string() : CountText(FFilterMatches);
+  ValidateFocus();
+}
+
+bool TKyBar::FilterSavedOpen(const TKyGroup& group, bool& open) const {
+  if (FFilter.empty()) return false;
+  for (const TFilterSaved& saved : FFilterSaved) {
+    if (saved.Group == &group && *saved.Alive) {
+      open = saved.Open;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace kybar
