@@ -48,9 +48,11 @@ if(PROJECT_VERSION_MAJOR EQUAL 0)
 else()
   set(KY_SOVERSION ${PROJECT_VERSION_MAJOR})
 endif()
-# An installed library finds the others beside it wherever the tree is moved.
+# Installed libraries carry no RUNPATH (distributions refuse one): they find
+# each other in the system's library folders, or through the program's own
+# rpath or LD_LIBRARY_PATH for another prefix.
 set_target_properties(${KY_INSTALL_TARGETS} PROPERTIES
-  VERSION ${PROJECT_VERSION} SOVERSION ${KY_SOVERSION} INSTALL_RPATH "$ORIGIN")
+  VERSION ${PROJECT_VERSION} SOVERSION ${KY_SOVERSION})
 
 # Everything below is installation (KYBAR_INSTALL: on when KyBar is the
 # top-level project, off inside another project's build).
@@ -75,13 +77,18 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/KyBarConfig.cmake.in
   ${PROJECT_BINARY_DIR}/KyBarConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KyBar)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/KyBarConfigVersion.cmake COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/KyBarConfig.cmake ${PROJECT_BINARY_DIR}/KyBarConfigVersion.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/KyResources.cmake ${PROJECT_SOURCE_DIR}/cmake/KyEmbed.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KyBar)
+# The licence, where a distribution looks for it.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kybar)
 
 # pkg-config. The files find the prefix from where they lie, so a moved tree
-# still works. A shared install needs its libraries' own dependencies only at
-# link time of those libraries (Requires.private); a static one hands them
-# to every program (Requires), so that a plain `pkg-config --libs kybar`
-# links either way.
+# still works. A static install hands the libraries' own dependencies to
+# every program (Requires), so that a plain `pkg-config --libs kybar` links;
+# a shared one names none: no public header includes theirs, and the shared
+# libraries bring them themselves (so a program gets no FreeType, HarfBuzz,
+# ICU or glib flags it never needs).
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
   set(KY_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
   set(KY_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
@@ -96,9 +103,9 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
 else()
   set(KY_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
-set(KY_PC_REQUIRES_FIELD "Requires")
+set(KY_PC_REQUIRES "Requires: freetype2 fontconfig harfbuzz fribidi icu-uc libpng")
 if(KY_SHARED)
-  set(KY_PC_REQUIRES_FIELD "Requires.private")
+  set(KY_PC_REQUIRES "# The shared libraries link freetype2 fontconfig harfbuzz fribidi icu-uc libpng themselves.")
 endif()
 set(KY_PC_LIBS "")
 foreach(target kybar_core kybar_headless kybar_platform)

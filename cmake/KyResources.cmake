@@ -12,9 +12,20 @@
 # Registration is an explicit call so that no linker drops an embedded file.
 # Files may be outputs of custom commands: the source is regenerated when a
 # file changes.
-set(KY_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KyEmbed.cmake)
+#
+# In KyBar's own tree, in a project that adds KyBar with add_subdirectory or
+# FetchContent, and after find_package(KyBar) (the package installs this
+# file beside its CMake files) alike.
 
 function(ky_add_resources target)
+  # The script lies beside this file, wherever the function is called from.
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/KyEmbed.cmake)
+  # The generated source includes the resource types by the path that works
+  # here: the tree's own, or the installed one.
+  set(header "platform/resources.h")
+  if(NOT TARGET kybar_platform)
+    set(header "kybar/platform/resources.h")
+  endif()
   cmake_parse_arguments(ARG "" "BUNDLE" "RESOURCES" ${ARGN})
   if(NOT ARG_BUNDLE OR NOT ARG_RESOURCES)
     message(FATAL_ERROR "ky_add_resources(${target}): BUNDLE and RESOURCES are required")
@@ -39,8 +50,8 @@ function(ky_add_resources target)
   string(REPLACE ";" "|" pairs_arg "${pairs}")
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DBUNDLE=${ARG_BUNDLE} "-DPAIRS=${pairs_arg}"
-            -P ${KY_EMBED_SCRIPT}
-    DEPENDS ${files} ${KY_EMBED_SCRIPT}
+            -DHEADER=${header} -P ${script}
+    DEPENDS ${files} ${script}
     COMMENT "Embedding resources of ${target}"
     VERBATIM)
   if(TARGET ${target})

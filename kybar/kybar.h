@@ -30,3 +30,4 @@
 #include "startup.h"
 #include "text_fit.h"
 #include "types.h"
+#include "version.h"

@@ -22,7 +22,7 @@ namespace kyplat {
 
 namespace {
 
-// The scroll bar's look: Windows XP "Luna" blue.
+// The scroll bar's look: the classic blue scheme.
 constexpr TColor kTrack = FromHex(0xF3F1EC);
 constexpr TColor kButtonFace = FromHex(0xC3D3FD);
 constexpr TColor kButtonEdge = FromHex(0xA4B9EC);

@@ -135,12 +135,12 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
     // Items need an item image list to be added at all; one without
     // pictures lets a program add items before it has icons.
     FBar->SetItemIcons(Create<TImageListComponent>(FForm.get(), 16, 16));
-    // The plain look's background as a system colour: Luna's white, or the
-    // desktop's window colour.
+    // The plain look's background as a system colour: the classic blue
+    // scheme's white, or the desktop's window colour.
     FBar->SetPlainBackColor(clWindow);
     FBar->SetParent(FForm.get());
     FBar->SetAlign(alClient);
-    FBar->SetOnMenuItemClick([this](TObject*, int id) { emit itemClicked(id); });
+    FBar->SetOnMenuItemClick([this](TObject*, int id) { Q_EMIT itemClicked(id); });
     FBar->PaintBox()->SetOnMouseUp(
         [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
           kybar::TKyBar* bar = FBar;
@@ -160,7 +160,7 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
           const auto& groups = bar->Groups();
           for (int i = 0; i < groups.Count(); ++i)
             if (groups.Items(i) == group) {
-              if (Expanded(*group) != before) emit groupToggled(i, !before);
+              if (Expanded(*group) != before) Q_EMIT groupToggled(i, !before);
               return;
             }
         });
@@ -244,7 +244,7 @@ void TKyBarWidget::ResizedSoon() {
         if (FBar == nullptr || (FLastWidth == FSentWidth && FLastHeight == FSentHeight)) return;
         FSentWidth = FLastWidth;
         FSentHeight = FLastHeight;
-        emit barResized(FSentWidth, FSentHeight);
+        Q_EMIT barResized(FSentWidth, FSentHeight);
       },
       Qt::QueuedConnection);
 }

@@ -98,7 +98,7 @@ class KYBAR_EXPORT TKyBarWidget : public QWidget {
   // bar (24 + 25 + 17), and one header below the top margin (8 + 32).
   QSize minimumSizeHint() const override;
 
- signals:
+ Q_SIGNALS:
   // An item or a check box was clicked (a check box has its new state).
   void itemClicked(int id);
   // A click on a header opened (expanded true) or closed a group; index in

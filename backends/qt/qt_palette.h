@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
 // The desktop's colours: the system colours (clBtnFace, clWindow, clHighlight
-// ...) taken from the application's QPalette instead of the Luna values.
+// ...) taken from the application's QPalette instead of the classic blue
+// scheme's values.
 //
 // Off by default, so a program of the model's own forms keeps the exact
 // classic look; TKyBarWidget switches it on unless the program chose. With it
@@ -37,7 +38,7 @@ KYBAR_EXPORT kyplat::TSystemPalette SystemPaletteFrom(const QPalette& palette);
 
 // On: installs the application palette's colours (QApplication::palette(),
 // which needs a QApplication) and follows them on RefreshDesktopColors. Off:
-// the Luna values again. Either way the choice counts as made.
+// the classic blue scheme's values again. Either way the choice counts as made.
 KYBAR_EXPORT void SetDesktopColors(bool on);
 KYBAR_EXPORT bool DesktopColors();
 // True once SetDesktopColors was called.

@@ -4,8 +4,8 @@
 // Drawing helpers for the pictures the standard controls paint of themselves.
 // A backend with native widgets shows its own buttons, lists and sliders and
 // ignores these pictures; the headless backend shows them, so tests and tools
-// see a plausible window. The looks follow the Luna palette of the system
-// colours. Internal to the standard controls.
+// see a plausible window. The looks follow the classic blue scheme of the
+// system colours. Internal to the standard controls.
 
 #include <string_view>
 

@@ -5,9 +5,9 @@
 namespace kyplat {
 namespace {
 
-// The Windows XP "Luna" (blue) scheme, as #RRGGBB, by system colour index.
+// The classic blue scheme, as #RRGGBB, by system colour index.
 // Index 25 is unused by the desktop platform and resolves to black.
-constexpr std::array<std::uint32_t, kSysColorCount> kLunaPalette = {
+constexpr std::array<std::uint32_t, kSysColorCount> kClassicBluePalette = {
     0xD4D0C8,  // 0 scroll bar
     0x004E98,  // 1 desktop background
     0x0054E3,  // 2 active caption
@@ -49,7 +49,7 @@ TSystemPalette& Installed() {
 }  // namespace
 
 TSystemPalette::TSystemPalette() {
-  for (std::size_t i = 0; i < FColors.size(); ++i) FColors[i] = FromHex(kLunaPalette[i]);
+  for (std::size_t i = 0; i < FColors.size(); ++i) FColors[i] = FromHex(kClassicBluePalette[i]);
 }
 
 void TSystemPalette::SetColor(TSysColor index, TColor rgb) {

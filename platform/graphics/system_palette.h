@@ -6,9 +6,9 @@
 // when it draws (ColorToRGB), so a new palette shows in everything painted
 // after it; nothing repaints by itself.
 //
-// The default is the classic "Luna" (blue) scheme of the desktop the
-// component was made for; a backend may install the desktop's own colours
-// instead (the Qt backend's desktop colours, backends/qt/qt_palette.h).
+// The default is the classic blue scheme; a backend may install the
+// desktop's own colours instead (the Qt backend's desktop colours,
+// backends/qt/qt_palette.h).
 
 #include <array>
 
@@ -19,9 +19,9 @@ namespace kyplat {
 
 class KYBAR_EXPORT TSystemPalette {
  public:
-  // The Luna values.
+  // The classic blue scheme's values.
   TSystemPalette();
-  static TSystemPalette Luna() { return TSystemPalette(); }
+  static TSystemPalette ClassicBlue() { return TSystemPalette(); }
 
   // The colour of a system colour index, as plain RGB (0x00BBGGRR).
   TColor Color(TSysColor index) const { return FColors[static_cast<std::size_t>(index)]; }
@@ -38,7 +38,7 @@ class KYBAR_EXPORT TSystemPalette {
 // The palette ColorToRGB resolves through.
 KYBAR_EXPORT const TSystemPalette& SystemPalette();
 KYBAR_EXPORT void SetSystemPalette(const TSystemPalette& palette);
-// Back to the Luna values.
+// Back to the classic blue scheme's values.
 KYBAR_EXPORT void ResetSystemPalette();
 
 }  // namespace kyplat

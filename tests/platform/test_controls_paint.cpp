@@ -11,7 +11,7 @@ namespace {
 
 using PaintTest = ControlsTest;
 
-constexpr TColor kLunaButtonFace = FromHex(0xECE9D8);
+constexpr TColor kClassicBlueButtonFace = FromHex(0xECE9D8);
 constexpr TColor kScrollTrack = FromHex(0xF3F1EC);
 constexpr TColor kScrollButtonFace = FromHex(0xC3D3FD);
 
@@ -125,7 +125,7 @@ TEST_F(PaintTest, ScreenShowsWhatAUserWouldSee) {
   ASSERT_EQ(screen->Width(), 300);
   ASSERT_EQ(screen->Height(), 200);
   const TCanvas& s = screen->Canvas();
-  EXPECT_EQ(s.Pixel(5, 5), kLunaButtonFace);
+  EXPECT_EQ(s.Pixel(5, 5), kClassicBlueButtonFace);
   EXPECT_EQ(s.Pixel(15, 15), clRed);
   EXPECT_EQ(s.Pixel(25, 25), clBlue);
   EXPECT_EQ(s.Pixel(150 + 50, 10 + 50), clYellow);
@@ -145,7 +145,7 @@ TEST_F(PaintTest, ScreenShowsWhatAUserWouldSee) {
   // Hidden controls are not drawn; a handled erase leaves the parent's colour.
   panel->Hide();
   screen = backend.Screen(f);
-  EXPECT_EQ(screen->Canvas().Pixel(25, 25), kLunaButtonFace);
+  EXPECT_EQ(screen->Canvas().Pixel(25, 25), kClassicBlueButtonFace);
 }
 
 class TNoErase : public TWinControl {

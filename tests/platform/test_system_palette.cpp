@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the KyBar authors
-// The system palette: the Luna values by default, what a new palette changes
+// The system palette: the classic blue scheme by default, what a new palette changes
 // in what canvases draw, and the way back.
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ struct PaletteTest : ::testing::Test {
   ~PaletteTest() override { ResetSystemPalette(); }
 };
 
-TEST_F(PaletteTest, TheDefaultIsLuna) {
+TEST_F(PaletteTest, TheDefaultIsTheClassicBlueScheme) {
   struct TCase {
     TColor Color;
     std::uint32_t Hex;
@@ -30,9 +30,9 @@ TEST_F(PaletteTest, TheDefaultIsLuna) {
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(ColorToRGB(c.Color), FromHex(c.Hex)) << std::hex << c.Color;
-    EXPECT_EQ(TSystemPalette::Luna().Color(static_cast<TSysColor>(c.Color & 0xFF)), FromHex(c.Hex));
+    EXPECT_EQ(TSystemPalette::ClassicBlue().Color(static_cast<TSysColor>(c.Color & 0xFF)), FromHex(c.Hex));
   }
-  EXPECT_EQ(SystemPalette(), TSystemPalette::Luna());
+  EXPECT_EQ(SystemPalette(), TSystemPalette::ClassicBlue());
   // Beyond the table: black, as before.
   EXPECT_EQ(ColorToRGB(kSystemColorFlag | 0x40), clBlack);
 }

@@ -523,13 +523,13 @@ TEST(KyBarWidget, PaletteChangeRepaintsInTheNewColours) {
   EXPECT_EQ(PixelOf(*pane, bodyAt), QColor(0x20, 0x22, 0x24));
   EXPECT_EQ(ColorToRGB(clBtnText), RGB(0xE0, 0xE0, 0xE0));
 
-  // Back to the Luna values when the program turns the mode off.
+  // Back to the classic blue scheme's values when the program turns the mode off.
   SetDesktopColors(false);
-  EXPECT_EQ(ColorToRGB(clBtnFace), TSystemPalette::Luna().Color(TSysColor::BtnFace));
+  EXPECT_EQ(ColorToRGB(clBtnFace), TSystemPalette::ClassicBlue().Color(TSysColor::BtnFace));
   QApplication::setPalette(TWidgetEnvironment::FDefaultPalette);
 }
 
-TEST(KyBarWidget, AProgramThatChoseTheLunaColoursKeepsThem) {
+TEST(KyBarWidget, AProgramThatChoseTheClassicBlueColoursKeepsThem) {
   SetDesktopColors(false);
   QPalette dark = QApplication::palette();
   dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
@@ -540,7 +540,7 @@ TEST(KyBarWidget, AProgramThatChoseTheLunaColoursKeepsThem) {
   Fill(*pane);
   Show(window);
   EXPECT_FALSE(DesktopColors());
-  EXPECT_EQ(PixelOf(*pane, QPoint(4, 4)), QColor(Qt::white));  // Luna's clWindow
+  EXPECT_EQ(PixelOf(*pane, QPoint(4, 4)), QColor(Qt::white));  // classic blue's clWindow
   QApplication::setPalette(TWidgetEnvironment::FDefaultPalette);
 }
 
