@@ -260,6 +260,7 @@ void KyTaskPanePrivate::attachGroup(KyTaskGroup* group, int index) {
   kybar::TKyBar& b = bar();
   kybar::TKyGroup* model = b.Groups().Insert(modelGroupIndex(index), ToKy(group->FTitle), group->FSpecial);
   group->FModel = model;
+  model->SetKey(ToKy(group->FKey));
   handles[model] = group;
   if (!group->FExpanded) {
     // Closed at once, without the animation.
@@ -692,12 +693,25 @@ void KyTaskGroup::setIcon(const QIcon& icon) {
 
 void KyTaskGroup::setExpanded(bool expanded) {
   if (expanded == FExpanded) return;
-  FExpanded = expanded;
-  if (FModel == nullptr) return;
+  if (FModel == nullptr) {
+    FExpanded = expanded;
+    return;
+  }
   KyTaskPane* pane = FPane;
   pane->Bar();
+  const QPointer<KyTaskGroup> alive(this);
   if (FModel->IsOpen() != expanded) FModel->Toggle();
+  // A slot of groupToggling may have refused, or removed the group.
+  if (!alive || FModel == nullptr || FModel->IsOpen() != expanded) return;
+  FExpanded = expanded;
+  // Groups the exclusive policy closed follow.
+  pane->d->watchSoon();
   Q_EMIT pane->groupExpandedChanged(this, expanded);
+}
+
+void KyTaskGroup::setKey(const QString& key) {
+  FKey = key;
+  if (FModel != nullptr) FModel->SetKey(ToKy(key));
 }
 
 void KyTaskGroup::setSpecial(bool special) {
@@ -853,6 +867,7 @@ KyTaskPane::KyTaskPane(QWidget* parent) : TKyBarWidget(parent), d(std::make_uniq
   d->madeUnits = bar.ScaleUnits();
   bar.SetOnMenuItemClick([this](kyplat::TObject*, int id) { d->clicked(id); });
   bar.SetOnObjectFreed([this](const kyplat::TObject* object) { d->objectFreed(object); });
+  installPolicyHandlers();
   d->baseResize = bar.OnResize();
   bar.SetOnResize([this](kyplat::TObject* sender) {
     const QPointer<KyTaskPane> alive(this);
@@ -878,6 +893,7 @@ void KyTaskPane::ModelGoing() {
     kybar::TKyBar& bar = Bar();
     bar.SetOnObjectFreed(nullptr);
     bar.SetOnMenuItemClick(nullptr);
+    removePolicyHandlers();
     bar.SetOnResize(d->baseResize);
     if (d->groupIcons) {
       bar.SetGroupIconSizes({});
@@ -1168,6 +1184,7 @@ int KyTaskPane::heightForWidth(int width) const {
 // ---- Slots ----
 
 void KyTaskPane::expandAll() {
+  if (isExclusive()) return;  // it would open more than one
   const QList<QPointer<KyTaskGroup>> groups(FGroups.begin(), FGroups.end());
   for (const QPointer<KyTaskGroup>& g : groups)
     if (g) g->setExpanded(true);
@@ -1177,6 +1194,19 @@ void KyTaskPane::collapseAll() {
   const QList<QPointer<KyTaskGroup>> groups(FGroups.begin(), FGroups.end());
   for (const QPointer<KyTaskGroup>& g : groups)
     if (g) g->setExpanded(false);
+}
+
+void KyTaskPane::followModel(bool now) {
+  if (now)
+    d->watch();
+  else
+    d->watchSoon();
+}
+
+void KyTaskPane::collapseOthers(KyTaskGroup* group) {
+  const QList<QPointer<KyTaskGroup>> groups(FGroups.begin(), FGroups.end());
+  for (const QPointer<KyTaskGroup>& g : groups)
+    if (g && g != group) g->setExpanded(false);
 }
 
 void KyTaskPane::showAnimated() {

@@ -209,6 +209,7 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   Q_PROPERTY(QIcon icon READ icon WRITE setIcon)
   Q_PROPERTY(bool expanded READ isExpanded WRITE setExpanded)
   Q_PROPERTY(bool special READ isSpecial WRITE setSpecial)
+  Q_PROPERTY(QString key READ key WRITE setKey)
   Q_PROPERTY(QPixmap watermark READ watermark WRITE setWatermark)
   Q_PROPERTY(QString toolTip READ toolTip WRITE setToolTip)
   Q_PROPERTY(QString whatsThis READ whatsThis WRITE setWhatsThis)
@@ -234,6 +235,10 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   bool isExpanded() const { return FExpanded; }
   void setExpanded(bool expanded);
   void toggle() { setExpanded(!FExpanded); }
+  // The group's name in a saved state (KyTaskPane::saveState); empty (the
+  // default) leaves it out.
+  QString key() const { return FKey; }
+  void setKey(const QString& key);
   // The special look (the header in the active caption colours).
   bool isSpecial() const { return FSpecial; }
   void setSpecial(bool special);
@@ -303,6 +308,7 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   QString FIconSource;
   bool FExpanded = true;
   bool FSpecial = false;
+  QString FKey;
   QPixmap FWatermark;
   QString FWatermarkSource;
   QString FToolTip;
@@ -325,6 +331,9 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   Q_PROPERTY(ScalePolicy scalePolicy READ scalePolicy WRITE setScalePolicy NOTIFY
                  scalePolicyChanged)
   Q_PROPERTY(qreal scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scalePolicyChanged)
+  Q_PROPERTY(bool exclusive READ isExclusive WRITE setExclusive)
+  Q_PROPERTY(bool headerMenu READ hasHeaderMenu WRITE setHeaderMenu)
+  Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
   Q_PROPERTY(int count READ count)
   Q_PROPERTY(QString content READ content WRITE setContent RESET clear NOTIFY contentChanged)
 
@@ -430,6 +439,31 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   qreal scaleFactor() const;
   void setScaleFactor(qreal factor);
 
+  // ---- Policies, remembered state and find (the model's group_policy.h,
+  // pane_state.h and pane_filter.h) ----
+  // At most one group open: opening one closes the others (off: each on
+  // its own, the default).
+  bool isExclusive() const;
+  void setExclusive(bool exclusive);
+  // The header's context menu (Expand all, Collapse all, Collapse others)
+  // on a right click; on by default here. The menu key and Shift+F10 open
+  // it either way.
+  bool hasHeaderMenu() const;
+  void setHeaderMenu(bool on);
+  // The open groups by key, the scroll position and the focused object.
+  // restoreState applies a saved state at once; a string it cannot take
+  // (not a saved state, damaged, from a newer version) gives false with a
+  // warning naming why, and changes nothing.
+  QByteArray saveState() const;
+  bool restoreState(const QByteArray& state);
+  // The find text: matching groups open, the rest and the items that do
+  // not match hidden, the matched part of captions in the hot colour; the
+  // empty text gives every group its earlier state back.
+  QString filter() const;
+  void setFilter(const QString& text);
+  // Items (and group titles) that match the filter.
+  int filterMatches() const;
+
   // ---- Size ----
   // The height the content needs at a width (the bar laid out at that
   // width; the model's measure, so it matches what the pane then shows).
@@ -440,6 +474,8 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   // Every group open, or closed.
   void expandAll();
   void collapseAll();
+  // Every group but this one closed (nullptr: all of them).
+  void collapseOthers(kyqt::KyTaskGroup* group);
   // The unfold animation (nothing with animations off or reduced motion).
   void showAnimated();
 
@@ -451,6 +487,15 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   void idClicked(int id);
   // A check box changed state: clicked, or setChecked / toggle.
   void itemToggled(kyqt::KyTaskItem* item, bool checked);
+  // Before a group opens or closes, from any source: a slot (directly
+  // connected) that sets *allow to false refuses the change; it may fill
+  // the group, which then opens with its new items.
+  void groupToggling(kyqt::KyTaskGroup* group, bool opening, bool* allow);
+  // The group came to rest open or closed (once a change).
+  void groupToggled(kyqt::KyTaskGroup* group, bool opened);
+  // Something saveState records changed.
+  void stateChanged();
+  void filterChanged(const QString& text);
   // A group opened (expanded true) or closed, by whatever means.
   void groupExpandedChanged(kyqt::KyTaskGroup* group, bool expanded);
   void animatedChanged(bool animated);
@@ -471,6 +516,14 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   friend class KyTaskGroup;
   friend class KyTaskItem;
   friend class KyTaskPanePrivate;
+
+  // The handle of a model group of this pane, or nullptr.
+  KyTaskGroup* handleOf(const kybar::TKyGroup* group) const;
+  void installPolicyHandlers();
+  // The handles' expanded states follow the model's (groupExpandedChanged
+  // for each change), now or from the event loop.
+  void followModel(bool now);
+  void removePolicyHandlers();
 
   std::unique_ptr<KyTaskPanePrivate> d;
   QList<KyTaskGroup*> FGroups;

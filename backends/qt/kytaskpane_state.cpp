@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the KyBar authors
+// KyTaskPane: the group policy, the toggle signals, the remembered state and
+// the find text, over the model's (group_policy.h, pane_state.h,
+// pane_filter.h).
+
+#include <QByteArray>
+#include <QDebug>
+#include <QPointer>
+
+#include "backends/qt/kytaskpane.h"
+#include "backends/qt/qt_text.h"
+#include "kybar/group.h"
+#include "kybar/pane_state.h"
+
+namespace kyqt {
+
+KyTaskGroup* KyTaskPane::handleOf(const kybar::TKyGroup* group) const {
+  for (KyTaskGroup* g : FGroups)
+    if (g->FModel == group) return g;
+  return nullptr;
+}
+
+void KyTaskPane::installPolicyHandlers() {
+  kybar::TKyBar& bar = Bar();
+  bar.SetHeaderMenu(true);
+  bar.SetOnGroupToggling([this](kyplat::TObject*, kybar::TKyGroup* g, bool opening, bool& allow) {
+    if (KyTaskGroup* handle = handleOf(g)) Q_EMIT groupToggling(handle, opening, &allow);
+  });
+  bar.SetOnGroupToggled([this](kyplat::TObject*, kybar::TKyGroup* g, bool opened) {
+    KyTaskGroup* handle = handleOf(g);
+    if (handle == nullptr) return;
+    const QPointer<KyTaskPane> alive(this);
+    Q_EMIT groupToggled(handle, opened);
+    // The handle's expanded state and groupExpandedChanged follow, from
+    // the event loop (this runs inside the model's pass).
+    if (alive) followModel(false);
+  });
+  bar.SetOnStateChanged([this](kyplat::TObject*) { Q_EMIT stateChanged(); });
+}
+
+void KyTaskPane::removePolicyHandlers() {
+  kybar::TKyBar& bar = Bar();
+  bar.SetOnGroupToggling(nullptr);
+  bar.SetOnGroupToggled(nullptr);
+  bar.SetOnStateChanged(nullptr);
+}
+
+bool KyTaskPane::isExclusive() const {
+  return HasModel() && Bar().GroupPolicy() == kybar::TKyGroupPolicy::Exclusive;
+}
+
+void KyTaskPane::setExclusive(bool exclusive) {
+  if (!HasModel()) return;
+  Bar().SetGroupPolicy(exclusive ? kybar::TKyGroupPolicy::Exclusive : kybar::TKyGroupPolicy::Free);
+}
+
+bool KyTaskPane::hasHeaderMenu() const { return HasModel() && Bar().HeaderMenu(); }
+
+void KyTaskPane::setHeaderMenu(bool on) {
+  if (HasModel()) Bar().SetHeaderMenu(on);
+}
+
+QByteArray KyTaskPane::saveState() const {
+  if (!HasModel()) return {};
+  const std::string state = Bar().SaveState();
+  return QByteArray(state.data(), static_cast<qsizetype>(state.size()));
+}
+
+bool KyTaskPane::restoreState(const QByteArray& state) {
+  if (!HasModel()) return false;
+  const QPointer<KyTaskPane> alive(this);
+  try {
+    Bar().RestoreState(state.toStdString());
+  } catch (const kybar::EKyPaneState& e) {
+    qWarning("KyTaskPane::restoreState: %s", e.what());
+    return false;
+  }
+  if (alive) followModel(true);
+  return true;
+}
+
+QString KyTaskPane::filter() const { return HasModel() ? ToQt(Bar().Filter()) : QString(); }
+
+void KyTaskPane::setFilter(const QString& text) {
+  if (!HasModel() || text == filter()) return;
+  Bar().SetFilter(ToKy(text));
+  Q_EMIT filterChanged(text);
+}
+
+int KyTaskPane::filterMatches() const { return HasModel() ? Bar().FilterMatches() : 0; }
+
+}  // namespace kyqt
