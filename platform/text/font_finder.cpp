@@ -97,7 +97,9 @@ bool Match(std::string_view family, bool bold, bool italic, bool anyFamily, TFac
 // cannot follow the pointers, and these show up as leaks at exit in every
 // sanitizer run that touches fontconfig. Weak, so that a program with its own
 // suppressions keeps them.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+// Visible, so that the sanitizer runtime finds it although the library hides
+// its symbols.
+extern "C" __attribute__((weak, visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
 #endif
