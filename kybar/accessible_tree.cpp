@@ -223,6 +223,8 @@ TAccessibleState TKyAccessibleNode::AnnouncedState() const {
       s.Expandable = k.Expandable;
       s.Expanded = k.Expandable && k.Expanded;
       s.Collapsed = k.Expandable && !k.Expanded;
+      // A text line is text to read, never to edit.
+      s.ReadOnly = FItem != nullptr && FItem->AccessibleRole() == TKyRole::StaticText;
       break;
     }
   }
@@ -290,6 +292,8 @@ std::vector<TAccessibleAction> TKyAccessibleNode::Actions() const {
       return {TAccessibleAction::Press, TAccessibleAction::Expand, TAccessibleAction::Collapse};
     case TKind::Item: break;
   }
+  // A disabled item does nothing: it offers nothing to do.
+  if (FItem->AccessibleState().Disabled) return {};
   switch (FItem->AccessibleRole()) {
     case TKyRole::CheckBox: return {TAccessibleAction::Toggle};
     case TKyRole::Link: return {TAccessibleAction::Press};

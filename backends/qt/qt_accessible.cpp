@@ -75,6 +75,7 @@ QAccessible::State ToQtState(const TAccessibleState& s) {
   q.expanded = s.Expanded;
   q.collapsed = s.Collapsed;
   q.offscreen = s.Offscreen;
+  q.readOnly = s.ReadOnly;
   return q;
 }
 

@@ -59,6 +59,7 @@ struct KYBAR_EXPORT TAccessibleState {
   bool Expanded = false;
   bool Collapsed = false;
   bool Offscreen = false;  // outside the control's visible part
+  bool ReadOnly = false;   // text that can be read, not edited
   friend bool operator==(const TAccessibleState&, const TAccessibleState&) = default;
 };
 

@@ -122,7 +122,8 @@ TEST_F(AccessibleTest, TheTreeNamesEveryObjectWhereTheBarDrewIt) {
       {0, 0, "Heading Group", "", Rect(12, 17, 212, 40), kHeaderActions},
       {0, 1, "Link Alpha", "Alpha hint", Rect(24, 48, 76, 64), {TAccessibleAction::Press}},
       {0, 2, "CheckBox Check", "Check hint", Rect(24, 68, 76, 84), {TAccessibleAction::Toggle}},
-      {0, 3, "CheckBox Off", "Off hint", Rect(24, 88, 64, 104), {TAccessibleAction::Toggle}},
+      // Disabled: nothing to do.
+      {0, 3, "CheckBox Off", "Off hint", Rect(24, 88, 64, 104), {}},
       {1, 0, "Heading More", "", Rect(12, 133, 212, 156), kHeaderActions},
       {1, 1, "Link Echo", "", Rect(24, 164, 70, 180), {TAccessibleAction::Press}},
       {1, 2, "StaticText Plain", "", Rect(24, 184, 200, 205), {}},
@@ -159,6 +160,9 @@ TEST_F(AccessibleTest, TheTreeNamesEveryObjectWhereTheBarDrewIt) {
   const auto off = Node(0, 3)->State();
   EXPECT_TRUE(off.Checkable && off.Disabled);
   EXPECT_FALSE(off.Focusable);
+  // A text line reads as read-only text; nothing else does.
+  EXPECT_TRUE(Node(1, 2)->State().ReadOnly);
+  EXPECT_FALSE(Node(1, 1)->State().ReadOnly || Node(0, 0)->State().ReadOnly);
   int lo = -1, hi = -1, value = -1;
   ASSERT_TRUE(Node(1, 4)->Value(lo, hi, value));
   EXPECT_EQ(lo, 0);
@@ -205,7 +209,7 @@ TEST_F(AccessibleTest, ActionsDoWhatAClickDoes) {
   EXPECT_TRUE(checkedAtClick);
   EXPECT_TRUE(Node(0, 2)->State().Checked);
 
-  EXPECT_TRUE(Node(0, 3)->DoAction(TAccessibleAction::Toggle));  // disabled: nothing
+  EXPECT_FALSE(Node(0, 3)->DoAction(TAccessibleAction::Toggle));  // disabled: none offered
   EXPECT_EQ(clicks.size(), 2u);
   EXPECT_FALSE(dynamic_cast<TKyCheckBox&>(*g0->Items()[2]).Checked());
   EXPECT_FALSE(Node(1, 2)->DoAction(TAccessibleAction::Press));  // a text line has none

@@ -249,13 +249,21 @@ TEST_F(QtAccessibleTest, TheBarIsAPaneOfFourGroupingsEachWithItsHeadingAndItems)
           break;
         case QAccessible::CheckBox:
           EXPECT_TRUE(s.checkable);
-          EXPECT_EQ(item->actionInterface()->actionNames(),
-                    QStringList{QAccessibleActionInterface::toggleAction()});
+          // A disabled one offers nothing to do.
+          if (s.disabled) {
+            EXPECT_EQ(item->actionInterface(), nullptr);
+          } else {
+            ASSERT_NE(item->actionInterface(), nullptr);
+            EXPECT_EQ(item->actionInterface()->actionNames(),
+                      QStringList{QAccessibleActionInterface::toggleAction()});
+          }
           EXPECT_EQ(item->rect(), OnScreen(First(static_cast<int>(i))->ItemRect()));
           break;
         default:
           EXPECT_EQ(item->actionInterface(), nullptr);
           EXPECT_FALSE(s.focusable);
+          // Text lines are text to read.
+          EXPECT_EQ(s.readOnly, want.Role == QAccessible::StaticText);
           break;
       }
     }
@@ -368,8 +376,8 @@ TEST_F(QtAccessibleTest, ActionsDoWhatAClickDoes) {
   EXPECT_TRUE(First(0)->Checked());
   EXPECT_TRUE(Node(0, 1)->state().checked);
 
-  // The disabled one does nothing.
-  Act(Node(0, 3), QAccessibleActionInterface::toggleAction());
+  // The disabled one offers no action at all.
+  EXPECT_EQ(Node(0, 3)->actionInterface(), nullptr);
   QTest::qWait(30);
   EXPECT_EQ(clicks.size(), 2u);
   EXPECT_TRUE(First(2)->Checked());
