@@ -450,6 +450,14 @@ void TQtAccessibility::Handle(const kyplat::TAccessibleEvent& event) {
     case TAccessibleChange::State: {
       QAccessibleStateChangeEvent e(iface, ToQtState(event.Changed));
       QAccessible::updateAccessibility(&e);
+      // Qt's AT-SPI bridge (6.4) passes on a change of "checked" but drops
+      // one of "expanded": a screen reader would never hear a group open or
+      // close. The focused object's focus event, sent again, has it read
+      // the object anew, with its new state.
+      if ((event.Changed.Expanded || event.Changed.Collapsed) && node->State().Focused) {
+        QAccessibleEvent again(iface, QAccessible::Focus);
+        QAccessible::updateAccessibility(&again);
+      }
       break;
     }
     case TAccessibleChange::Value: {

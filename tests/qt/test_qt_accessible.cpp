@@ -473,6 +473,28 @@ TEST_F(QtAccessibleTest, TheKeyboardsObjectIsFocusedAndRaisedAsTheFocus) {
   EXPECT_TRUE(Node(0, 1)->state().focused);
   EXPECT_FALSE(Node(0, 0)->state().focused);
   EXPECT_EQ(Root()->focusChild(), Node(0, 1));
+
+  // Left closes the group from its item, and its header takes the focus;
+  // Right opens it again. Each change of the focused header's state comes
+  // with its focus event again (Qt's bridge passes no "expanded" change).
+  bar->SetAnimate(false);
+  for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right}) {
+    events.clear();
+    QTest::keyClick(QApplication::focusWidget(), key);
+    ASSERT_TRUE(WaitUntil([&] { return !EventsOf(QAccessible::Focus).empty(); })) << key;
+    const TSeenEvent last = EventsOf(QAccessible::Focus).back();
+    EXPECT_EQ(last.Role, QAccessible::Heading) << key;
+    EXPECT_EQ(last.Name, QStringLiteral("Picture Tasks")) << key;
+    EXPECT_EQ(Node(0, 0)->state().expanded, key == Qt::Key_Right) << key;
+    // The state change comes first, the focus event after it.
+    std::size_t state = events.size(), focus = events.size();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (events[i].Type == QAccessible::StateChanged && events[i].Role == QAccessible::Heading)
+        state = std::min(state, i);
+      if (events[i].Type == QAccessible::Focus) focus = i;
+    }
+    EXPECT_LT(state, focus) << key;
+  }
 }
 
 TEST_F(QtAccessibleTest, AnActionOnAnItemThatGoesBeforeItRunsDoesNothing) {
