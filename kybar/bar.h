@@ -211,6 +211,17 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // filter's count while a filter is on, else nothing.
   const std::string& AccessibleStatus() const { return FAccessibleStatus; }
 
+  // Following an opening group (follow_opening.cpp), off by default:
+  //   - a group that opens by the keyboard, an assistive action, a policy
+  //     or the program has its body scrolled into view as it grows, as far
+  //     as its header stays in view (the scroll position only moves down);
+  //   - a header clicked with the pointer stays where it is on the screen
+  //     while the groups move (others closing above it under the exclusive
+  //     policy): the scroll position follows it, as far as the content
+  //     allows; its own body is not scrolled after it.
+  bool FollowOpening() const { return FFollowOpening; }
+  void SetFollowOpening(bool value) { FFollowOpening = value; }
+
   // The header menu (header_menu.cpp): the bulk commands for one header as
   // a context menu, at a point of the bar's client area. With HeaderMenu on
   // (off by default) a right click on a header opens it instead of toggling
@@ -454,6 +465,10 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   void CloseAllBut(const TKyGroup* keep);
   void StateChanged();
   void ShowFocusHeaderMenu();
+  // follow_opening.cpp: after each layout of a motion, the scroll position
+  // that FollowOpening asks for; the start of a group's motion.
+  void FollowMotion();
+  void FollowStart(TKyGroup& group, bool opening);
   // pane_filter.cpp: a group shown open or closed at once, its resting
   // state with it; the state a group had before the filter came on (false
   // when no filter is on or the group came later).
@@ -551,6 +566,13 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // Groups move at once whatever Animate says (a state being restored).
   bool FInstantMotion = false;
   bool FHeaderMenu = false;
+  bool FFollowOpening = false;
+  // A release of the pointer is activating the hot object.
+  bool FPointerActivation = false;
+  // The header clicked, kept in place on the screen (FollowOpening).
+  TKyGroup* FAnchor = nullptr;
+  std::shared_ptr<const bool> FAnchorAlive;
+  int FAnchorViewTop = 0;
   std::string FFilter;
   int FFilterMatches = 0;
   std::string FAccessibleStatus;

@@ -283,6 +283,8 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   std::string FKey;
   bool FRestOpen = true;
   bool FFilteredOut = false;
+  // The bar keeps the body in view as it opens (TKyBar::FollowOpening).
+  bool FFollowBody = false;
   // OnGroupToggling of this group is running.
   bool FAsking = false;
   std::shared_ptr<bool> FLife = std::make_shared<bool>(true);

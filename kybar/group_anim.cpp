@@ -160,6 +160,7 @@ void TKyGroup::LayOutAndRepaint() {
   // touched after it.
   TKyBar* bar = FBar;
   bar->UpdateLayout();
+  bar->FollowMotion();
   bar->Repaint();
 }
 

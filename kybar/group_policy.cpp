@@ -35,6 +35,7 @@ std::vector<TGroupRef> Snapshot(const TKyGroups& groups) {
 }  // namespace
 
 bool TKyBar::AskToggle(TKyGroup& group, bool opening) {
+  FollowStart(group, opening);
   if (!FOnGroupToggling) return true;
   // A copy: the handler may replace the event or free the bar (and the
   // group with it).

@@ -164,7 +164,9 @@ void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button,
     TKyBarObject* object = AsBarObject(hit);
     // The keyboard goes on from what the pointer clicked.
     if (object != nullptr && object->CanFocus()) FFocus = object;
+    FPointerActivation = true;
     const TKyActivation done = object != nullptr ? object->Activate() : TKyActivation{};
+    if (barAlive) FPointerActivation = false;
     if (done.Report && barAlive && FOnMenuItemClick) {
       // A copy: the handler may replace the event or free the bar.
       const TMenuItemClickEvent handler = FOnMenuItemClick;

@@ -24,6 +24,7 @@ KyTaskGroup* KyTaskPane::handleOf(const kybar::TKyGroup* group) const {
 void KyTaskPane::installPolicyHandlers() {
   kybar::TKyBar& bar = Bar();
   bar.SetHeaderMenu(true);
+  bar.SetFollowOpening(true);
   bar.SetOnGroupToggling([this](kyplat::TObject*, kybar::TKyGroup* g, bool opening, bool& allow) {
     if (KyTaskGroup* handle = handleOf(g)) Q_EMIT groupToggling(handle, opening, &allow);
   });

@@ -280,3 +280,89 @@ TEST_F(GroupPolicyTest, CommandsKeysAndTheHeaderMenu) {
 
 }  // namespace
 }  // namespace kybar::testing
+
+namespace kybar::testing {
+namespace {
+
+// Following an opening group. Bar 150 high; every item 40 high unless said.
+class FollowOpeningTest : public KyBarTest {
+ protected:
+  FollowOpeningTest() {
+    bar = &MakeBar();
+    bar->SetWidth(224);
+    bar->SetHeight(150);
+  }
+  TKyGroup* Add(const char* caption, int itemHeight) {
+    TKyGroup* g = bar->Groups().Add(caption, false);
+    AddHeightItem(g, itemHeight);
+    bar->UpdateLayout();
+    bar->Repaint();
+    return g;
+  }
+  int Scroll() const { return bar->VertScrollBar().Position(); }
+  TKyBar* bar = nullptr;
+};
+
+// A program's opening at the bottom: C's slot is at 200 (A and B open, 96
+// rows each); its body ends at 200 + 32 + 8 + h + 8. At every step the body
+// shows as far as the header stays at or below the top.
+TEST_F(FollowOpeningTest, TheBodyOfAnOpeningGroupIsScrolledIntoViewBelowItsHeader) {
+  for (const int h : {40, 300}) {
+    bar->Groups().Clear();
+    Add("A", 40);
+    Add("B", 40);
+    TKyGroup* c = Add("C", h);
+    bar->SetAnimate(false);
+    c->Toggle();
+    bar->VertScrollBar().SetPosition(0);
+    bar->SetAnimate(true);
+    bar->SetFollowOpening(true);
+    c->Toggle();
+    int steps = 0;
+    while (c->State() == gsExpanding && steps < 500) {
+      const int bottom = 200 + 32 + c->VisibleHeight();
+      EXPECT_LE(Scroll(), 200) << h << " step " << steps;
+      EXPECT_TRUE(bottom <= Scroll() + 150 || Scroll() == 200) << h << " step " << steps;
+      backend.Advance(30);
+      ++steps;
+    }
+    EXPECT_EQ(Scroll(), std::min(200, 200 + 32 + 8 + h + 8 - 150)) << h;
+    bar->SetFollowOpening(false);
+  }
+}
+
+// Z (body 56), A (body 100), B and C closed; scrolled to the end (174), B's
+// band at row 244 + 9, 79 below the top. Under the exclusive policy a click
+// on B closes Z and A above it; B's band is 79 below the top again when the
+// groups come to rest (B's slot at 88, the position 18). (While they move,
+// the layout already counts the closing bodies as gone, and the scroll
+// range may hold the position lower.)
+TEST_F(FollowOpeningTest, AClickedHeaderStaysUnderThePointerWhileTheGroupsAboveClose) {
+  for (const bool animate : {false, true}) {
+    bar->Groups().Clear();
+    Add("Z", 40);
+    Add("A", 84);
+    TKyGroup* b = Add("B", 40);
+    TKyGroup* c = Add("C", 40);
+    bar->SetAnimate(false);
+    bar->SetGroupPolicy(TKyGroupPolicy::Free);
+    b->Toggle();
+    c->Toggle();
+    bar->SetAnimate(animate);
+    bar->SetGroupPolicy(TKyGroupPolicy::Exclusive);
+    bar->SetFollowOpening(true);
+    bar->VertScrollBar().SetPosition(1000);
+    ASSERT_EQ(Scroll(), 174);
+    ASSERT_EQ(b->HeaderRect().Top - Scroll(), 79);
+    backend.MouseMove(60, 85);
+    backend.Click(60, 85);
+    backend.Advance(3000);
+    EXPECT_EQ(b->State(), gsExpanded) << animate;
+    EXPECT_EQ(bar->Groups().Items(0)->State(), gsCollapsed) << animate;
+    EXPECT_EQ(Scroll(), 88 - 70) << animate;
+    EXPECT_EQ(b->HeaderRect().Top - Scroll(), 79) << animate;
+  }
+}
+
+}  // namespace
+}  // namespace kybar::testing
