@@ -1,28 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the KyBar authors
-# The one entry point: ./do setup | build | run | test | snapshot [DIR]
+# The one entry point: ./do setup | build | run | test | docs | deb | snapshot [DIR]
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-PACKAGES=(
-  build-essential clang libclang-rt-14-dev cmake ninja-build pkg-config
-  libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libicu-dev fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
-  fonts-wqy-microhei fonts-freefont-ttf fonts-noto-color-emoji
-  libpng-dev libstb-dev libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-base-private-dev qt6-tools-dev xvfb xauth xdotool imagemagick openbox x11-utils
-  at-spi2-core python3-pyatspi dbus dbus-x11
+# What the demonstration needs to build and start (./do run): compilers,
+# CMake, the libraries, Qt's Widgets, the two fallback fonts and Xvfb for a
+# machine without a display.
+RUN_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libicu-dev fonts-dejavu-core fonts-liberation2
+  libpng-dev libstb-dev qt6-base-dev xvfb xauth
 )
+# The rest, for ./do test (the second compiler, the test and benchmark
+# libraries, the fonts of the text tests, the end-to-end tools), ./do docs
+# (Doxygen, qhelpgenerator) and ./do deb (the Debian packaging tools).
+TEST_PACKAGES=(
+  clang libclang-rt-14-dev fonts-droid-fallback fonts-wqy-microhei fonts-freefont-ttf fonts-noto-color-emoji
+  libgtest-dev libbenchmark-dev
+  qt6-base-private-dev qt6-tools-dev xdotool imagemagick openbox x11-utils
+  at-spi2-core python3-pyatspi dbus dbus-x11
+  doxygen qt6-documentation-tools
+  debhelper dpkg-dev fakeroot lintian
+)
+PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-setup() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
+setup() { # [packages...] (default: all of them)
+  local wanted=("$@") missing=()
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -eq 0 ]; then
@@ -172,25 +185,47 @@ churn() {
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/asan/tests/qt/qt_churn "$seed" "$steps"
 }
 
+# ./do docs: the API reference of the public headers (docs/Doxyfile) as HTML
+# in build/docs/html, and build/docs/kybar.qch for Qt Assistant when
+# qhelpgenerator is there. Fails on a Doxygen warning.
+docs() {
+  setup
+  mkdir -p build/docs
+  local qhg=""
+  for q in qhelpgenerator /usr/lib/qt6/libexec/qhelpgenerator /usr/lib/qt6/bin/qhelpgenerator; do
+    if command -v "$q" >/dev/null 2>&1; then qhg=$(command -v "$q"); break; fi
+  done
+  (cat docs/Doxyfile
+   echo "PROJECT_NUMBER = $(sed -n 's/^#define KYBAR_VERSION_STRING "\(.*\)"$/\1/p' kybar/version.h)"
+   if [ -n "$qhg" ]; then echo "GENERATE_QHP = YES"; echo "QHG_LOCATION = $qhg"; fi) |
+    doxygen - >build/docs/doxygen.log 2>build/docs/warnings.log || { cat build/docs/warnings.log >&2; return 1; }
+  if [ -s build/docs/warnings.log ]; then
+    echo "Doxygen warnings (build/docs/warnings.log):" >&2
+    cat build/docs/warnings.log >&2
+    return 1
+  fi
+  echo "API reference: build/docs/html/index.html${qhg:+, build/docs/kybar.qch}"
+}
+
 case "${1:-}" in
   setup) setup ;;
   build) build ;;
   run)
-    build
-    if [ -x build/normal/demo/Project1 ]; then
-      if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-        exec build/normal/demo/Project1
-      elif [ -x build/normal/tools/snapshot/snapshot ]; then
-        echo "No display: writing snapshot pictures to snapshots/ instead."
-        snapshot snapshots
-      else
-        echo "No display: starting the demonstration under Xvfb."
-        exec xvfb-run -a -s "-screen 0 1024x768x24" build/normal/demo/Project1
-      fi
+    # Only what the demonstration needs: its packages, and in build/demo the
+    # libraries, the artwork and Project1 (no tests, benchmarks or examples).
+    setup "${RUN_PACKAGES[@]}"
+    configure build/demo -DKYBAR_BUILD_TESTS=OFF -DKYBAR_BUILD_BENCH=OFF -DKYBAR_BUILD_EXAMPLES=OFF
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      cmake --build build/demo -j "$JOBS" --target kybar_project1
+      exec build/demo/demo/Project1
     else
-      echo "The demonstration program is not built yet: ./do run will start build/normal/demo/Project1."
+      echo "No display: writing snapshot pictures to snapshots/ instead."
+      cmake --build build/demo -j "$JOBS" --target kybar_project1 kybar_snapshot
+      QT_QPA_PLATFORM=offscreen build/demo/tools/snapshot/snapshot snapshots
     fi
     ;;
+  docs) docs ;;
+  deb) deb ;;
   test)
     build
     setup
@@ -203,6 +238,7 @@ case "${1:-}" in
       run_tests build/asan || status=1
     echo "== tests: clang build (Release, shared libraries)"; run_tests build/clang || status=1
     echo "== install check"; install_check || status=1
+    echo "== API reference"; docs || status=1
     install_check_qt_window || status=1
     exit $status
     ;;

@@ -14,7 +14,16 @@
 #     headless, qt);
 #   - builds task_pane with a plain g++ command line from
 #     `pkg-config --cflags --libs kybar`, own_folders from kybar-qt, and runs
-#     them.
+#     them;
+#   - every installed header compiles on its own warning-free under -Wall
+#     -Wextra -pedantic -Wshadow -Wconversion, the Qt ones with
+#     QT_NO_KEYWORDS; the licence lies under share/doc/kybar; the shared
+#     libraries carry no RUNPATH and export exactly the installed headers'
+#     API (symbols.py: nothing internal, nothing public missing);
+#   - tests/install/consumer, a C++17 project with its own "artwork" target,
+#     built against each install (find_package), and once through
+#     add_subdirectory and once through FetchContent without GoogleTest; the
+#     README's "Embedding pictures" program built against each install.
 #
 #   tests/install/check.sh <static build dir> <shared build dir> <out dir>
 set -euo pipefail
@@ -42,10 +51,20 @@ check_headers() { # prefix
   # kybar-qt's for those.
   local pcdir
   pcdir=$(pc_dir "$1")
-  compile_headers "$inc" "$(PKG_CONFIG_PATH=$pcdir pkg-config --cflags kybar)" -not -path './backends/qt/*'
+  # A consumer's strict warnings; other libraries' headers (Qt's) come in as
+  # system headers, as CMake's imported targets bring them.
+  local strict="-Wall -Wextra -pedantic -Wshadow -Wconversion -Werror"
+  compile_headers "$inc" "$(own_flags "$1" kybar) $strict" -not -path './backends/qt/*'
   if [ -d "$inc/backends/qt" ]; then
-    compile_headers "$inc" "$(PKG_CONFIG_PATH=$pcdir pkg-config --cflags kybar-qt) -fPIC" -path './backends/qt/*'
+    compile_headers "$inc" "$(own_flags "$1" kybar-qt) -fPIC -DQT_NO_KEYWORDS $strict" -path './backends/qt/*'
   fi
+  [ -f "$1/share/doc/kybar/LICENSE" ] || fail "no licence under $1/share/doc/kybar"
+}
+
+own_flags() { # prefix, package: its --cflags, other packages' folders as -isystem
+  PKG_CONFIG_PATH=$(pc_dir "$1") pkg-config --cflags "$2" | tr ' ' '\n' |
+    awk -v p="$1" '/^-I/ { if (index(substr($0, 3), p) == 1) print; else print "-isystem" substr($0, 3); next } { print }' |
+    tr '\n' ' '
 }
 
 compile_headers() { # include dir, flags, find tests...
@@ -67,6 +86,56 @@ check_sonames() { # prefix
     real=$(find "$1" -name "lib$lib.so.*.*.*" | head -n 1)
     [ -n "$real" ] || fail "no versioned lib$lib.so under $1"
     grep -q "SONAME.*\[lib$lib\.so\.[0-9.]*\]" <<<"$(readelf -d "$real")" || fail "lib$lib has no soname"
+    ! grep -qE 'RUNPATH|RPATH' <<<"$(readelf -d "$real")" || fail "lib$lib carries a RUNPATH"
+  done
+}
+
+# Another project: C++17, its own "artwork" target (tests/install/consumer),
+# KyBar through find_package; and the README's "Embedding pictures" files.
+package_consumers() { # prefix, out
+  local prefix=$1 out=$2
+  cmake -S "$ROOT/tests/install/consumer" -B "$out/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    -DPICTURE="$BMP" >/dev/null
+  cmake --build "$out/consumer" >/dev/null
+  LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$out/consumer/consumer"
+  readme_files "Embedding pictures" "$out/readme_pictures/src"
+  cp "$BMP" "$out/readme_pictures/src/logo.bmp"
+  cmake -S "$out/readme_pictures/src" -B "$out/readme_pictures" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$out/readme_pictures" >/dev/null
+  LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$out/readme_pictures/pictures"
+}
+
+# The README's CMakeLists.txt and main.cpp of a section, as they stand.
+readme_files() { # section title, out dir
+  mkdir -p "$2"
+  awk -v dir="$2" -v title="## $1" '
+    $0 == title { in_section = 1; next }
+    /^## / { in_section = 0 }
+    !in_section { next }
+    /^```cmake$/ { file = dir "/CMakeLists.txt"; next }
+    /^```cpp$/ { file = dir "/main.cpp"; next }
+    /^```$/ { file = ""; next }
+    file != "" { print > file }
+  ' "$ROOT/README.md"
+  [ -s "$2/CMakeLists.txt" ] && [ -s "$2/main.cpp" ] ||
+    fail "the README has no CMakeLists.txt and main.cpp under \"$1\""
+}
+
+# KyBar inside another project's build: add_subdirectory and FetchContent,
+# with no GoogleTest to be found; the parent's "artwork" target stays its own
+# and nothing of KyBar's tests, tools or demonstration is built or installed.
+subproject_consumers() { # out
+  local mode
+  for mode in subdirectory fetch; do
+    local dir=$1/$mode
+    cmake -S "$ROOT/tests/install/consumer" -B "$dir" -G Ninja -DKYBAR_MODE=$mode -DKYBAR_SOURCE="$ROOT" \
+      -DPICTURE="$BMP" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -Wno-dev >/dev/null
+    cmake --build "$dir" -j "$JOBS" >/dev/null
+    "$dir/consumer"
+    ! cmake --build "$dir" --target help | grep -qE '^(test_|Project1|kybar_project1|kybar_artgen|kybar_snapshot)' ||
+      fail "$mode: KyBar built its tests, tools or demonstration inside another project"
+    cmake --install "$dir" --prefix "$dir/installed" >/dev/null
+    [ -z "$(find "$dir/installed" -type f 2>/dev/null | head -n 1)" ] || fail "$mode: KyBar installed itself into the parent's install"
   done
 }
 
@@ -87,6 +156,7 @@ consumers() { # prefix, out
   "$out/own_folders/own_folders"
 
   qt_widget_consumers "$prefix" "$out"
+  package_consumers "$prefix" "$out"
 
   local pcdir
   pcdir=$(pc_dir "$prefix")
@@ -161,5 +231,10 @@ consumers "$OUT/shared" "$OUT/shared-consumers"
 for program in "$OUT/shared-consumers/task_pane/task_pane" "$OUT/shared-consumers/own_folders/own_folders"; do
   grep -q "libkybar.so.* => $OUT/shared/" <<<"$(ldd "$program")" || fail "$program does not load the installed libkybar.so"
 done
+
+python3 "$ROOT/tests/install/symbols.py" "$OUT/shared" "$OUT/static" || fail "the shared libraries export other than the installed headers' API"
+
+echo "-- KyBar as a subproject"
+subproject_consumers "$OUT/subproject"
 
 echo "install check: static and shared installs work with find_package(KyBar) and pkg-config kybar (pictures in $OUT)"
