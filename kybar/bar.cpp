@@ -350,6 +350,13 @@ void TKyBar::PeerNotify(kyplat::TPeerNotification what, int value) {
 
 void TKyBar::ApplyScale(int units) {
   if (units == FScaleUnits || FPaintBox == nullptr) return;
+  // The paint box's buffer at the new scale must be one the bitmap can hold:
+  // it goes down to what a buffer of its width holds there before the scale
+  // changes (the layout pass below settles it), as for a wider bar.
+  const int width = std::min(FPaintBox->Width(), LogicalWithin(kyplat::kMaxBitmapSide, units));
+  const int held = LogicalWithin(MaxContentHeight(ScaleLength(width, units)), units);
+  if (FPaintBox->Height() > held) FPaintBox->SetHeight(held);
+  if (FPaintBox->Width() > width) FPaintBox->SetWidth(width);
   {
     // Every length changed: the layout, then the same pass as a change of
     // width.

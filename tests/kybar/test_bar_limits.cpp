@@ -178,5 +178,59 @@ TEST_F(BarLimitsTest, NegativeHeightsCountAsZero) {
   EXPECT_TRUE(reported.empty());
 }
 
+// Content at and past the limit, then the scale, the width and the
+// alignment changed call by call: nothing raises, and after every call the
+// content stays within what a buffer of the paint box's width holds, the
+// paint box covers the content at the scale (or stops at the limit), its
+// buffer is its size at the scale, and the scroll range is its height.
+TEST_F(BarLimitsTest, EveryLimitHoldsAtEveryScaleAfterEveryCall) {
+  const auto expectHeld = [this](const TKyBar& bar, const std::string& call) {
+    SCOPED_TRACE(call);
+    const TFlickerFreePaintBox* box = bar.PaintBox();
+    const int q = bar.ScaleUnits();
+    const int held = TKyBar::MaxContentHeight(box->BufferWidth());
+    EXPECT_LE(bar.ContentHeight(), held);
+    int cover = LogicalCover(bar.ContentHeight(), q);
+    if (ScaleLength(cover, q) > held) cover = LogicalWithin(held, q);
+    EXPECT_EQ(box->Height(), cover);
+    EXPECT_EQ(box->Buffer()->Width(), ScaleLength(box->Width(), q));
+    EXPECT_EQ(box->Buffer()->Height(), ScaleLength(box->Height(), q));
+    EXPECT_EQ(const_cast<TKyBar&>(bar).VertScrollBar().Range(), box->Height());
+    EXPECT_TRUE(reported.empty()) << reported.front();
+  };
+  struct TCase {
+    int Width;
+    int ItemHeight;  // in buffer pixels
+  };
+  // Just below, at and past the limit of the width at 1, and far past it.
+  const TCase cases[] = {
+      {895, TKyBar::MaxContentHeight(895) - 48},
+      {2000, TKyBar::MaxContentHeight(2000)},
+      {30, 1500000},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.Width << ", item " << c.ItemHeight);
+    TKyBar& bar = TallBar(c.Width, c.ItemHeight);
+    expectHeld(bar, "laid out");
+    for (const double scale : {1.25, 3.0, 1.0}) {
+      EXPECT_NO_THROW(bar.SetScale(scale));
+      expectHeld(bar, "SetScale " + std::to_string(scale));
+    }
+    for (const int width : {2 * c.Width, c.Width}) {
+      EXPECT_NO_THROW(bar.SetWidth(width));
+      expectHeld(bar, "SetWidth " + std::to_string(width));
+    }
+    for (const kyplat::TAlign align : {kyplat::alClient, kyplat::alNone}) {
+      EXPECT_NO_THROW(bar.SetAlign(align));
+      expectHeld(bar, "SetAlign " + std::to_string(static_cast<int>(align)));
+    }
+    EXPECT_NO_THROW(bar.SetScale(2.0));
+    EXPECT_NO_THROW(bar.SetAlign(kyplat::alClient));
+    expectHeld(bar, "SetScale 2 and SetAlign alClient");
+    EXPECT_NO_THROW(bar.Repaint());
+    form.reset();
+  }
+}
+
 }  // namespace
 }  // namespace kybar::testing
