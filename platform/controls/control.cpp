@@ -484,15 +484,19 @@ void TControl::DblClick() {
 
 // The wheel's turns add up, and each full notch (120) gives one
 // MouseWheelDown or MouseWheelUp: a fine-grained wheel's small steps make one
-// event a notch, a fast turn of two notches two.
+// event a notch, a fast turn of two notches two. No wheel turns more than
+// kWheelNotchesAtOnce notches between two events: what one event holds
+// beyond that gives no more notch events (the work of one event stays
+// bounded, whatever delta it carries).
 bool TControl::MouseWheel(TShiftState shift, int delta, TPoint pos) {
   TMouseWheelEvent handler = FOnMouseWheel;
   bool handled = false;
   TLifeGuard alive(this);
   if (handler) handler(this, shift, delta, pos, handled);
   if (handled || !alive) return handled;
-  FWheelAccumulator = std::clamp<std::int64_t>(FWheelAccumulator + delta, -(std::int64_t{1} << 40),
-                                               std::int64_t{1} << 40);
+  constexpr std::int64_t most = std::int64_t{kWheelNotchesAtOnce} * kWheelNotch;
+  FWheelAccumulator = std::clamp<std::int64_t>(FWheelAccumulator + delta, -most - (kWheelNotch - 1),
+                                               most + (kWheelNotch - 1));
   while (FWheelAccumulator <= -kWheelNotch || FWheelAccumulator >= kWheelNotch) {
     const bool down = FWheelAccumulator < 0;
     FWheelAccumulator += down ? kWheelNotch : -kWheelNotch;

@@ -39,8 +39,13 @@ void TForm::SetClientSize(int clientWidth, int clientHeight) {
   // clamped at 0 while the form is smaller than its frame.
   const int bars = VertScrollBar().IsScrollBarVisible() ? kScrollBarSize : 0;
   const int barsBelow = HorzScrollBar().IsScrollBarVisible() ? kScrollBarSize : 0;
-  SetBounds(Left(), Top(), clientWidth + kFormFrameWidth + bars,
-            clientHeight + kFormFrameHeight + barsBelow);
+  // Held at the int range: a client size near it has no room for the frame.
+  const auto outer = [](int client, int frame) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{client} + frame, INT32_MIN, INT32_MAX));
+  };
+  SetBounds(Left(), Top(), outer(clientWidth, kFormFrameWidth + bars),
+            outer(clientHeight, kFormFrameHeight + barsBelow));
 }
 
 void TForm::AfterConstruction() {

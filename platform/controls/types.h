@@ -128,6 +128,8 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 // positive away from the user. Setting Handled stops the wheel from scrolling
 // anything.
 inline constexpr int kWheelNotch = 120;
+// The most notch events (MouseWheelDown, MouseWheelUp) one wheel event gives.
+inline constexpr int kWheelNotchesAtOnce = 1000;
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
                                             TPoint MousePos, bool& Handled)>;
 // The wheel turned a whole notch towards the user (down) or away from the

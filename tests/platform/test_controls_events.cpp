@@ -5,6 +5,7 @@
 // OnExit), the context menu request (OnContextPopup, PopupMenu) and controls
 // freed from inside these handlers.
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -349,6 +350,10 @@ TEST_F(EventsTest, WheelDownAndUpComeOncePerWholeNotch) {
       {"halves up", {60, 60}, 0, 1},
       {"one and a half, then the rest", {180, 60}, 0, 2},
       {"back and forth cancels", {-60, 60, -60, 60}, 0, 0},
+      // No wheel turns further between two events: the rest is dropped.
+      {"INT_MAX at once", {INT_MAX}, 0, kWheelNotchesAtOnce},
+      {"INT_MIN at once, then a notch", {INT_MIN, -120}, kWheelNotchesAtOnce + 1, 0},
+      {"two huge turns", {INT_MAX, INT_MIN}, kWheelNotchesAtOnce, kWheelNotchesAtOnce},
   };
   TForm& f = MakeForm(200, 200);
   for (const TCase& c : cases) {

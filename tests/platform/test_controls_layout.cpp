@@ -3,6 +3,8 @@
 // Alignment, client sizes, scroll bars, the re-entrant size notification and
 // the wheel.
 
+#include <climits>
+
 #include "test_controls_fixture.h"
 
 namespace kyplat::testing {
@@ -53,6 +55,25 @@ TEST_F(LayoutTest, BarAlignedAfterSplitterEndsUpLeftOfIt) {
   EXPECT_EQ(bar->BoundsRect(), Bounds(0, 0, 0, 300));
   EXPECT_EQ(splitter->BoundsRect(), Bounds(0, 0, 3, 300));
   EXPECT_EQ(f.IndexOfControl(bar), 2);  // although it came last in z-order
+}
+
+// A client size at the ends of the int range: the outer size is held at
+// the range (no overflow), and a client aligned to it follows.
+TEST_F(LayoutTest, ClientSizesAtTheEndsOfTheIntRange) {
+  TForm& f = MakeForm(100, 80);
+  auto* client = Child<TWinControl>(&f, Bounds(0, 0, 1, 1));
+  client->SetAlign(alClient);
+  f.SetClientSize(INT_MAX, INT_MAX);
+  EXPECT_EQ(f.Width(), INT_MAX);
+  EXPECT_EQ(f.Height(), INT_MAX);
+  EXPECT_EQ(f.ClientWidth(), INT_MAX - kFormFrameWidth);
+  EXPECT_EQ(f.ClientHeight(), INT_MAX - kFormFrameHeight);
+  EXPECT_EQ(client->BoundsRect(), Bounds(0, 0, INT_MAX - kFormFrameWidth, INT_MAX - kFormFrameHeight));
+  f.SetClientSize(INT_MAX - kFormFrameWidth, 20);
+  EXPECT_EQ(f.Width(), INT_MAX);
+  EXPECT_EQ(client->BoundsRect(), Bounds(0, 0, INT_MAX - kFormFrameWidth, 20));
+  f.SetClientSize(300, 200);
+  EXPECT_EQ(client->BoundsRect(), Bounds(0, 0, 300, 200));
 }
 
 TEST_F(LayoutTest, AlignOrderTopBottomLeftRightClient) {
