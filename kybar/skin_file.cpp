@@ -29,7 +29,15 @@ void CheckSkin(const kyplat::TBitmap& strip) {
 
 std::unique_ptr<kyplat::TBitmap> LoadSkin(const std::string& path) {
   auto strip = std::make_unique<kyplat::TBitmap>();
-  strip->LoadFromFile(path);  // the loader's own error, naming the file
+  // The loader's own errors name the file; a picture of another size is
+  // refused by its header, before anything of it is decoded.
+  strip->LoadFromFile(path, [&path](int width, int height) {
+    if (width != kSkinWidth || height != kSkinHeight)
+      throw kyplat::EInvalidGraphic("skin strip \"" + path + "\" must be " +
+                                    std::to_string(kSkinWidth) + "x" + std::to_string(kSkinHeight) +
+                                    " pixels, got " + std::to_string(width) + "x" +
+                                    std::to_string(height));
+  });
   if (!HasSkinSize(*strip))
     throw kyplat::EInvalidGraphic("skin strip \"" + path + "\" " + SizeMessage(*strip));
   return strip;

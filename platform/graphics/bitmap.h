@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -51,6 +52,13 @@ inline constexpr std::size_t kMaxPictureBytes = std::size_t{128} * 1024 * 1024;
 // Limits on a size set in code (a tall bar's buffer may well pass 16384 rows).
 inline constexpr int kMaxBitmapSide = 1 << 20;
 inline constexpr std::size_t kMaxBitmapBytes = std::size_t{1} << 30;
+// How long a picture file that is not a regular file may take to arrive.
+inline constexpr int kPictureStreamMs = 2000;
+
+// The width and height a PNG or BMP header at the start of the data
+// declares (a bottom-up BMP's height as a positive number), without
+// decoding; false when the data does not start with a whole header.
+bool PeekPictureSize(std::span<const std::uint8_t> data, int& width, int& height);
 
 struct KYBAR_EXPORT TPaletteEntry {
   std::uint8_t Red = 0;
@@ -131,7 +139,16 @@ class KYBAR_EXPORT TBitmap {
 
   // Decoding. On any failure these raise EInvalidGraphic and leave the bitmap
   // as it was. Loaded pictures are 24-bit.
+  //
+  // Files: a regular file is refused by its size before a byte is read. Any
+  // other file (a pipe, a device, a socket) is opened without blocking and
+  // read within kPictureStreamMs and within the bytes the picture its header
+  // declares can need: a pipe without a writer is refused at once, and so is
+  // a stream whose first bytes are neither a PNG nor a BMP header.
+  // checkSize, when given, sees the width and height the header declares
+  // before anything is decoded, and may raise to refuse the picture.
   void LoadFromFile(const std::string& path);
+  void LoadFromFile(const std::string& path, const std::function<void(int width, int height)>& checkSize);
   void LoadFromMemory(std::span<const std::uint8_t> data);  // PNG or BMP, by signature
   void LoadFromResourceName(std::string_view name);         // an embedded resource
   // Encoding, by the file name's extension (".png" or ".bmp").

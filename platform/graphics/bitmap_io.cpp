@@ -9,17 +9,24 @@
 //   cannot open picture file "<path>": <OS reason>
 //   cannot read picture file "<path>": <OS reason>
 //   picture file "<path>" is too large (<n> bytes, at most 268435456)
-//   picture file "<path>" is too large (more than 268435456 bytes)   (a stream)
+//   picture file "<path>" is too large (more than <n> bytes)   (a stream: n is
+//       what the picture its header declares can need, at most 268435456)
+//   picture file "<path>" did not arrive within 2000 ms (<n> bytes read)
+//   picture file "<path>" is a pipe that no program writes to
 //   picture file "<path>": <decoder message>
 //   resource "<name>" not found
 //   resource "<name>": <decoder message>
 //   cannot save "<path>": unknown extension (use .png or .bmp)
 //   cannot write picture file "<path>": <OS reason>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,48 +84,184 @@ struct TFileData {
   std::span<const std::uint8_t> Bytes() const { return {Block.get(), Size}; }
 };
 
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t Be32(std::span<const std::uint8_t> d, std::size_t at) {
+  return std::uint32_t{d[at]} << 24 | std::uint32_t{d[at + 1]} << 16 | std::uint32_t{d[at + 2]} << 8 |
+         d[at + 3];
+}
+std::uint32_t Le32(std::span<const std::uint8_t> d, std::size_t at) {
+  return std::uint32_t{d[at]} | std::uint32_t{d[at + 1]} << 8 | std::uint32_t{d[at + 2]} << 16 |
+         std::uint32_t{d[at + 3]} << 24;
+}
+std::uint32_t Le16(std::span<const std::uint8_t> d, std::size_t at) {
+  return std::uint32_t{d[at]} | std::uint32_t{d[at + 1]} << 8;
+}
+
+// The header at the start of the data: its kind, the picture's size and how
+// deep its pixels may be.
+struct THeader {
+  enum { None, Png, Bmp } Kind = None;
+  bool Whole = false;  // the header is all there
+  std::int64_t Width = 0, Height = 0;
+  std::int64_t BitsPerPixel = 32;
+  bool Interlaced = false;
+};
+
+THeader ReadHeader(std::span<const std::uint8_t> d) {
+  THeader h;
+  const std::size_t n = std::min(d.size(), sizeof kPngSignature);
+  if (n > 0 && std::equal(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(n), kPngSignature)) {
+    h.Kind = THeader::Png;
+    // The signature, then the IHDR chunk: length, type, width, height, bit
+    // depth, colour type, compression, filter, interlace.
+    if (d.size() < 29) return h;
+    h.Whole = true;
+    h.Width = Be32(d, 16);
+    h.Height = Be32(d, 20);
+    const int channels = d[25] == 2 ? 3 : d[25] == 4 ? 2 : d[25] == 6 ? 4 : 1;
+    h.BitsPerPixel = std::int64_t{channels} * std::min<int>(d[24], 16);
+    h.Interlaced = d[28] != 0;
+    return h;
+  }
+  if (!d.empty() && d[0] == 'B' && (d.size() < 2 || d[1] == 'M')) {
+    h.Kind = THeader::Bmp;
+    // The file header (14 bytes), then the info header: 12 bytes of 16-bit
+    // fields in the oldest form, 32-bit width and height in the others.
+    if (d.size() < 18) return h;
+    const std::uint32_t infoSize = Le32(d, 14);
+    if (infoSize == 12) {
+      if (d.size() < 26) return h;
+      h.Width = Le16(d, 18);
+      h.Height = Le16(d, 20);
+      h.BitsPerPixel = Le16(d, 24);
+    } else {
+      if (d.size() < 30) return h;
+      h.Width = static_cast<std::int32_t>(Le32(d, 18));
+      h.Height = static_cast<std::int32_t>(Le32(d, 22));
+      if (h.Height < 0) h.Height = -h.Height;
+      h.BitsPerPixel = Le16(d, 28);
+    }
+    if (h.BitsPerPixel <= 0 || h.BitsPerPixel > 32) h.BitsPerPixel = 32;
+    h.Whole = true;
+  }
+  return h;
+}
+
+// The most bytes a file can need for the picture its header declares: the
+// header and a palette, the rows at the depth declared (a BMP's at 32 bits:
+// run-length coding can grow them), each row's filter byte and an
+// interlaced picture's passes, what deflate adds at worst, and a MiB for
+// other chunks. Raises for data that starts with no known header and for a
+// size no decoder accepts.
+std::size_t StreamLimit(std::span<const std::uint8_t> head) {
+  const THeader h = ReadHeader(head);
+  if (h.Kind == THeader::None)
+    throw EInvalidGraphic("unknown picture format (the data starts with neither the PNG signature nor \"BM\")");
+  if (!h.Whole) return kMaxPictureFileBytes;
+  detail::CheckPictureSize(h.Kind == THeader::Png ? "PNG" : "BMP", h.Width, h.Height);
+  const std::int64_t bits = h.Kind == THeader::Png ? h.BitsPerPixel : 32;
+  const std::int64_t row = (h.Width * bits + 7) / 8 + 1 + (h.Interlaced ? 7 : 0);
+  const std::int64_t rows = row * h.Height * (h.Interlaced ? 2 : 1);
+  const std::int64_t most = rows + rows / 64 + (std::int64_t{1} << 20);
+  return static_cast<std::size_t>(std::min<std::int64_t>(most, kMaxPictureFileBytes));
+}
+
+struct TFd {
+  int Fd = -1;
+  ~TFd() {
+    if (Fd >= 0) close(Fd);
+  }
+};
+
+// A regular file is sized from its size and refused by it before a byte is
+// read. Anything else is opened without blocking (a pipe without a writer
+// would block the open for ever) and read as it comes, within
+// kPictureStreamMs, and only as far as the picture its first bytes declare
+// can need: data with no picture header is refused at its first bytes.
 TFileData ReadWholeFile(const std::string& path) {
-  TFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
+  TFd file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+  if (file.Fd < 0) {
     throw EInvalidGraphic("cannot open picture file " + Quoted(path) + ": " + std::strerror(errno));
   }
-  // A regular file is sized from its size and refused by it before a byte is
-  // read; a pipe or a device has no size to trust and is read in growing
-  // pieces, stopped at the limit without the block growing past it.
+  const auto failed = [&](int error) {
+    return EInvalidGraphic("cannot read picture file " + Quoted(path) + ": " + std::strerror(error));
+  };
   struct stat info {};
+  if (fstat(file.Fd, &info) != 0) throw failed(errno);
+  const bool regular = S_ISREG(info.st_mode);
   std::size_t expected = 0;
-  if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode)) {
+  std::size_t limit = kMaxPictureFileBytes;
+  if (regular) {
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxPictureFileBytes) {
       throw EInvalidGraphic("picture file " + Quoted(path) + " is too large (" +
                             std::to_string(info.st_size) + " bytes, at most " +
                             std::to_string(kMaxPictureFileBytes) + ")");
     }
     expected = static_cast<std::size_t>(info.st_size);
+    const int flags = fcntl(file.Fd, F_GETFL);
+    if (flags >= 0) fcntl(file.Fd, F_SETFL, flags & ~O_NONBLOCK);
   }
+  const auto tooLarge = [&] {
+    return EInvalidGraphic("picture file " + Quoted(path) + " is too large (more than " +
+                           std::to_string(limit) + " bytes)");
+  };
   constexpr std::size_t kPiece = 64 * 1024;
+  constexpr std::size_t kHeaderBytes = 30;  // a BMP's or a PNG's size is in them
   TFileData data;
-  data.Reserve(expected != 0 ? expected : kPiece);
+  // One byte more than the size tells whether a regular file grew since.
+  data.Reserve(expected != 0 ? expected + 1 : kPiece);
+  const auto start = std::chrono::steady_clock::now();
+  bool headerRead = regular;
+  bool waitedForWriter = false;
+  constexpr int kPipeWriterWaitMs = 100;
   for (;;) {
     if (data.Size == data.Capacity) {
-      // Full: one byte more tells whether the file goes on (a regular file
-      // may have grown since its size was read).
-      const int next = std::fgetc(file.get());
-      if (next == EOF) break;
-      if (data.Size >= kMaxPictureFileBytes) {
-        throw EInvalidGraphic("picture file " + Quoted(path) + " is too large (more than " +
-                              std::to_string(kMaxPictureFileBytes) + " bytes)");
+      if (data.Size > limit) throw tooLarge();
+      data.Reserve(std::min(std::max(2 * data.Capacity, kPiece), limit + 1));
+    }
+    const ssize_t got = read(file.Fd, data.Block.get() + data.Size, data.Capacity - data.Size);
+    if (got > 0) {
+      data.Size += static_cast<std::size_t>(got);
+      if (!headerRead) {
+        try {
+          limit = StreamLimit(data.Bytes());
+        } catch (const EInvalidGraphic& e) {
+          throw EInvalidGraphic("picture file " + Quoted(path) + ": " + e.what());
+        }
+        headerRead = data.Size >= kHeaderBytes;
       }
-      data.Reserve(std::min(std::max(2 * data.Capacity, kPiece), kMaxPictureFileBytes));
-      data.Block.get()[data.Size++] = static_cast<std::uint8_t>(next);
+      if (data.Size > limit) throw tooLarge();
       continue;
     }
-    const std::size_t got =
-        std::fread(data.Block.get() + data.Size, 1, data.Capacity - data.Size, file.get());
-    data.Size += got;
-    if (got == 0) break;
+    if (got == 0) {
+      // A pipe with no writer reads as its end. A writer that waits in its
+      // own open for a reader comes within moments of this open: it gets
+      // those, and a pipe nobody writes to is refused then.
+      if (data.Size == 0 && S_ISFIFO(info.st_mode) && !waitedForWriter) {
+        waitedForWriter = true;
+        pollfd wait{file.Fd, POLLIN, 0};
+        if (poll(&wait, 1, kPipeWriterWaitMs) > 0) continue;
+      }
+      break;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) throw failed(errno);
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+    if (spent >= kPictureStreamMs) {
+      throw EInvalidGraphic("picture file " + Quoted(path) + " did not arrive within " +
+                            std::to_string(kPictureStreamMs) + " ms (" + std::to_string(data.Size) +
+                            " bytes read)");
+    }
+    pollfd wait{file.Fd, POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(kPictureStreamMs - spent)) < 0 && errno != EINTR)
+      throw failed(errno);
   }
-  if (std::ferror(file.get())) {
-    throw EInvalidGraphic("cannot read picture file " + Quoted(path) + ": " + std::strerror(errno));
+  if (data.Size == 0 && S_ISFIFO(info.st_mode)) {
+    throw EInvalidGraphic("picture file " + Quoted(path) +
+                          " is a pipe that no program writes to");
   }
   return data;
 }
@@ -172,6 +315,14 @@ void RowAsBgr(const TBitmap& picture, int row, std::uint8_t* out) {
 
 }  // namespace detail
 
+bool PeekPictureSize(std::span<const std::uint8_t> data, int& width, int& height) {
+  const THeader h = ReadHeader(data);
+  if (!h.Whole) return false;
+  width = static_cast<int>(std::clamp<std::int64_t>(h.Width, INT32_MIN, INT32_MAX));
+  height = static_cast<int>(std::clamp<std::int64_t>(h.Height, INT32_MIN, INT32_MAX));
+  return true;
+}
+
 void TBitmap::LoadFromMemory(std::span<const std::uint8_t> data) {
   static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   TBitmap decoded;
@@ -185,8 +336,14 @@ void TBitmap::LoadFromMemory(std::span<const std::uint8_t> data) {
   TakePicture(decoded);  // moved, not copied: the decoded pixels are held once
 }
 
-void TBitmap::LoadFromFile(const std::string& path) {
+void TBitmap::LoadFromFile(const std::string& path) { LoadFromFile(path, nullptr); }
+
+void TBitmap::LoadFromFile(const std::string& path,
+                           const std::function<void(int width, int height)>& checkSize) {
   const TFileData data = ReadWholeFile(path);
+  int width = 0;
+  int height = 0;
+  if (checkSize && PeekPictureSize(data.Bytes(), width, height)) checkSize(width, height);
   try {
     LoadFromMemory(data.Bytes());
   } catch (const EInvalidGraphic& e) {

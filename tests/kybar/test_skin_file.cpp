@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kybar_test.h"
 
@@ -71,6 +72,19 @@ TEST_F(SkinFileTest, WrongSizesAndUnreadableFilesAreReportedAndChangeNothing) {
   Filled(1, 1, kyplat::clRed)->SaveToFile(Path("dot.png"));
   std::ofstream(Path("broken.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n not really";
   std::ofstream(Path("text.png"), std::ios::binary) << "hello";
+  // The signature and the header of a 6000 x 6000 picture, and nothing of
+  // its pixels: refused by the size its header declares, before decoding
+  // (which would fail on the missing data).
+  {
+    std::vector<std::uint8_t> png = Filled(1, 1, kyplat::clRed)->SaveToPngMemory();
+    png.resize(33);
+    for (const int at : {16, 20}) {
+      png[static_cast<std::size_t>(at + 2)] = 6000 >> 8;
+      png[static_cast<std::size_t>(at + 3)] = 6000 & 0xFF;
+    }
+    std::ofstream(Path("huge.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
 
   struct TCase {
     const char* file;
@@ -82,6 +96,8 @@ TEST_F(SkinFileTest, WrongSizesAndUnreadableFilesAreReportedAndChangeNothing) {
       {"short.bmp", "skin strip \"" + Path("short.bmp") + "\" must be 268x49 pixels, got 268x48",
        true},
       {"dot.png", "skin strip \"" + Path("dot.png") + "\" must be 268x49 pixels, got 1x1", true},
+      {"huge.png", "skin strip \"" + Path("huge.png") + "\" must be 268x49 pixels, got 6000x6000",
+       true},
       {"missing.png", "cannot open picture file \"" + Path("missing.png") + "\": ", false},
       {"broken.png", "picture file \"" + Path("broken.png") + "\": ", false},
       {"text.png", "picture file \"" + Path("text.png") + "\": unknown picture format", false},

@@ -9,7 +9,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -561,8 +564,9 @@ TEST_F(ImageIoFiles, FileErrorsNameThePathAndTheReason) {
 }
 
 // Streams have no size to trust: a pipe is read to its end in pieces, and a
-// device that never ends is stopped at the 256 MiB limit. A regular file
-// larger than the limit is refused by its size before anything is read.
+// device that never ends is stopped at its first bytes when they are no
+// picture header. A regular file larger than the limit is refused by its
+// size before anything is read.
 TEST_F(ImageIoFiles, StreamsAreReadUpToTheLimitAndLargeFilesRefusedByTheirSize) {
   TBitmap original(300, 200);  // 180,054 bytes as a BMP: several pieces
   FillSeeded(original, 7);
@@ -585,9 +589,13 @@ TEST_F(ImageIoFiles, StreamsAreReadUpToTheLimitAndLargeFilesRefusedByTheirSize) 
 
   TBitmap b;
   PreFill(b);
-  EXPECT_EQ(ErrorOf([&] { b.LoadFromFile("/dev/zero"); }),
-            "picture file \"/dev/zero\" is too large (more than 268435456 bytes)");
-  EXPECT_EQ(AllPixels(b), kPreFilled);
+  for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+    EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(device); }),
+              "picture file \"" + std::string(device) +
+                  "\": unknown picture format (the data starts with neither the PNG signature "
+                  "nor \"BM\")");
+    EXPECT_EQ(AllPixels(b), kPreFilled);
+  }
 
   // A sparse file one byte over the limit: refused by its size.
   const std::string sparse = Path("sparse.png");
@@ -595,6 +603,94 @@ TEST_F(ImageIoFiles, StreamsAreReadUpToTheLimitAndLargeFilesRefusedByTheirSize) 
   EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(sparse); }),
             "picture file \"" + sparse + "\" is too large (268435457 bytes, at most 268435456)");
   EXPECT_EQ(AllPixels(b), kPreFilled);
+}
+
+// Pipes that never end: one nobody writes to is refused at once (it never
+// blocks the caller); one whose writer holds it open and sends nothing is
+// given up after kPictureStreamMs; one that goes on past what the picture
+// its header declares can need is refused there, long before the 256 MiB of
+// a file, and its writer is not read to the end.
+TEST_F(ImageIoFiles, PipesThatNeverEndAreRefusedWithinTheirBudget) {
+  // The writer goes on writing after the reader went: a failed write, not a
+  // signal that ends the test.
+  struct TNoSigPipe {
+    void (*Saved)(int) = std::signal(SIGPIPE, SIG_IGN);
+    ~TNoSigPipe() { std::signal(SIGPIPE, Saved); }
+  } noSigPipe;
+  TBitmap b;
+  PreFill(b);
+  const std::string lonely = Path("lonely.png");
+  ASSERT_EQ(::mkfifo(lonely.c_str(), 0600), 0);
+  EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(lonely); }),
+            "picture file \"" + lonely + "\" is a pipe that no program writes to");
+  EXPECT_EQ(AllPixels(b), kPreFilled);
+
+  // A writer that sends a BMP header of 8 x 8 pixels and then zeros for
+  // ever: at most 8 rows of 8 * 4 bytes and a filter byte, 1/64 of that, and
+  // a MiB.
+  const std::string endless = Path("endless.bmp");
+  ASSERT_EQ(::mkfifo(endless.c_str(), 0600), 0);
+  TBitmap small(8, 8);
+  std::vector<std::uint8_t> header = small.SaveToBmpMemory();
+  header.resize(54);
+  std::size_t written = 0;
+  std::thread writer([&] {
+    std::FILE* f = std::fopen(endless.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fwrite(header.data(), 1, header.size(), f);
+    const std::vector<std::uint8_t> zeros(4096, 0);
+    // Until the reader goes (the write then fails).
+    while (std::fwrite(zeros.data(), 1, zeros.size(), f) == zeros.size()) written += zeros.size();
+    std::fclose(f);
+  });
+  const std::size_t rows = 8 * (8 * 4 + 1);
+  const std::size_t most = rows + rows / 64 + (std::size_t{1} << 20);
+  EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(endless); }),
+            "picture file \"" + endless + "\" is too large (more than " + std::to_string(most) +
+                " bytes)");
+  writer.join();
+  EXPECT_LT(written, most + (std::size_t{1} << 20));  // what the pipe holds on top
+  EXPECT_EQ(AllPixels(b), kPreFilled);
+
+  // A writer that opens the pipe and sends nothing.
+  const std::string silent = Path("silent.png");
+  ASSERT_EQ(::mkfifo(silent.c_str(), 0600), 0);
+  std::thread holder([&] {
+    std::FILE* f = std::fopen(silent.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fputc(0x89, f);  // the first byte of a PNG, then nothing
+    std::fflush(f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kyplat::kPictureStreamMs + 500));
+    std::fclose(f);
+  });
+  EXPECT_EQ(ErrorOf([&] { b.LoadFromFile(silent); }),
+            "picture file \"" + silent + "\" did not arrive within " +
+                std::to_string(kyplat::kPictureStreamMs) + " ms (1 bytes read)");
+  holder.join();
+  EXPECT_EQ(AllPixels(b), kPreFilled);
+}
+
+// The size a header declares, read without decoding: PNG (IHDR), BMP
+// (bottom-up and top-down), too short, and neither.
+TEST(ImageIo, PeekPictureSizeReadsTheHeaderOnly) {
+  TBitmap picture(7, 3);
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> png = picture.SaveToPngMemory();
+  ASSERT_TRUE(kyplat::PeekPictureSize(std::span(png).first(29), w, h));
+  EXPECT_EQ(w, 7);
+  EXPECT_EQ(h, 3);
+  EXPECT_FALSE(kyplat::PeekPictureSize(std::span(png).first(28), w, h));
+  std::vector<std::uint8_t> bmp = picture.SaveToBmpMemory();
+  ASSERT_TRUE(kyplat::PeekPictureSize(bmp, w, h));
+  EXPECT_EQ(w, 7);
+  EXPECT_EQ(h, 3);
+  // Top-down: the height negative.
+  const std::int32_t down = -3;
+  std::memcpy(bmp.data() + 22, &down, 4);
+  ASSERT_TRUE(kyplat::PeekPictureSize(bmp, w, h));
+  EXPECT_EQ(h, 3);
+  const std::uint8_t text[] = {'h', 'e', 'l', 'l', 'o'};
+  EXPECT_FALSE(kyplat::PeekPictureSize(text, w, h));
 }
 
 TEST(ImageIo, LoadsEmbeddedResourcesByName) {
