@@ -70,13 +70,16 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
 
   kyplat::TControl& Control() const override { return FTree.FBar; }
   kyplat::TAccessibleNode* Parent() const override { return FParent; }
-  int ChildCount() const override {
-    return FDying ? 0 : static_cast<int>(FTree.LiveChildren(*this).size());
-  }
+  int ChildCount() const override { return FDying ? 0 : static_cast<int>(Live().size()); }
   kyplat::TAccessibleNode* Child(int index) const override {
-    if (FDying) return nullptr;
-    const auto live = FTree.LiveChildren(*this);
-    if (index < 0 || static_cast<std::size_t>(index) >= live.size()) return nullptr;
+    if (FDying || index < 0) return nullptr;
+    // The bar's children are its groups, one for one.
+    if (FKind == TKind::Bar && FTree.FForgetting == nullptr) {
+      if (index >= FTree.FBar.Groups().Count()) return nullptr;
+      return FTree.GroupNode(FTree.FBar.Groups().Items(index));
+    }
+    const std::vector<TKyAccessibleNode*>& live = Live();
+    if (static_cast<std::size_t>(index) >= live.size()) return nullptr;
     return live[static_cast<std::size_t>(index)];
   }
 
@@ -128,6 +131,17 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
 
   TAccessibleRole LiveRole() const;
   std::string LiveName() const;
+  // The live children, kept while nothing that could change them happened
+  // (the tree's stamp moves with every item list change, visibility change,
+  // destruction and pass; an insert changes the count; the group's state is
+  // read each time), so that a walk by index costs one listing, not one a
+  // child.
+  const std::vector<TKyAccessibleNode*>& Live() const;
+
+  mutable std::vector<TKyAccessibleNode*> FLive;
+  mutable std::uint64_t FLiveStamp = 0;  // 0: not listed
+  mutable std::size_t FLiveItems = 0;
+  mutable bool FLiveOpen = false;
 
   TKyAccessibleTree& FTree;
   TKind FKind;
@@ -136,6 +150,21 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   TKyGroup* FGroup;
   TKyCustomItem* FItem;
 };
+
+const std::vector<TKyAccessibleNode*>& TKyAccessibleNode::Live() const {
+  const bool open = FKind == TKind::Group && IsOpen(*FGroup);
+  const std::size_t items = FKind == TKind::Group   ? FGroup->Items().size()
+                            : FKind == TKind::Bar ? static_cast<std::size_t>(FTree.FBar.Groups().Count())
+                                                  : 0;
+  if (FTree.FForgetting != nullptr || FLiveStamp != FTree.FListStamp || FLiveOpen != open ||
+      FLiveItems != items) {
+    FLive = FTree.LiveChildren(*this);
+    FLiveStamp = FTree.FForgetting != nullptr ? 0 : FTree.FListStamp;
+    FLiveOpen = open;
+    FLiveItems = items;
+  }
+  return FLive;
+}
 
 kyplat::TObject* TKyAccessibleNode::Target() const {
   if (FItem != nullptr) return FItem;
@@ -403,6 +432,7 @@ std::vector<TKyAccessibleNode*> TKyAccessibleTree::LiveChildren(const TKyAccessi
     case TKyAccessibleNode::TKind::Header:
     case TKyAccessibleNode::TKind::Item: break;
   }
+  FListed += live.size();
   return live;
 }
 
@@ -460,6 +490,7 @@ void TKyAccessibleTree::Drop(TKyAccessibleNode* node) {
 }
 
 void TKyAccessibleTree::Forget(const kyplat::TObject* object) {
+  ++FListStamp;
   if (FRoot == nullptr || object == nullptr) return;
   auto it = FNodes.find(object);
   if (it == FNodes.end()) return;
@@ -558,6 +589,7 @@ void TKyAccessibleTree::SyncGroup(TKyAccessibleNode& group) {
 }
 
 void TKyAccessibleTree::Sync() {
+  ++FListStamp;
   if (FRoot == nullptr) return;
   if (FSyncing || FBar.Updating()) {
     FBehind = true;
@@ -615,6 +647,7 @@ void TKyAccessibleTree::Sync() {
 }
 
 void TKyAccessibleTree::SyncItem(const TKyCustomItem* item) {
+  ++FListStamp;
   if (FRoot == nullptr) return;
   if (FSyncing || FBar.Updating()) {
     FBehind = true;

@@ -40,6 +40,7 @@
 // one item changed in place (ShowItemChange paints only its group); an object
 // that is destroyed goes at once (Forget).
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -81,7 +82,12 @@ class TKyAccessibleTree {
   void SyncItem(const TKyCustomItem* item);
   // A group's items changed with no pass (an item appended, hidden or
   // shown): the next SyncItem is a Sync.
-  void ListsChanged() { FBehind = true; }
+  void ListsChanged() {
+    FBehind = true;
+    ++FListStamp;
+  }
+  // Entries the tree listed as live children so far (what a walk costs).
+  std::uint64_t ListedChildren() const { return FListed; }
 
  private:
   friend class TKyAccessibleNode;
@@ -108,6 +114,10 @@ class TKyAccessibleTree {
   std::unordered_map<const TKyGroup*, std::unique_ptr<TKyAccessibleNode>> FHeaders;
   bool FSyncing = false;
   bool FBehind = false;  // the next SyncItem is a Sync
+  // Moves with everything that may change a node's live children (the
+  // nodes' kept lists are good while it stays); starts at 1.
+  std::uint64_t FListStamp = 1;
+  std::uint64_t FListed = 0;
   const kyplat::TObject* FForgetting = nullptr;  // being destroyed (Forget)
   kyplat::TAccessibleNode* FFocus = nullptr;  // the node last told to have the focus
   std::string FToldStatus;  // the bar's accessible status last told

@@ -423,6 +423,47 @@ TEST_F(AccessibleTest, ContentThatGoesTakesItsNodesAlong) {
   EXPECT_EQ(events.back(), "Destroyed Pane ");
 }
 
+// A walk of the whole tree by index costs what the tree holds: each node
+// lists its children once, not once a child (counted as the entries the
+// tree listed), and what the walk finds is what a listing gives; a change
+// (an item hidden) is seen by the next walk.
+TEST_F(AccessibleTest, AWalkByIndexListsEachNodesChildrenOnce) {
+  constexpr int kGroups = 5000;
+  constexpr int kItems = 4;
+  bar->BeginUpdate();
+  bar->Groups().Clear();
+  for (int g = 0; g < kGroups; ++g) {
+    TKyGroup* added = bar->Groups().Add("G" + std::to_string(g), false);
+    for (int i = 0; i < kItems; ++i)
+      added->AddLine("L" + std::to_string(i), kyplat::clBtnText, {}, false);
+  }
+  bar->EndUpdate();
+  TAccessibleNode& root = Root();
+  const TKyAccessibleTree& tree = *bar->AccessibleTree();
+  const auto walk = [&root] {
+    int nodes = 0;
+    for (int g = 0; g < root.ChildCount(); ++g) {
+      TAccessibleNode* grouping = root.Child(g);
+      for (int c = 0; c < grouping->ChildCount(); ++c) {
+        EXPECT_EQ(grouping->Child(c)->Parent(), grouping);
+        ++nodes;
+      }
+      ++nodes;
+    }
+    return nodes;
+  };
+  const std::uint64_t before = tree.ListedChildren();
+  EXPECT_EQ(walk(), kGroups * (2 + kItems));
+  // The root's groups once (for its count), each group's header and items
+  // once.
+  EXPECT_LE(tree.ListedChildren() - before, std::uint64_t{kGroups} + kGroups * (1 + kItems));
+  EXPECT_EQ(root.Child(kGroups - 1)->Child(kItems)->Name(), "L" + std::to_string(kItems - 1));
+  bar->Groups().Items(kGroups - 1)->Items()[1]->SetVisible(false);
+  EXPECT_EQ(root.Child(kGroups - 1)->ChildCount(), kItems);
+  EXPECT_EQ(root.Child(kGroups - 1)->Child(2)->Name(), "L2");
+  EXPECT_EQ(root.Child(kGroups), nullptr);
+}
+
 TEST_F(AccessibleTest, AnActionWhoseHandlerFreesTheBarTouchesNothingAfterwards) {
   bar->SetOnMenuItemClick([this](kyplat::TObject*, int) { form.reset(); });
   TAccessibleNode* alpha = Node(0, 1);
