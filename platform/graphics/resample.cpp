@@ -13,24 +13,34 @@ namespace kyplat {
 
 namespace {
 
-// One target pixel's source pixels on one axis with their weights (sum 1).
-struct TTap {
-  int Index;
-  double Weight;
+// Every target pixel's source pixels on one axis with their weights (each
+// pixel's sum 1): pixel i's are Index and Weight from Start[i] to
+// Start[i + 1]. The indexes never go down from one pixel to the next.
+struct TTaps {
+  std::vector<std::size_t> Start;
+  std::vector<int> Index;
+  std::vector<double> Weight;
+  // The most source pixels one target pixel's taps span.
+  int Span = 1;
 };
 
-std::vector<std::vector<TTap>> Taps(int source, int target) {
-  std::vector<std::vector<TTap>> taps(static_cast<std::size_t>(target));
+TTaps Taps(int source, int target) {
+  TTaps taps;
+  taps.Start.reserve(static_cast<std::size_t>(target) + 1);
+  taps.Start.push_back(0);
   const double ratio = static_cast<double>(source) / target;
+  const auto add = [&taps](int index, double weight) {
+    taps.Index.push_back(index);
+    taps.Weight.push_back(weight);
+  };
   for (int i = 0; i < target; ++i) {
-    auto& t = taps[static_cast<std::size_t>(i)];
     if (target <= source) {
       // Box: the source interval [i r, (i + 1) r) and its overlaps.
       const double a = static_cast<double>(i) * ratio;
       const double b = static_cast<double>(i + 1) * ratio;
       for (int j = static_cast<int>(std::floor(a)); static_cast<double>(j) < b && j < source; ++j) {
         const double w = std::min<double>(b, static_cast<double>(j + 1)) - std::max<double>(a, static_cast<double>(j));
-        if (w > 0) t.push_back({j, w / ratio});
+        if (w > 0) add(j, w / ratio);
       }
     } else {
       // Bilinear between the source pixels whose centres surround the
@@ -38,9 +48,13 @@ std::vector<std::vector<TTap>> Taps(int source, int target) {
       const double c = (static_cast<double>(i) + 0.5) * ratio - 0.5;
       const int j = static_cast<int>(std::floor(c));
       const double f = c - static_cast<double>(j);
-      t.push_back({std::clamp(j, 0, source - 1), 1.0 - f});
-      t.push_back({std::clamp(j + 1, 0, source - 1), f});
+      add(std::clamp(j, 0, source - 1), 1.0 - f);
+      add(std::clamp(j + 1, 0, source - 1), f);
     }
+    const std::size_t from = taps.Start.back();
+    taps.Start.push_back(taps.Index.size());
+    if (taps.Index.size() > from)
+      taps.Span = std::max(taps.Span, taps.Index.back() - taps.Index[from] + 1);
   }
   return taps;
 }
@@ -50,31 +64,44 @@ std::uint8_t Level(double v) {
 }
 
 // Resamples `channels` bytes per pixel from rows read by `read` into rows
-// written by `write`.
+// written by `write`: each source row through the horizontal pass once, kept
+// only while target rows still need it (a window of Span rows), so the work
+// and the memory follow the target, not a whole intermediate picture.
 template <class Read, class Write>
 void Run(int sw, int sh, int w, int h, int channels, Read read, Write write) {
-  const auto tx = Taps(sw, w);
-  const auto ty = Taps(sh, h);
+  const TTaps tx = Taps(sw, w);
+  const TTaps ty = Taps(sh, h);
   const auto n = static_cast<std::size_t>(channels);
   const auto tw = static_cast<std::size_t>(w);
-  // Horizontal pass into a buffer of sh rows, then the vertical one.
-  std::vector<double> mid(tw * static_cast<std::size_t>(sh) * n);
+  const auto window = static_cast<std::size_t>(ty.Span);
+  // Source row r's horizontal pass in slot r % window; which row a slot holds.
+  std::vector<double> mid(tw * window * n);
+  std::vector<int> held(window, -1);
   std::vector<double> row(static_cast<std::size_t>(sw) * n);
-  for (int y = 0; y < sh; ++y) {
+  const auto pass = [&](int y) -> const double* {
+    const std::size_t slot = static_cast<std::size_t>(y) % window;
+    double* out = mid.data() + slot * tw * n;
+    if (held[slot] == y) return out;
+    held[slot] = y;
     read(y, row.data());
-    double* out = mid.data() + static_cast<std::size_t>(y) * tw * n;
+    std::fill(out, out + tw * n, 0.0);
     for (std::size_t x = 0; x < tw; ++x) {
-      for (const TTap& tap : tx[x])
-        for (std::size_t c = 0; c < n; ++c)
-          out[x * n + c] += tap.Weight * row[static_cast<std::size_t>(tap.Index) * n + c];
+      for (std::size_t t = tx.Start[x]; t < tx.Start[x + 1]; ++t) {
+        const double weight = tx.Weight[t];
+        const double* in = row.data() + static_cast<std::size_t>(tx.Index[t]) * n;
+        for (std::size_t c = 0; c < n; ++c) out[x * n + c] += weight * in[c];
+      }
     }
-  }
+    return out;
+  };
   std::vector<double> acc(tw * n);
   for (int y = 0; y < h; ++y) {
     std::fill(acc.begin(), acc.end(), 0.0);
-    for (const TTap& tap : ty[static_cast<std::size_t>(y)]) {
-      const double* in = mid.data() + static_cast<std::size_t>(tap.Index) * tw * n;
-      for (std::size_t k = 0; k < acc.size(); ++k) acc[k] += tap.Weight * in[k];
+    const auto yi = static_cast<std::size_t>(y);
+    for (std::size_t t = ty.Start[yi]; t < ty.Start[yi + 1]; ++t) {
+      const double weight = ty.Weight[t];
+      const double* in = pass(ty.Index[t]);
+      for (std::size_t k = 0; k < acc.size(); ++k) acc[k] += weight * in[k];
     }
     write(y, acc.data());
   }
