@@ -123,7 +123,7 @@ snapshot() { # [dir]
 # build/fuzz/run/<target>/crashes/ (minimise them and move them to
 # tests/fuzz/crashes/<target>/, which `./do test` replays); then every corpus
 # input is replayed and timed. Fails on a crash or an input slower than 100 ms.
-FUZZ_TARGETS=(picture bar_pictures text_fit)
+FUZZ_TARGETS=(picture bar_pictures text_fit api utf8_bar skin_file)
 fuzz() {
   local seconds=${1:-60}
   setup

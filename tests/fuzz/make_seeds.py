@@ -135,6 +135,66 @@ def main():
         put(os.path.join(HERE, "corpus", "text_fit", "text_%02d.bin" % i),
             bytes((enc,)) + struct.pack("<h", width) + text)
 
+    api_seeds()
+    utf8_seeds()
+    skin_seeds()
+
+
+def api_seeds():
+    """The api target: a head byte (bit 0 UTF-8, bit 1 animations), then
+    operations (their byte % 26) with their arguments."""
+    import random
+    add_group, add_item, add_check, add_line, add_progress, add_picture = 0, 4, 5, 6, 7, 8
+    seeds = {
+        "groups_and_items.bin": bytes([2, add_group, 5]) + b"Tasks" + bytes([1, add_item, 0, 4])
+        + b"Open" + bytes([0, 1, 0, add_check, 0, 5]) + b"Check" + bytes([0, 3, 1, 1, 0])
+        + bytes([add_line, 0, 1, 4]) + b"line" + bytes([1, 12, 0, 23, 7, 23, 7]),
+        "scale_and_limits.bin": bytes([0, add_group, 1, 65, 0, add_progress, 0, 7, 5, 2, 6])
+        + bytes([15, 5, 18, 9, 19, 5, 15, 3, 16, 1, 17, 0, 1, 26 * 0 + 12, 0, 23, 7]),
+        "updates_and_keys.bin": bytes([3, 20, add_group, 2, 0xC3, 0xA9, 0, add_item, 0, 2, 0x41, 0x42, 0, 13, 0])
+        + bytes([20, 21, 0, 0, 21, 2, 0, 21, 9, 0, 21, 16, 0, 23, 3]),
+        "free_from_click.bin": bytes([0, add_group, 1, 0x47, 0, add_item, 0, 1, 0x58, 0, 13, 0])
+        + bytes([22, 1, 20, 14, 22, 1, 20, 14, 23, 2]),
+        "accessible.bin": bytes([2, add_group, 1, 0x41, 0, add_check, 0, 1, 0x42, 0, 1, 1, 1, 0])
+        + bytes([24, 0, 1, 1, 0, 24, 0, 0, 0, 12, 0, 24, 0, 0, 1]),
+    }
+    rng = random.Random(18)
+    for i in range(6):
+        seeds["random_%02d.bin" % i] = bytes(rng.randrange(256) for _ in range(160))
+    for name, data in seeds.items():
+        put(os.path.join(HERE, "corpus", "api", name), data)
+
+
+def utf8_seeds():
+    """The UTF-8 target: the scale byte, the width / 2, then zero-separated
+    texts (group, item, check box, line, ...)."""
+    texts = [
+        (0, 109, ["Tâches", "Öffnen", "Prüfen", "Eine Zeile mit Wörtern, die umbrechen"]),
+        (4, 60, ["日本語", "開く", "確認", "長い行のテキストを折り返します"]),
+        (2, 40, ["x" * 300, "y" * 200, "😀" * 50, "e\u0301" * 40]),
+        (1, 120, ["\u05e2\u05d1\u05e8\u05d9\u05ea", "\u0627\u0644\u0639\u0631\u0628\u064a\u0629", "mixed עברית text", "ok"]),
+    ]
+    for i, (scale, width, parts) in enumerate(texts):
+        data = bytes((scale, width)) + b"\0".join(p.encode() for p in parts)
+        put(os.path.join(HERE, "corpus", "utf8_bar", "utf8_%02d.bin" % i), data)
+    put(os.path.join(HERE, "corpus", "utf8_bar", "invalid.bin"),
+        bytes((3, 80)) + b"bad \xc3 \xe2\x82 \xf0\x9f\x98 \xff\xfe\0\xed\xa0\x80\0\xc0\xaf\0ok")
+
+
+def skin_seeds():
+    """The skin loader target: a 268 x 49 strip in PNG and BMP, a picture of
+    another size, a header that declares a huge picture, and non-pictures."""
+    rows = [bytes([0]) + bytes([0x80, 0x90, 0xA0]) * 268 for _ in range(49)]
+    put(os.path.join(HERE, "corpus", "skin_file", "strip.png"), png(268, 49, 8, 2, b"".join(rows)))
+    put(os.path.join(HERE, "corpus", "skin_file", "strip.bmp"),
+        bmp(40, 24, 0, 268, 49))
+    put(os.path.join(HERE, "corpus", "skin_file", "small.bmp"), bmp(40, 24, 0, 4, 3))
+    huge = png(1, 1, 8, 2, b"\0\0\0\0")[:33]
+    huge = huge[:16] + struct.pack(">II", 6000, 6000) + huge[24:]
+    put(os.path.join(HERE, "corpus", "skin_file", "huge_header.png"), huge)
+    put(os.path.join(HERE, "corpus", "skin_file", "text.bin"), b"not a picture")
+    put(os.path.join(HERE, "corpus", "skin_file", "empty.bin"), b"")
+
 
 if __name__ == "__main__":
     main()
