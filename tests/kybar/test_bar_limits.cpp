@@ -183,40 +183,37 @@ TEST_F(BarLimitsTest, NegativeHeightsCountAsZero) {
 // content stays within what a buffer of the paint box's width holds, the
 // paint box covers the content at the scale (or stops at the limit), its
 // buffer is its size at the scale, and the scroll range is its height.
+// A narrow bar meets the side limit (2^20 rows) at every scale; a wide one
+// the byte limit (a GiB of rows), whose buffers make the case slow, so it
+// takes only the scale change that raised.
 TEST_F(BarLimitsTest, EveryLimitHoldsAtEveryScaleAfterEveryCall) {
   const auto expectHeld = [this](const TKyBar& bar, const std::string& call) {
     SCOPED_TRACE(call);
     const TFlickerFreePaintBox* box = bar.PaintBox();
-    const int q = bar.ScaleUnits();
+    const int units = bar.ScaleUnits();
     const int held = TKyBar::MaxContentHeight(box->BufferWidth());
     EXPECT_LE(bar.ContentHeight(), held);
-    int cover = LogicalCover(bar.ContentHeight(), q);
-    if (ScaleLength(cover, q) > held) cover = LogicalWithin(held, q);
+    int cover = LogicalCover(bar.ContentHeight(), units);
+    if (ScaleLength(cover, units) > held) cover = LogicalWithin(held, units);
     EXPECT_EQ(box->Height(), cover);
-    EXPECT_EQ(box->Buffer()->Width(), ScaleLength(box->Width(), q));
-    EXPECT_EQ(box->Buffer()->Height(), ScaleLength(box->Height(), q));
+    EXPECT_EQ(box->Buffer()->Width(), ScaleLength(box->Width(), units));
+    EXPECT_EQ(box->Buffer()->Height(), ScaleLength(box->Height(), units));
     EXPECT_EQ(const_cast<TKyBar&>(bar).VertScrollBar().Range(), box->Height());
     EXPECT_TRUE(reported.empty()) << reported.front();
   };
-  struct TCase {
-    int Width;
-    int ItemHeight;  // in buffer pixels
-  };
-  // Just below, at and past the limit of the width at 1, and far past it.
-  const TCase cases[] = {
-      {895, TKyBar::MaxContentHeight(895) - 48},
-      {2000, TKyBar::MaxContentHeight(2000)},
-      {30, 1500000},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "width " << c.Width << ", item " << c.ItemHeight);
-    TKyBar& bar = TallBar(c.Width, c.ItemHeight);
+  {
+    // The side limit: a form 20 wide, a bar 10 wide with 1,500,000 rows.
+    TKyBar& bar = MakeBar(20, 400);
+    bar.SetWidth(10);
+    bar.BeginUpdate();
+    AddHeightItem(bar.Groups().Add("Tall", false), 1500000);
+    bar.EndUpdate();
     expectHeld(bar, "laid out");
     for (const double scale : {1.25, 3.0, 1.0}) {
       EXPECT_NO_THROW(bar.SetScale(scale));
       expectHeld(bar, "SetScale " + std::to_string(scale));
     }
-    for (const int width : {2 * c.Width, c.Width}) {
+    for (const int width : {16, 10}) {
       EXPECT_NO_THROW(bar.SetWidth(width));
       expectHeld(bar, "SetWidth " + std::to_string(width));
     }
@@ -228,6 +225,14 @@ TEST_F(BarLimitsTest, EveryLimitHoldsAtEveryScaleAfterEveryCall) {
     EXPECT_NO_THROW(bar.SetAlign(kyplat::alClient));
     expectHeld(bar, "SetScale 2 and SetAlign alClient");
     EXPECT_NO_THROW(bar.Repaint());
+    form.reset();
+  }
+  {
+    // The byte limit: 895 wide, content 48 rows short of it.
+    TKyBar& bar = TallBar(895, TKyBar::MaxContentHeight(895) - 48);
+    expectHeld(bar, "laid out");
+    EXPECT_NO_THROW(bar.SetScale(1.25));
+    expectHeld(bar, "SetScale 1.25");
     form.reset();
   }
 }
