@@ -16,9 +16,16 @@
 //   progress  the progress bar's position changes;
 //   tick      one animation tick of the second group while it opens;
 //   width     the bar's width changes between 218 and 260 (re-wrap);
-//   unfold    one frame of the unfold animation;
-//   render    a whole repaint of the bar.
-// Backends: headless (what tests see) and Qt (the offscreen platform).
+//   unfold    one frame of the unfold animation (its start, every ninth
+//             frame, is not counted);
+//   wheel     one notch of the mouse wheel over the bar, down then back up
+//             (the bar scrolls by 60 rows);
+//   render    a whole repaint of the bar;
+//   floor     a bare present of the visible bar: its rows named changed and
+//             shown, nothing drawn (the least any change on screen costs).
+// Backends: headless (what tests see) and Qt (the offscreen platform). After
+// each step the event loop runs as in a program (Qt's posted events, the
+// model's deferred work), inside the time measured.
 //
 // The baseline ("widgets"): a QScrollArea of the same size holding a column
 // of QFrames, one per group, each a bold QLabel header over a body of QLabels
@@ -34,7 +41,8 @@
 // sendPostedEvents.
 //
 // Each figure is printed as a ratio to the baseline's figure for the same work
-// and size, and to a memcpy of the visible area (218 x 435 x 3 bytes).
+// and size, to the floor of its backend at that size, and to a memcpy of the
+// visible area (218 x 435 x 3 bytes).
 //
 //   bench_cost [google benchmark flags]   timings and the ratio table
 //   bench_cost --instr WORK BACKEND N ITERATIONS
@@ -57,6 +65,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -81,7 +90,8 @@ namespace {
 constexpr int kCopies[] = {1, 10, 100, 435};
 constexpr int kVisibleWidth = 218;
 constexpr int kVisibleHeight = 435;
-const char* const kWorks[] = {"hover", "toggle", "progress", "tick", "width", "unfold", "render"};
+const char* const kWorks[] = {"hover", "toggle", "progress", "tick", "width",
+                              "unfold", "wheel",  "render",   "floor"};
 
 kyplat::THeadlessBackend* gHeadless = nullptr;
 kyqt::TQtBackend* gQt = nullptr;
@@ -92,7 +102,7 @@ kyqt::TQtBackend* gQt = nullptr;
 
 class TBarWindow {
  public:
-  TBarWindow(bool qt, int copies) {
+  TBarWindow(bool qt, int copies) : FQt(qt) {
     kyplat::InstallBackend(qt ? static_cast<kyplat::TBackend*>(gQt) : gHeadless);
     kyplat::Application.Initialize();
     kyplat::Application.CreateForm(&demo::Form1);
@@ -151,16 +161,35 @@ class TBarWindow {
       bar.SetWidth(FWide ? 260 : 218);
       kyplat::model::Flush();
     } else if (work == "unfold") {
-      if (bar.ShowStep() <= 0 || bar.ShowStep() >= 9)
+      if (UnfoldNeedsRestart())
         bar.ShowAnimated();
       else
         bar.ShowTimerTick(nullptr);
       kyplat::model::Flush();
+    } else if (work == "wheel") {
+      // Down, then back up: each notch 120 (one wheel step).
+      FWheelDown = !FWheelDown;
+      const kyplat::TPoint p = bar.PaintBox()->ClientToForm(kyplat::Point(100, 100));
+      kyplat::model::MouseWheel(*demo::Form1, FWheelDown ? -120 : 120, p, {});
+      kyplat::model::Flush();
     } else if (work == "render") {
       bar.Repaint();
       kyplat::model::Flush();
+    } else if (work == "floor") {
+      kybar::TFlickerFreePaintBox& box = *bar.PaintBox();
+      int top = 0;
+      int bottom = 0;
+      box.ShownRows(top, bottom);
+      box.BufferChanged(kyplat::Rect(0, top, box.DrawingBuffer()->Width(), bottom));
+      box.Paint();
+      kyplat::model::Flush();
     }
+    // The event loop, as after every event in a program.
+    if (FQt) QApplication::processEvents();
   }
+
+  // The unfold's next step would start it again (not a frame of it).
+  bool UnfoldNeedsRestart() { return Bar().ShowStep() <= 0 || Bar().ShowStep() >= 9; }
 
   // Puts the group back to collapsed and starts it opening (not measured:
   // callers pause the clock when they need to).
@@ -183,6 +212,8 @@ class TBarWindow {
   kybar::TKyProgressBar* FProgress = nullptr;
   bool FOnA = false;
   bool FWide = false;
+  bool FWheelDown = false;
+  bool FQt = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -268,9 +299,18 @@ class TWidgetsColumn {
       QPainter painter(&FFrame);
       painter.setOpacity(FStep * FStep / 100.0);
       painter.drawImage(QRect(0, 0, shot.width(), shot.height() * FStep / 10), shot);
+    } else if (work == "wheel") {
+      FWheelDown = !FWheelDown;
+      QScrollBar* bar = FArea->verticalScrollBar();
+      bar->setValue(bar->value() + (FWheelDown ? 60 : -60));
+      RepaintVisible();
     } else if (work == "render") {
       RepaintVisible();
+    } else if (work == "floor") {
+      // The viewport's picture as it is, converted for the screen.
+      FFrame = FView.convertToFormat(QImage::Format_RGB32);
     }
+    QApplication::processEvents();
   }
 
  private:
@@ -371,6 +411,7 @@ class TWidgetsColumn {
   int FStep = 0;
   bool FOnA = false;
   bool FWide = false;
+  bool FWheelDown = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -384,6 +425,11 @@ void RunBar(benchmark::State& state, const std::string& work, bool qt, int copie
       state.PauseTiming();
       window.StartOpening(*window.Bar().Groups().Items(1));
       kyplat::model::Flush();
+      state.ResumeTiming();
+    }
+    if (work == "unfold" && window.UnfoldNeedsRestart()) {
+      state.PauseTiming();
+      window.Step(work);
       state.ResumeTiming();
     }
     window.Step(work);
@@ -433,8 +479,9 @@ void PrintTable(const std::map<std::string, double>& t) {
   const double copy = memcpyIt != t.end() ? memcpyIt->second : 0;
   std::printf("\nmemcpy of the visible area (%d x %d x 3 bytes): %.2f us\n", kVisibleWidth,
               kVisibleHeight, copy);
-  std::printf("%-9s %6s %11s %11s %11s %9s %9s %10s %10s\n", "work", "copies", "headless_us",
-              "qt_us", "widgets_us", "hl/wid", "qt/wid", "hl/memcpy", "qt/memcpy");
+  std::printf("%-9s %6s %11s %11s %11s %9s %9s %9s %9s %10s %10s\n", "work", "copies",
+              "headless_us", "qt_us", "widgets_us", "hl/wid", "qt/wid", "hl/floor", "qt/floor",
+              "hl/memcpy", "qt/memcpy");
   for (const char* work : kWorks)
     for (int copies : kCopies) {
       auto get = [&](const char* backend) {
@@ -443,9 +490,14 @@ void PrintTable(const std::map<std::string, double>& t) {
       };
       const double h = get("headless"), q = get("qt"), w = get("widgets");
       if (h < 0 && q < 0 && w < 0) continue;
+      auto floorOf = [&](const char* backend) {
+        auto it = t.find(Name("floor", backend, copies));
+        return it == t.end() ? -1.0 : it->second;
+      };
       auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : -1.0; };
-      std::printf("%-9s %6d %11.1f %11.1f %11.1f %9.3f %9.3f %10.2f %10.2f\n", work, copies, h, q,
-                  w, ratio(h, w), ratio(q, w), ratio(h, copy), ratio(q, copy));
+      std::printf("%-9s %6d %11.1f %11.1f %11.1f %9.3f %9.3f %9.2f %9.2f %10.2f %10.2f\n", work,
+                  copies, h, q, w, ratio(h, w), ratio(q, w), ratio(h, floorOf("headless")),
+                  ratio(q, floorOf("qt")), ratio(h, copy), ratio(q, copy));
     }
 }
 
@@ -510,13 +562,14 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 3; ++i) window.Step(work);
       // A tick that would finish the opening restarts it first; keep the
       // restarts out of the count by opening a fresh group when needed.
-      RunMeasured(
-          [&] {
-            if (work == "tick" && window.TickNeedsRestart())
-              window.StartOpening(*window.Bar().Groups().Items(1));
-            window.Step(work);
-          },
-          iterations);
+      // The restarts (of a tick's opening, of the unfold) run between the
+      // measured steps.
+      for (int i = 0; i < iterations; ++i) {
+        if (work == "tick" && window.TickNeedsRestart())
+          window.StartOpening(*window.Bar().Groups().Items(1));
+        if (work == "unfold" && window.UnfoldNeedsRestart()) window.Step(work);
+        RunMeasured([&] { window.Step(work); }, 1);
+      }
     }
     gQt = nullptr;
     qt.reset();
