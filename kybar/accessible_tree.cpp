@@ -7,15 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <typeinfo>
 
 #include "kybar/bar.h"
-#include "kybar/check_box.h"
 #include "kybar/group.h"
-#include "kybar/line_item.h"
-#include "kybar/menu_item.h"
-#include "kybar/picture_item.h"
-#include "kybar/progress_item.h"
 #include "kybar/int_math_p.h"
 #include "platform/controls/component.h"
 
@@ -203,22 +197,15 @@ std::string TKyAccessibleNode::LiveName() const {
 
 const std::string* TKyAccessibleNode::NameInPlace() const {
   if (FDying) return nullptr;
-  // The exact type: a kind derived from these may name itself otherwise.
-  // (Compared by address: a copy of the type's information in another
-  // library only takes the longer way.)
-  static const std::string kNone;
+  // Where the kind keeps its name (the item protocol, item.h); a kind that
+  // does not say answers through Name().
   switch (FKind) {
     case TKind::Bar: return nullptr;
     case TKind::Group:
-    case TKind::Header: return &typeid(*FGroup) == &typeid(TKyGroup) ? &FGroup->Caption() : nullptr;
+    case TKind::Header: return &FGroup->Caption();
     case TKind::Item: break;
   }
-  const std::type_info& type = typeid(*FItem);
-  if (&type == &typeid(TKyMenuItem) || &type == &typeid(TKyCheckBox))
-    return &static_cast<const TKyMenuItem*>(FItem)->Caption();
-  if (&type == &typeid(TKyLine)) return &static_cast<const TKyLine*>(FItem)->Text();
-  if (&type == &typeid(TKyBmp) || &type == &typeid(TKyProgressBar)) return &kNone;
-  return nullptr;
+  return FItem->AccessibleNameInPlace();
 }
 
 std::string TKyAccessibleNode::Description() const {

@@ -38,7 +38,13 @@ inline constexpr TCheckBoxState cbGrayed = TCheckBoxState::cbGrayed;
 
 class KYBAR_EXPORT TKyCheckBox : public TKyMenuItem {
  public:
+  // The performance protocol (item.h; item_protocol.cpp).
   bool DrawsInOwnRows() const override { return IsExactly<TKyCheckBox>(); }
+  bool MemoKey(TKyItemKey& key) const override;
+  TKyItemRecord PaintRecord() const override { return {FItemRect, FTextIndent, FBoxHeight}; }
+  void ApplyPaintRecord(const TKyItemRecord& record, int dy) override;
+  bool HasPaintGeometry() const override { return IsExactly<TKyCheckBox>(); }
+  const std::string* AccessibleNameInPlace() const override;
   // The menu item's defaults and repaint, then flat, unchecked and enabled.
   explicit TKyCheckBox(TKyGroup* group);
   // The menu item's defaults and repaint (before any of these values is set
@@ -89,7 +95,6 @@ class KYBAR_EXPORT TKyCheckBox : public TKyMenuItem {
   bool FChecked = false;
   bool FEnabled = true;
   bool FFlat = true;
-  friend class TKyGroup;  // sets these with a remembered paint
   int FBoxHeight = 0;
   int FTextIndent = 0;
 };

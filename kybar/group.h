@@ -38,6 +38,8 @@ namespace kybar {
 
 struct TGroupGeometryMemo;
 struct TGroupMeasureMemo;
+struct TGroupPaintInputs;
+struct TGroupMeasureInputs;
 struct TMemoCanvas;
 
 class KYBAR_EXPORT TKyGroup : public TKyBarObject {
@@ -247,6 +249,10 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   // cannot be remembered (a kind of the program's own, positions near the
   // ends of the int range).
   void RememberPaint(const kyplat::TCanvas& canvas, const TMemoCanvas& entry, int x, int y0, int y);
+  // Everything a paint from x or a measure of the items from x reads of the
+  // bar and of the group (group_memo_p.h): the one place each is gathered.
+  TGroupPaintInputs PaintInputs(int x) const;
+  TGroupMeasureInputs MeasureInputs(const kyplat::TCanvas& canvas, int x) const;
   // The remembered paint's results moved to y.
   void ApplyMemo(kyplat::TCanvas& canvas, int& y);
   // Measures the visible items from the body's top (running, paddings

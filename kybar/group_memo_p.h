@@ -6,6 +6,7 @@
 // the rows to draw, with the same inputs and only moved up or down, gets the
 // same rectangles moved by as much without laying its items out again.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,11 +27,13 @@ struct TMemoCanvas {
   std::int64_t PenRow = 0;  // the pen's y less the group's y
 };
 
-struct TGroupGeometryMemo {
-  // ---- What the paint depends on (besides the caption and the entry canvas) ----
+// What a group's paint reads of the bar and of the group itself (besides its
+// items and the entry canvas); made by TKyGroup::PaintInputs only.
+struct TGroupPaintInputs {
   int ScaleUnits = 0;
   bool Skin = false;
-  kyplat::TColor Colours[7]{};
+  std::array<kyplat::TColor, 7> Colours{};
+  // Only a hot look of the group or of its own items counts.
   const kyplat::TObject* Hot = nullptr;
   bool GroupIcons = false;
   bool ItemIcons = false;
@@ -44,28 +47,47 @@ struct TGroupGeometryMemo {
   TKyGroupState State = gsExpanded;
   int VisibleHeight = 0;
   int FullHeight = 0;
-  std::string Caption;
   int ImageIndex = -1;
   bool Special = false;
-  TMemoCanvas Entry;
+  std::string Caption;
+  friend bool operator==(const TGroupPaintInputs&, const TGroupPaintInputs&) = default;
+};
 
-  enum class TKind : std::uint8_t { Other, Menu, Check, Picture };
-  struct TItem {
-    // Inputs: the item, whether it shows, its state that the layout follows.
-    const TKyCustomItem* Item = nullptr;
-    TKind Kind = TKind::Other;
-    bool Visible = false;
-    bool Checked = false;
-    bool HasPicture = false;  // a menu item's glyph, a picture item's bitmap
-    int PictureWidth = 0;
-    int PictureHeight = 0;
-    // Results.
-    kyplat::TRect Painted{};
-    kyplat::TRect ItemRect{};
-    int TextIndent = 0;
-    int BoxHeight = 0;
-  };
-  std::vector<TItem> Items;
+// What a measure of a group's items reads (besides the items); made by
+// TKyGroup::MeasureInputs only. Not the hot object: measuring never reads it
+// (a hot item measures as it paints, hot or not). Of the canvas, measuring
+// reads only the font's face, height and style, and changes only its style.
+struct TGroupMeasureInputs {
+  int X = 0;
+  int Width = 0;
+  int ScaleUnits = 0;
+  bool ItemIcons = false;
+  int IconWidth = 0;
+  int IconHeight = 0;
+  std::uint64_t EngineGeneration = 0;
+  kyplat::TTextEncoding Encoding = kyplat::TTextEncoding::Windows1252;
+  int FontHeight = 0;
+  int FontHeight64 = 0;
+  kyplat::TFontStyles EntryStyle;
+  std::string FontName;
+  friend bool operator==(const TGroupMeasureInputs&, const TGroupMeasureInputs&) = default;
+};
+
+// One item's part of a memo: the item, whether it shows and its key (inputs),
+// and what its paint recorded (results, in the geometry memo only).
+struct TMemoItem {
+  const TKyCustomItem* Item = nullptr;
+  bool Visible = false;
+  TKyItemKey Key;
+  kyplat::TRect Painted{};
+  TKyItemRecord Record;
+};
+
+struct TGroupGeometryMemo {
+  // ---- What the paint depends on ----
+  TGroupPaintInputs Inputs;
+  TMemoCanvas Entry;
+  std::vector<TMemoItem> Items;
 
   // ---- What it left; rows move with Y ----
   int Y = 0;
@@ -80,24 +102,8 @@ struct TGroupGeometryMemo {
 // down (a group opening above it, a tick), takes the same body height
 // without measuring its items again.
 struct TGroupMeasureMemo {
-  // Inputs besides the items' (kept in Items) and the entry canvas.
-  int X = 0;
-  int Width = 0;
-  // (Not the hot object: measuring never reads it, a hot item measures as
-  // it paints, hot or not.)
-  int ScaleUnits = 0;
-  bool ItemIcons = false;
-  int IconWidth = 0;
-  int IconHeight = 0;
-  std::uint64_t EngineGeneration = 0;
-  kyplat::TTextEncoding Encoding = kyplat::TTextEncoding::Windows1252;
-  // Of the canvas, measuring reads only the font's face, height and style,
-  // and changes only its style.
-  std::string FontName;
-  int FontHeight = 0;
-  int FontHeight64 = 0;
-  kyplat::TFontStyles EntryStyle;
-  std::vector<TGroupGeometryMemo::TItem> Items;
+  TGroupMeasureInputs Inputs;
+  std::vector<TMemoItem> Items;
   // Results.
   int ExitX = 0;
   int Body = 0;  // the running position less the body's top, paddings in

@@ -6,13 +6,8 @@
 #include <climits>
 #include <cstdint>
 #include <string_view>
-#include <typeinfo>
 
 #include "kybar/bar.h"
-#include "kybar/check_box.h"
-#include "kybar/line_item.h"
-#include "kybar/picture_item.h"
-#include "kybar/progress_item.h"
 #include "kybar/group.h"
 #include "kybar/group_memo_p.h"
 #include "kybar/header_paint_p.h"
@@ -95,14 +90,6 @@ class TCanvasState {
   kyplat::TStretchMode FStretchMode;
 };
 
-// The library's own item kinds, whose PaintGeometry is their Paint without
-// the pixels; a kind of the program's own (a subclass included) is always
-// painted.
-bool HasPaintGeometry(const TKyCustomItem& item) {
-  const std::type_info& kind = typeid(item);
-  return kind == typeid(TKyMenuItem) || kind == typeid(TKyCheckBox) || kind == typeid(TKyLine) ||
-         kind == typeid(TKyBmp) || kind == typeid(TKyProgressBar) || kind == typeid(TKyCustomItem);
-}
 
 }  // namespace
 
@@ -251,95 +238,81 @@ bool SameCanvas(const TCanvas& canvas, int y, const TMemoCanvas& m) {
          std::int64_t{canvas.PenPos().Y} - y == m.PenRow && font.Name() == m.Font.Name();
 }
 
-using TMemoKind = TGroupGeometryMemo::TKind;
-
-// The item's inputs into key (its kind set).
-void ItemInputs(const TKyCustomItem& item, TGroupGeometryMemo::TItem& key) {
-  key.Item = &item;
-  key.Visible = item.Visible();
-  key.Checked = false;
-  key.HasPicture = false;
-  key.PictureWidth = key.PictureHeight = 0;
-  const TBitmap* picture = nullptr;
-  switch (key.Kind) {
-    case TMemoKind::Check:
-      key.Checked = static_cast<const TKyCheckBox&>(item).Checked();
-      [[fallthrough]];
-    case TMemoKind::Menu:
-      picture = static_cast<const TKyMenuItem&>(item).Glyph();
-      break;
-    case TMemoKind::Picture:
-      picture = static_cast<const TKyBmp&>(item).BitmapForScale();
-      break;
-    case TMemoKind::Other:
-      break;
-  }
-  if (picture != nullptr) {
-    key.HasPicture = true;
-    key.PictureWidth = picture->Width();
-    key.PictureHeight = picture->Height();
-  }
-}
-
-// The item's kind for a memo and its inputs into key; false for a kind of the
-// program's own (its paint and measure are not known to follow the inputs).
-bool RememberItem(const TKyCustomItem& item, TGroupGeometryMemo::TItem& key) {
-  const std::type_info& kind = typeid(item);
-  if (kind == typeid(TKyMenuItem)) {
-    key.Kind = TMemoKind::Menu;
-  } else if (kind == typeid(TKyCheckBox)) {
-    key.Kind = TMemoKind::Check;
-  } else if (kind == typeid(TKyBmp)) {
-    key.Kind = TMemoKind::Picture;
-  } else if (kind == typeid(TKyLine) || kind == typeid(TKyProgressBar) ||
-             kind == typeid(TKyCustomItem)) {
-    key.Kind = TMemoKind::Other;
-  } else {
-    return false;
-  }
-  ItemInputs(item, key);
-  return true;
+// The item's part of a memo, its inputs filled; false for a kind that gives
+// no memo key (its paint and measure are not known to follow the inputs).
+bool RememberItem(const TKyCustomItem& item, TMemoItem& m) {
+  m.Item = &item;
+  m.Visible = item.Visible();
+  m.Key = TKyItemKey{};
+  return item.MemoKey(m.Key);
 }
 
 // The items are the remembered ones, with the inputs they had.
-bool SameItemInputs(const TKyGroup::TItemList& items,
-                    const std::vector<TGroupGeometryMemo::TItem>& remembered) {
+bool SameItemInputs(const TKyGroup::TItemList& items, const std::vector<TMemoItem>& remembered) {
   if (remembered.size() != items.size()) return false;
-  TGroupGeometryMemo::TItem now;
+  TKyItemKey now;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const TGroupGeometryMemo::TItem& was = remembered[i];
-    if (was.Item != items[i].get()) return false;
-    now.Kind = was.Kind;  // the same item is of the same kind
-    ItemInputs(*items[i], now);
-    if (now.Visible != was.Visible || now.Checked != was.Checked ||
-        now.HasPicture != was.HasPicture || now.PictureWidth != was.PictureWidth ||
-        now.PictureHeight != was.PictureHeight)
-      return false;
+    const TMemoItem& was = remembered[i];
+    const TKyCustomItem& item = *items[i];
+    if (was.Item != &item || was.Visible != item.Visible()) return false;
+    now = TKyItemKey{};
+    // The same item is of the same kind: it still gives a key.
+    if (!item.MemoKey(now) || !(now == was.Key)) return false;
   }
   return true;
 }
 
 }  // namespace
 
+TGroupPaintInputs TKyGroup::PaintInputs(int x) const {
+  TGroupPaintInputs in;
+  in.ScaleUnits = FBar->ScaleUnits();
+  in.Skin = FBar->FSkin != nullptr;
+  in.Colours = {FBar->FBackColor,  FBar->FBodyColor,        FBar->FBorderColor,
+                FBar->FTextColor,  FBar->FHotTextColor,     FBar->FSpecialTextColor,
+                FBar->FSpecialHotTextColor};
+  in.Hot = HotHere();
+  in.GroupIcons = FBar->GroupIcons() != nullptr;
+  const kyplat::TImageList* icons = FBar->ItemIconsForScale();
+  in.ItemIcons = icons != nullptr;
+  in.IconWidth = icons != nullptr ? icons->Width() : 0;
+  in.IconHeight = icons != nullptr ? icons->Height() : 0;
+  in.BarWidth = FBar->Width();
+  in.EngineGeneration = kyplat::FontEngineGeneration();
+  in.Encoding = kyplat::TextEncoding();
+  in.X = x;
+  in.Width = FWidth;
+  in.State = FState;
+  in.VisibleHeight = FVisibleHeight;
+  in.FullHeight = FFullHeight;
+  in.ImageIndex = FImageIndex;
+  in.Special = FSpecial;
+  in.Caption = FCaption;
+  return in;
+}
+
+TGroupMeasureInputs TKyGroup::MeasureInputs(const TCanvas& canvas, int x) const {
+  TGroupMeasureInputs in;
+  in.X = x;
+  in.Width = FWidth;
+  in.ScaleUnits = FBar->ScaleUnits();
+  const kyplat::TImageList* icons = FBar->ItemIconsForScale();
+  in.ItemIcons = icons != nullptr;
+  in.IconWidth = icons != nullptr ? icons->Width() : 0;
+  in.IconHeight = icons != nullptr ? icons->Height() : 0;
+  in.EngineGeneration = kyplat::FontEngineGeneration();
+  in.Encoding = kyplat::TextEncoding();
+  in.FontHeight = canvas.Font().Height();
+  in.FontHeight64 = canvas.Font().Height64();
+  in.EntryStyle = canvas.Font().Style();
+  in.FontName = canvas.Font().Name();
+  return in;
+}
+
 bool TKyGroup::MemoHolds(const TCanvas& canvas, int x, int y) const {
   const TGroupGeometryMemo& m = *FMemo;
-  if (!Near(y) || m.X != x || m.Width != FWidth || m.State != FState ||
-      m.VisibleHeight != FVisibleHeight || m.FullHeight != FFullHeight ||
-      m.ImageIndex != FImageIndex || m.Special != FSpecial || m.Items.size() != FItems.size() ||
-      m.ScaleUnits != FBar->ScaleUnits() || m.Skin != (FBar->FSkin != nullptr) ||
-      m.Hot != HotHere() || m.GroupIcons != (FBar->GroupIcons() != nullptr) ||
-      m.BarWidth != FBar->Width() || m.EngineGeneration != kyplat::FontEngineGeneration() ||
-      m.Encoding != kyplat::TextEncoding())
-    return false;
-  const TColor colours[7] = {FBar->FBackColor,   FBar->FBodyColor,     FBar->FBorderColor,
-                             FBar->FTextColor,   FBar->FHotTextColor,  FBar->FSpecialTextColor,
-                             FBar->FSpecialHotTextColor};
-  if (!std::equal(std::begin(colours), std::end(colours), std::begin(m.Colours))) return false;
-  const kyplat::TImageList* icons = FBar->ItemIconsForScale();
-  if (m.ItemIcons != (icons != nullptr) ||
-      (icons != nullptr && (m.IconWidth != icons->Width() || m.IconHeight != icons->Height())))
-    return false;
-  return SameItemInputs(FItems, m.Items) && m.Caption == FCaption && SameCanvas(canvas, y, m.Entry);
+  return Near(y) && m.Items.size() == FItems.size() && m.Inputs == PaintInputs(x) &&
+         SameItemInputs(FItems, m.Items) && SameCanvas(canvas, y, m.Entry);
 }
 
 void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, int x, int y0,
@@ -357,47 +330,20 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
   m.Items.resize(FItems.size());
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     const TKyCustomItem& item = *FItems[i];
-    TGroupGeometryMemo::TItem& r = m.Items[i];
+    TMemoItem& r = m.Items[i];
     if (!RememberItem(item, r)) {
-      // A kind of the program's own is painted every time.
+      // A kind that gives no key is painted every time.
       FMemo.reset();
       return;
     }
-    r.Painted = item.FPaintedRect;
-    if (r.Kind == TMemoKind::Menu || r.Kind == TMemoKind::Check)
-      r.ItemRect = static_cast<const TKyMenuItem&>(item).ItemRect();
-    if (r.Kind == TMemoKind::Check) {
-      r.TextIndent = static_cast<const TKyCheckBox&>(item).TextIndent();
-      r.BoxHeight = static_cast<const TKyCheckBox&>(item).BoxHeight();
-    }
-    if (!NearRows(r.Painted) || !NearRows(r.ItemRect)) {
+    r.Painted = item.PaintedRect();
+    r.Record = item.PaintRecord();
+    if (!NearRows(r.Painted) || !NearRows(r.Record.Rect)) {
       FMemo.reset();
       return;
     }
   }
-  m.ScaleUnits = FBar->ScaleUnits();
-  m.Skin = FBar->FSkin != nullptr;
-  const TColor colours[7] = {FBar->FBackColor,   FBar->FBodyColor,     FBar->FBorderColor,
-                             FBar->FTextColor,   FBar->FHotTextColor,  FBar->FSpecialTextColor,
-                             FBar->FSpecialHotTextColor};
-  std::copy(std::begin(colours), std::end(colours), std::begin(m.Colours));
-  m.Hot = HotHere();
-  m.GroupIcons = FBar->GroupIcons() != nullptr;
-  const kyplat::TImageList* icons = FBar->ItemIconsForScale();
-  m.ItemIcons = icons != nullptr;
-  m.IconWidth = icons != nullptr ? icons->Width() : 0;
-  m.IconHeight = icons != nullptr ? icons->Height() : 0;
-  m.BarWidth = FBar->Width();
-  m.EngineGeneration = kyplat::FontEngineGeneration();
-  m.Encoding = kyplat::TextEncoding();
-  m.X = x;
-  m.Width = FWidth;
-  m.State = FState;
-  m.VisibleHeight = FVisibleHeight;
-  m.FullHeight = FFullHeight;
-  m.Caption = FCaption;
-  m.ImageIndex = FImageIndex;
-  m.Special = FSpecial;
+  m.Inputs = PaintInputs(x);
   m.Entry = entry;
   m.Y = y0;
   m.Advance = y - y0;
@@ -425,17 +371,11 @@ void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
     // The body's visible items were laid out.
     FPaintedBody = m.PaintedBody;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
-      const TGroupGeometryMemo::TItem& r = m.Items[i];
+      const TMemoItem& r = m.Items[i];
       if (!r.Visible) continue;
       TKyCustomItem& item = *FItems[i];
-      item.FPaintedRect = Move(r.Painted);
-      if (r.Kind == TMemoKind::Menu || r.Kind == TMemoKind::Check)
-        static_cast<TKyMenuItem&>(item).FItemRect = Move(r.ItemRect);
-      if (r.Kind == TMemoKind::Check) {
-        auto& box = static_cast<TKyCheckBox&>(item);
-        box.FTextIndent = r.TextIndent;
-        box.FBoxHeight = r.BoxHeight;
-      }
+      item.RecordPaintedRect(Move(r.Painted));
+      item.ApplyPaintRecord(r.Record, dy);
     }
   }
   canvas.Pen() = m.Exit.Pen;
@@ -448,19 +388,9 @@ void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
 
 int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   TCanvas& canvas = bitmap.Canvas();
-  const kyplat::TImageList* icons = FBar->ItemIconsForScale();
-  const auto inputsHold = [&](const TGroupMeasureMemo& m) {
-    if (!Near(top) || m.X != x || m.Width != FWidth || m.ScaleUnits != FBar->ScaleUnits() ||
-        m.ItemIcons != (icons != nullptr) ||
-        (icons != nullptr && (m.IconWidth != icons->Width() || m.IconHeight != icons->Height())) ||
-        m.EngineGeneration != kyplat::FontEngineGeneration() ||
-        m.Encoding != kyplat::TextEncoding() || canvas.Font().Name() != m.FontName ||
-        canvas.Font().Height() != m.FontHeight || canvas.Font().Height64() != m.FontHeight64 ||
-        canvas.Font().Style() != m.EntryStyle)
-      return false;
-    return SameItemInputs(FItems, m.Items);
-  };
-  if (FMeasureMemo != nullptr && inputsHold(*FMeasureMemo)) {
+  TGroupMeasureInputs inputs = MeasureInputs(canvas, x);
+  if (FMeasureMemo != nullptr && Near(top) && FMeasureMemo->Inputs == inputs &&
+      SameItemInputs(FItems, FMeasureMemo->Items)) {
     const TGroupMeasureMemo& m = *FMeasureMemo;
     // Both measures lie within kMemoReach of 0: no sum here reaches an end.
     canvas.Font().SetStyle(m.ExitStyle);
@@ -468,7 +398,6 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
     return top + m.Body;
   }
 
-  const kyplat::TFontStyles entryStyle = canvas.Font().Style();
   const int x0 = x;
   int running = AddSat(top, FBar->Scaled(kBodyPadding));
   for (const auto& item : FItems) {
@@ -476,15 +405,15 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   }
   running = AddSat(running, FBar->Scaled(kBodyPadding));
 
-  // Remembered only for the library's own kinds (whose measure follows the
-  // inputs above) and away from the ends of the int range.
+  // Remembered only for kinds that give a memo key (whose measure follows
+  // the inputs above) and away from the ends of the int range.
   if (!(Near(top) && Near(running) && Near(x0) && Near(x))) {
     FMeasureMemo.reset();
     return running;
   }
   if (FMeasureMemo == nullptr) FMeasureMemo = std::make_shared<TGroupMeasureMemo>();
   // Written in place: the list keeps its storage from one measure to the next.
-  std::vector<TGroupGeometryMemo::TItem>& items = FMeasureMemo->Items;
+  std::vector<TMemoItem>& items = FMeasureMemo->Items;
   items.resize(FItems.size());
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     if (!RememberItem(*FItems[i], items[i])) {
@@ -493,18 +422,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
     }
   }
   TGroupMeasureMemo& m = *FMeasureMemo;
-  m.X = x0;
-  m.Width = FWidth;
-  m.ScaleUnits = FBar->ScaleUnits();
-  m.ItemIcons = icons != nullptr;
-  m.IconWidth = icons != nullptr ? icons->Width() : 0;
-  m.IconHeight = icons != nullptr ? icons->Height() : 0;
-  m.EngineGeneration = kyplat::FontEngineGeneration();
-  m.Encoding = kyplat::TextEncoding();
-  m.FontName = canvas.Font().Name();
-  m.FontHeight = canvas.Font().Height();
-  m.FontHeight64 = canvas.Font().Height64();
-  m.EntryStyle = entryStyle;
+  m.Inputs = std::move(inputs);
   m.ExitX = x;
   m.Body = running - top;
   m.ExitStyle = canvas.Font().Style();
@@ -686,7 +604,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
     for (const auto& item : FItems) {
       if (!item->Visible()) continue;
       const int itemTop = y;
-      if (skipping && HasPaintGeometry(*item) && (itemTop < shownTop || itemTop >= shownBottom)) {
+      if (skipping && item->HasPaintGeometry() && (itemTop < shownTop || itemTop >= shownBottom)) {
         // The library's own kinds draw only inside their rows, from the top
         // down: the item is drawn when some of them are shown. One that
         // starts inside the shown rows is simply drawn; one that starts below
@@ -705,7 +623,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
       } else {
         item->Paint(bitmap, x, y, FWidth);
       }
-      item->FPaintedRect = kyplat::Rect(x, itemTop, right, y);
+      item->RecordPaintedRect(kyplat::Rect(x, itemTop, right, y));
       if (focus == item.get() && drawn) DrawFocusFrame(bitmap, item->FocusRect(), FBar->Scaled(1));
     }
     y = AddSat(y, S(kBodyPadding));

@@ -21,6 +21,11 @@ void TKyCustomItem::SetHotForTests(TKyBar& bar, kyplat::TObject* object) {
   bar.FHot = object;
 }
 
+const std::string* TKyCustomItem::NoName() {
+  static const std::string none;
+  return &none;
+}
+
 TKyBar* TKyCustomItem::Bar() const { return FGroup != nullptr ? FGroup->Bar() : nullptr; }
 
 void TKyCustomItem::SetVisible(bool value) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the KyBar authors
 #pragma once
-#include <typeinfo>
 // TKyCustomItem: the abstract item of a group's body. It belongs to one group,
 // can be hidden, and paints and measures itself with the item protocol:
 //
@@ -23,6 +22,8 @@
 // placeholder a clear brush and a dotted pen; picture and text line nothing.
 
 #include <cstddef>
+#include <string>
+#include <typeinfo>
 
 #include "bar_object.h"
 #include "change.h"
@@ -32,6 +33,27 @@
 #include "kybar_export.h"
 
 namespace kybar {
+
+// What an item's measure and paint follow of its own state (TKyCustomItem::
+// MemoKey): a state that changes its size or where it draws (a check box's
+// bold caption when checked) and a picture that sets its size. Compared
+// whole; a kind fills what it has.
+struct TKyItemKey {
+  int State = 0;
+  int PictureWidth = -1;  // -1: no picture
+  int PictureHeight = -1;
+  friend bool operator==(const TKyItemKey&, const TKyItemKey&) = default;
+};
+
+// What an item's paint records besides its painted row (TKyCustomItem::
+// PaintRecord): a rectangle (a menu item's ItemRect) and two numbers of the
+// kind's own (a check box's text indent and box height).
+struct TKyItemRecord {
+  kyplat::TRect Rect{};
+  int A = 0;
+  int B = 0;
+  friend bool operator==(const TKyItemRecord&, const TKyItemRecord&) = default;
+};
 
 class KYBAR_EXPORT TKyCustomItem : public TKyBarObject {
  public:
@@ -67,14 +89,41 @@ class KYBAR_EXPORT TKyCustomItem : public TKyBarObject {
 
   // ---- What the bar's repaint policy and memos ask of a kind ----
   // (docs/architecture.md.) A kind that does not answer is still drawn
-  // right, only with more work: the defaults are the safe answers.
+  // right, only with more work: the defaults are the safe answers. A
+  // library kind answers for its exact type only (IsExactly): a kind derived
+  // from it answers for itself, or gets the defaults.
   //
   // Every pixel Paint draws lies in the item's own rows (the group's width,
   // from the item's top to where y ends), whatever its state and whatever
   // the hot object: a change of its look, or a hover on it, paints only those
-  // rows. A library kind answers for itself only (a kind derived from it
-  // answers for itself, or gets the default).
+  // rows.
   virtual bool DrawsInOwnRows() const { return false; }
+  // The item's memo key: what its Measure and Paint follow besides the
+  // group's and the bar's inputs (the group's width and place, the scale,
+  // the icon lists, colours, text engine and encoding, the entry canvas) and
+  // its visibility. False (the default): the kind's measure and paint are
+  // not known to follow only these, and its group is measured and painted
+  // in full every time.
+  virtual bool MemoKey(TKyItemKey& /*key*/) const { return IsExactly<TKyCustomItem>(); }
+  // What Paint records besides PaintedRect, and the same put back moved by
+  // dy rows (a remembered paint replayed elsewhere). Only asked of a kind
+  // that gives a memo key.
+  virtual TKyItemRecord PaintRecord() const { return {}; }
+  virtual void ApplyPaintRecord(const TKyItemRecord& /*record*/, int /*dy*/) {}
+  // PaintGeometry is this kind's Paint without its pixels (below): the
+  // group calls it instead of Paint when none of the item's rows is drawn.
+  virtual bool HasPaintGeometry() const { return IsExactly<TKyCustomItem>(); }
+  // What Paint does apart from drawing: y advanced, the canvas's pen, brush,
+  // font and pen position left, and what the item records, all as Paint
+  // does them. Every pixel such a kind's Paint draws lies in the rows from
+  // the item's top to where y ends. (The placeholder's here.)
+  virtual void PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& width);
+  // The name assistive technology reads, where the kind keeps it (no copy
+  // for a sync to compare); nullptr: AccessibleName answers.
+  virtual const std::string* AccessibleNameInPlace() const { return nullptr; }
+
+  // The group's layout records the row it gave the item (PaintedRect).
+  void RecordPaintedRect(const kyplat::TRect& rect) { FPaintedRect = rect; }
 
  protected:
   // The object is of exactly the kind K, not of a kind derived from it: how
@@ -83,9 +132,11 @@ class KYBAR_EXPORT TKyCustomItem : public TKyBarObject {
   bool IsExactly() const {
     return typeid(*this) == typeid(K);
   }
+  // An empty name that lives as long as the program (AccessibleNameInPlace
+  // of a kind without a name).
+  static const std::string* NoName();
 
  public:
-
   // Assistive technology: hidden, or in a group that is closed, the item is
   // invisible (item_protocol.cpp).
   TKyAccessibleState AccessibleState() const override;
@@ -100,16 +151,6 @@ class KYBAR_EXPORT TKyCustomItem : public TKyBarObject {
   int Scaled(int n) const;
 
  private:
-  friend class TKyGroup;
-
-  // What Paint does apart from drawing: y advanced, the canvas's pen, brush,
-  // font and pen position left, and what the item records, all as Paint
-  // does them. The group uses it for the library's own kinds (never for a
-  // kind of the program's own) when none of the item's rows is to be drawn:
-  // every pixel those kinds' Paint draws lies in the rows from the item's
-  // top to where y ends.
-  virtual void PaintGeometry(kyplat::TBitmap& bitmap, int& x, int& y, int& width);
-
   friend class TKyBar;
 
   bool FVisible = true;

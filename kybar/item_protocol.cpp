@@ -75,6 +75,52 @@ std::optional<kyplat::TCursor> TKyMenuItem::HotCursor() const { return kyplat::c
 
 bool TKyMenuItem::DrawsInOwnRows() const { return IsExactly<TKyMenuItem>(); }
 
+namespace {
+kyplat::TRect MovedRows(kyplat::TRect r, int dy) {
+  r.Top += dy;
+  r.Bottom += dy;
+  return r;
+}
+}  // namespace
+
+void TKyMenuItem::GlyphKey(TKyItemKey& key) const {
+  if (FGlyph == nullptr) return;
+  key.PictureWidth = FGlyph->Width();
+  key.PictureHeight = FGlyph->Height();
+}
+
+bool TKyMenuItem::MemoKey(TKyItemKey& key) const {
+  if (!IsExactly<TKyMenuItem>()) return false;
+  GlyphKey(key);
+  return true;
+}
+
+void TKyMenuItem::ApplyPaintRecord(const TKyItemRecord& record, int dy) {
+  FItemRect = MovedRows(record.Rect, dy);
+}
+
+const std::string* TKyMenuItem::AccessibleNameInPlace() const {
+  return IsExactly<TKyMenuItem>() ? &FCaption : nullptr;
+}
+
+bool TKyCheckBox::MemoKey(TKyItemKey& key) const {
+  if (!IsExactly<TKyCheckBox>()) return false;
+  // A checked caption is bold, and may wrap otherwise.
+  key.State = FChecked ? 1 : 0;
+  GlyphKey(key);
+  return true;
+}
+
+void TKyCheckBox::ApplyPaintRecord(const TKyItemRecord& record, int dy) {
+  FItemRect = MovedRows(record.Rect, dy);
+  FTextIndent = record.A;
+  FBoxHeight = record.B;
+}
+
+const std::string* TKyCheckBox::AccessibleNameInPlace() const {
+  return IsExactly<TKyCheckBox>() ? &FCaption : nullptr;
+}
+
 int TKyMenuItem::CaptionIndent() const {
   // No drawing target: only the indent of the icon that Paint would draw.
   return IconBox(nullptr, 0, 0).Indent;

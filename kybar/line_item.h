@@ -41,6 +41,14 @@ class KYBAR_EXPORT TKyLine : public TKyCustomItem {
   void Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
   void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
 
+  // The performance protocol (item.h): its layout follows its text and
+  // style, which a line keeps from its making.
+  bool MemoKey(TKyItemKey& /*key*/) const override { return IsExactly<TKyLine>(); }
+  bool HasPaintGeometry() const override { return IsExactly<TKyLine>(); }
+  const std::string* AccessibleNameInPlace() const override {
+    return IsExactly<TKyLine>() ? &FText : nullptr;
+  }
+
   const std::string& Text() const { return FText; }
   kyplat::TColor Color() const { return FColor; }
   kyplat::TFontStyles FontStyle() const { return FFontStyle; }

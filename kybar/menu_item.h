@@ -69,7 +69,13 @@ class KYBAR_EXPORT TKyMenuItem : public TKyCustomItem {
 
   // The pointer and keyboard protocol (bar_object.h; item_protocol.cpp).
   kyplat::TRect HitRect() const override { return FItemRect; }
+  // The performance protocol (item.h; item_protocol.cpp).
   bool DrawsInOwnRows() const override;
+  bool MemoKey(TKyItemKey& key) const override;
+  TKyItemRecord PaintRecord() const override { return {FItemRect, 0, 0}; }
+  void ApplyPaintRecord(const TKyItemRecord& record, int dy) override;
+  bool HasPaintGeometry() const override { return IsExactly<TKyMenuItem>(); }
+  const std::string* AccessibleNameInPlace() const override;
   TKyGroup* LookGroup() const override { return Group(); }
   std::string HintText() const override { return FHint; }
   std::optional<kyplat::TCursor> HotCursor() const override;
@@ -108,7 +114,8 @@ class KYBAR_EXPORT TKyMenuItem : public TKyCustomItem {
   int FImageIndex = -1;
   int FId = -1;
   kyplat::TRect FItemRect{-1, -1, -1, -1};
-  friend class TKyGroup;  // moves the rectangle with a remembered paint
+  // The glyph's size into a memo key.
+  void GlyphKey(TKyItemKey& key) const;
 
  private:
   // Where the caption's wraps were found last.

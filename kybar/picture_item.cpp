@@ -52,6 +52,15 @@ void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
   FScaled.reset();
 }
 
+bool TKyBmp::MemoKey(TKyItemKey& key) const {
+  if (!IsExactly<TKyBmp>()) return false;
+  if (const kyplat::TBitmap* picture = BitmapForScale()) {
+    key.PictureWidth = picture->Width();
+    key.PictureHeight = picture->Height();
+  }
+  return true;
+}
+
 // x, y and the width come from callers: the halvings and the corners are
 // worked out in 64 bits and held at the ends of the int range. The picture's
 // own sizes are bounded by the bitmap limits.

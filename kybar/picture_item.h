@@ -35,6 +35,13 @@ class KYBAR_EXPORT TKyBmp : public TKyCustomItem {
   void Paint(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
   void Measure(kyplat::TBitmap& bitmap, int& x, int& y, int& width) override;
 
+  // The performance protocol (item.h): its size follows its picture.
+  bool MemoKey(TKyItemKey& key) const override;
+  bool HasPaintGeometry() const override { return IsExactly<TKyBmp>(); }
+  const std::string* AccessibleNameInPlace() const override {
+    return IsExactly<TKyBmp>() ? NoName() : nullptr;
+  }
+
   // Replaces the picture with a 153-wide copy of the graphic, or removes it
   // (nullptr), then repaints the bar unless it is in an update. A graphic 0
   // pixels wide cannot be scaled and removes the picture as nullptr does. A

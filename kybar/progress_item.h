@@ -30,7 +30,13 @@ namespace kybar {
 
 class KYBAR_EXPORT TKyProgressBar : public TKyCustomItem {
  public:
+  // The performance protocol (item.h): its look follows its position only.
   bool DrawsInOwnRows() const override { return IsExactly<TKyProgressBar>(); }
+  bool MemoKey(TKyItemKey& /*key*/) const override { return IsExactly<TKyProgressBar>(); }
+  bool HasPaintGeometry() const override { return IsExactly<TKyProgressBar>(); }
+  const std::string* AccessibleNameInPlace() const override {
+    return IsExactly<TKyProgressBar>() ? NoName() : nullptr;
+  }
   // Range 0 .. 0 at 0, 20 high, frame cl3DDkShadow, fill clBtnShadow; no
   // repaint.
   explicit TKyProgressBar(TKyGroup* group);

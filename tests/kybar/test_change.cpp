@@ -233,5 +233,52 @@ TEST_F(ChangeTest, ALayoutAfterAHoverMeasuresNothingAgain) {
   kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
 }
 
+// A kind of the test's own that answers the item protocol's questions: it
+// draws a bar of its colour in its own 10 rows.
+class TAnsweringItem : public TKyCustomItem {
+ public:
+  explicit TAnsweringItem(TKyGroup* group) : TKyCustomItem(group) {}
+  void Measure(TBitmap& /*bitmap*/, int& /*x*/, int& y, int& /*width*/) override {
+    ++Measures;
+    y += 10;
+  }
+  void Paint(TBitmap& bitmap, int& x, int& y, int& width) override {
+    ++Paints;
+    bitmap.Canvas().Brush().SetColor(kyplat::clRed);
+    bitmap.Canvas().FillRect(kyplat::Rect(x + 12, y + 2, x + width - 12, y + 8));
+    y += 10;
+  }
+  void PaintGeometry(TBitmap& bitmap, int& /*x*/, int& y, int& /*width*/) override {
+    bitmap.Canvas().Brush().SetColor(kyplat::clRed);
+    y += 10;
+  }
+  bool DrawsInOwnRows() const override { return true; }
+  bool MemoKey(TKyItemKey& /*key*/) const override { return true; }
+  bool HasPaintGeometry() const override { return true; }
+  int Measures = 0;
+  int Paints = 0;
+};
+
+TEST_F(ChangeTest, AKindOfTheProgramsOwnThatAnswersIsRememberedAndPaintedLikeALibraryKind) {
+  auto own = std::make_unique<TAnsweringItem>(g1);
+  TAnsweringItem* item = own.get();
+  g1->InsertCustomItem(0, std::move(own));
+  bar->UpdateLayout();
+  bar->Repaint();
+  // Laid out again with nothing changed: its group's measure is remembered.
+  const int measures = item->Measures;
+  bar->UpdateLayout();
+  EXPECT_EQ(item->Measures, measures);
+  // A hover in its group paints the rows of the items it leaves and enters,
+  // not the answering item's.
+  backend.MouseMove(30, 50);
+  const kyplat::TRect& echo = Item(g1, 1)->ItemRect();
+  item->Paints = 0;
+  backend.MouseMove(echo.Left + 2, echo.Top + 2);
+  ASSERT_EQ(bar->Hot(), Item(g1, 1));
+  EXPECT_EQ(item->Paints, 0);
+  EXPECT_EQ(DifferenceFromARepaint(), "");
+}
+
 }  // namespace
 }  // namespace kybar::testing
