@@ -78,6 +78,7 @@ void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool 
     }
   }
   if (--p.Depth > 0) return;
+  assert(p.Depth == 0);
 
   // 4. The outermost change: marks, then the one repaint.
   const bool markLayout = p.Layout;
@@ -169,6 +170,9 @@ void TKyBar::RepaintGroup(TKyGroup* group) {
 }
 
 void TKyBar::RepaintGroupRows(TKyGroup* group, int top, int bottom) {
+  // Rows are painted again alone only over a picture that is the render of
+  // the layout (else the rest of the group would not match them).
+  assert(PictureHoldsLayout() && top <= bottom && "rows repainted over a stale picture");
   int x = group->HeaderRect().Left;
   int y = group->HeaderRect().Top - Scaled(kBandTop);
   kyplat::TBitmap& buffer = *FPaintBox->DrawingBuffer();

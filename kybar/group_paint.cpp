@@ -3,6 +3,7 @@
 // Measuring and painting a group, and the two header painters.
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <string_view>
@@ -356,6 +357,8 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
 
 void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
   const TGroupGeometryMemo& m = *FMemo;
+  // Only a memo whose inputs hold is applied: the same items, near 0.
+  assert(m.Items.size() == FItems.size() && Near(y) && Near(m.Y) && "a memo applied that does not hold");
   // Both paints lie within kMemoReach of 0: no sum here reaches an end.
   const int dy = y - m.Y;
   const auto Move = [dy](kyplat::TRect r) {
@@ -393,6 +396,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
       SameItemInputs(FItems, FMeasureMemo->Items)) {
     const TGroupMeasureMemo& m = *FMeasureMemo;
     // Both measures lie within kMemoReach of 0: no sum here reaches an end.
+    assert(m.Items.size() == FItems.size() && "a measure memo of other items");
     canvas.Font().SetStyle(m.ExitStyle);
     x = m.ExitX;
     return top + m.Body;

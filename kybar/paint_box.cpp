@@ -3,6 +3,7 @@
 #include "kybar/paint_box.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -140,8 +141,24 @@ void TFlickerFreePaintBox::LeavePendingOutside(int top, int bottom) {
   if (bottom < height) FPending.emplace_back(bottom, height);
 }
 
+namespace {
+
+// The pending rows are runs in order, apart, not empty, inside the buffer
+// (checked in Debug and sanitizer builds).
+[[maybe_unused]] bool PendingRowsSound(const std::vector<std::pair<int, int>>& pending, int height) {
+  int last = 0;
+  for (const auto& [from, to] : pending) {
+    if (from < last || from >= to || to > height) return false;
+    last = to;
+  }
+  return true;
+}
+
+}  // namespace
+
 kyplat::TRect TFlickerFreePaintBox::DrawPending(int top, int bottom) {
   if (FCompleting) return {};
+  assert(PendingRowsSound(FPending, SurfaceBitmap()->Height()) && "pending rows out of order");
   if (FFillOwed) {
     // A new buffer not rendered yet: it is all the fill (nothing is pending
     // beside it).
@@ -179,6 +196,7 @@ kyplat::TRect TFlickerFreePaintBox::DrawPending(int top, int bottom) {
     if (!alive) return {};
   }
   FPending = std::move(rest);
+  assert(PendingRowsSound(FPending, buffer->Height()) && "pending rows out of order");
   return kyplat::Rect(0, draw.front().first, buffer->Width(), draw.back().second);
 }
 

@@ -26,6 +26,31 @@
 //   - the model presents every changed surface before it returns from any of
 //     the model:: entry points, so what the canvas drew is on screen before the
 //     next event is handled.
+//
+// Duties of a backend, all of them (the headless backend is the reference):
+//   - mirror what the peer calls set (bounds, visibility, z-order, caption,
+//     colour, font, scroll bars, surface scale) and nothing else;
+//   - before it reads any part of a presented surface (to show it, to copy
+//     it to the screen, to take a screenshot), call the control's
+//     CompleteShown(part) with that part in the surface's pixels: a control
+//     may leave rows of its surface pending (undrawn, their content still
+//     owed) until they are needed, and draws them there; the part it returns
+//     is what it drew, and is to be read again;
+//   - read only the parts PresentPart named as changed since the last
+//     present (the rest is as it showed), and only the rows it shows;
+//   - feed input back through kyplat::model only, in the form's client
+//     coordinates, one event at a time (each entry point ends by presenting
+//     what changed, model::Flush);
+//   - fire timers (model::TimerFired) from its message loop, on the model's
+//     thread, never from inside another model call;
+//   - report a native control's changes back with model::PeerNotify, and a
+//     change of the screen's device pixel ratio with ScaleChanged;
+//   - hand accessibility events (kyplat::RaiseAccessibleEvent) to the
+//     platform's assistive technology, and make a control's accessible tree
+//     (TAccessibleProvider::AccessibleRoot) only when an assistive
+//     technology is active or asks for it;
+//   - destroy a peer before its parent's, and never call back into a control
+//     whose peer was destroyed.
 
 #include <cstdint>
 #include <memory>
