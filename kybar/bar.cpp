@@ -124,6 +124,7 @@ void TKyBar::UpdateLayout() {
   if (!FUpdating) {
     if (!FLayoutCurrent) PictureStale();
     FLayoutCurrent = true;
+    FCollapsing = collapsing;
   }
   // The content is held as far as a buffer of the paint box's width can
   // hold it; below that nothing is shown (and a height below 0 counts as 0).
@@ -244,7 +245,44 @@ void TKyBar::CompleteRows(TBitmap* bitmap, int top, int bottom) {
   } restore{FUpdating, FUpdating, [&] { apply(now); }};
   FUpdating = false;
   apply(FPassCanvas);
-  RenderRows(*bitmap, top, bottom);
+  // (A collapsing group draws its body below its slot, over the groups
+  // that follow: then every group is painted in turn.)
+  if (!FLayoutCurrent || FPictureStale || FCollapsing || FGroups->Count() == 0) {
+    RenderRows(*bitmap, top, bottom);
+    return;
+  }
+  // The picture is the render of the layout as it is: every group lies where
+  // that render put it. Only the groups that reach the rows are painted (a
+  // scroll costs the rows coming into view, not a visit of every group);
+  // the others would draw nothing there and record what they hold already.
+  // Their entry canvas is the pass's: a group sets every part of the canvas
+  // it draws with, apart from the font's face and height, the pen's width
+  // and the stretch mode, which no group changes (a skinned header sets its
+  // own stretch mode).
+  canvas.Brush().SetColor(FBackColor);
+  canvas.FillRect(kyplat::Intersect(canvas.ClipRect(), kyplat::Rect(0, top, bitmap->Width(), bottom)));
+  const auto slotTop = [this](int i) {
+    return FGroups->Items(i)->HeaderRect().Top - Scaled(kBandTop);
+  };
+  // The last group whose slot starts at or above the rows (slots lie in list
+  // order, top to bottom).
+  int lo = 0;
+  int hi = FGroups->Count();
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (slotTop(mid) <= top) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  const int first = std::max(0, lo - 1);
+  int x = Scaled(kGroupLeft);
+  int y = first > 0 ? slotTop(first) : Scaled(kContentTop);
+  for (int i = first; i < FGroups->Count(); ++i) {
+    FGroups->Items(i)->PaintRows(*bitmap, x, y, top, bottom);
+    if (y >= bottom) break;
+  }
 }
 
 void TKyBar::Repaint() {

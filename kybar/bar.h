@@ -542,6 +542,8 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // No change marked the layout since the last layout pass (LayoutDirty, as
   // documented, stays set until the next Repaint).
   bool FLayoutCurrent = false;
+  // The last layout pass found a group collapsing.
+  bool FCollapsing = false;
   // What the changes open now asked for (change.h).
   TKyPendingChanges FPending;
   // Paints shown since the bar was made: renders and in-place repaints.

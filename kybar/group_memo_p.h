@@ -28,7 +28,8 @@ struct TMemoCanvas {
 };
 
 // What a group's paint reads of the bar and of the group itself (besides its
-// items and the entry canvas); made by TKyGroup::PaintInputs only.
+// items, its caption and the entry canvas, compared in place); made by
+// TKyGroup::PaintInputs only.
 struct TGroupPaintInputs {
   int ScaleUnits = 0;
   bool Skin = false;
@@ -49,14 +50,14 @@ struct TGroupPaintInputs {
   int FullHeight = 0;
   int ImageIndex = -1;
   bool Special = false;
-  std::string Caption;
   friend bool operator==(const TGroupPaintInputs&, const TGroupPaintInputs&) = default;
 };
 
-// What a measure of a group's items reads (besides the items); made by
-// TKyGroup::MeasureInputs only. Not the hot object: measuring never reads it
-// (a hot item measures as it paints, hot or not). Of the canvas, measuring
-// reads only the font's face, height and style, and changes only its style.
+// What a measure of a group's items reads (besides the items and the font's
+// face, compared in place); made by TKyGroup::MeasureInputs only. Not the
+// hot object: measuring never reads it (a hot item measures as it paints,
+// hot or not). Of the canvas, measuring reads only the font's face, height
+// and style, and changes only its style.
 struct TGroupMeasureInputs {
   int X = 0;
   int Width = 0;
@@ -69,7 +70,6 @@ struct TGroupMeasureInputs {
   int FontHeight = 0;
   int FontHeight64 = 0;
   kyplat::TFontStyles EntryStyle;
-  std::string FontName;
   friend bool operator==(const TGroupMeasureInputs&, const TGroupMeasureInputs&) = default;
 };
 
@@ -86,6 +86,7 @@ struct TMemoItem {
 struct TGroupGeometryMemo {
   // ---- What the paint depends on ----
   TGroupPaintInputs Inputs;
+  std::string Caption;
   TMemoCanvas Entry;
   std::vector<TMemoItem> Items;
 
@@ -103,6 +104,7 @@ struct TGroupGeometryMemo {
 // without measuring its items again.
 struct TGroupMeasureMemo {
   TGroupMeasureInputs Inputs;
+  std::string FontName;
   std::vector<TMemoItem> Items;
   // Results.
   int ExitX = 0;

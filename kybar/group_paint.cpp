@@ -288,7 +288,6 @@ TGroupPaintInputs TKyGroup::PaintInputs(int x) const {
   in.FullHeight = FFullHeight;
   in.ImageIndex = FImageIndex;
   in.Special = FSpecial;
-  in.Caption = FCaption;
   return in;
 }
 
@@ -306,14 +305,13 @@ TGroupMeasureInputs TKyGroup::MeasureInputs(const TCanvas& canvas, int x) const 
   in.FontHeight = canvas.Font().Height();
   in.FontHeight64 = canvas.Font().Height64();
   in.EntryStyle = canvas.Font().Style();
-  in.FontName = canvas.Font().Name();
   return in;
 }
 
 bool TKyGroup::MemoHolds(const TCanvas& canvas, int x, int y) const {
   const TGroupGeometryMemo& m = *FMemo;
   return Near(y) && m.Items.size() == FItems.size() && m.Inputs == PaintInputs(x) &&
-         SameItemInputs(FItems, m.Items) && SameCanvas(canvas, y, m.Entry);
+         SameItemInputs(FItems, m.Items) && m.Caption == FCaption && SameCanvas(canvas, y, m.Entry);
 }
 
 void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, int x, int y0,
@@ -345,6 +343,7 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
     }
   }
   m.Inputs = PaintInputs(x);
+  m.Caption = FCaption;
   m.Entry = entry;
   m.Y = y0;
   m.Advance = y - y0;
@@ -393,7 +392,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   TCanvas& canvas = bitmap.Canvas();
   TGroupMeasureInputs inputs = MeasureInputs(canvas, x);
   if (FMeasureMemo != nullptr && Near(top) && FMeasureMemo->Inputs == inputs &&
-      SameItemInputs(FItems, FMeasureMemo->Items)) {
+      canvas.Font().Name() == FMeasureMemo->FontName && SameItemInputs(FItems, FMeasureMemo->Items)) {
     const TGroupMeasureMemo& m = *FMeasureMemo;
     // Both measures lie within kMemoReach of 0: no sum here reaches an end.
     assert(m.Items.size() == FItems.size() && "a measure memo of other items");
@@ -426,7 +425,8 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
     }
   }
   TGroupMeasureMemo& m = *FMeasureMemo;
-  m.Inputs = std::move(inputs);
+  m.Inputs = inputs;
+  m.FontName = canvas.Font().Name();
   m.ExitX = x;
   m.Body = running - top;
   m.ExitStyle = canvas.Font().Style();

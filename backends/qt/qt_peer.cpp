@@ -732,14 +732,22 @@ bool TQtPeer::IsScrollBar(const QWidget* widget) const {
 }
 
 void TQtPeer::SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) {
+  const bool same = FBarInfo[BarIndex(kind)] == info;
   FBarInfo[BarIndex(kind)] = info;
   QScrollBar* bar = info.Shown ? EnsureScrollBar(kind) : FBars[BarIndex(kind)].data();
   if (!bar) return;
+  // The model sends the bars with every size or range change: a bar whose
+  // range, page and position are as they were is not touched (each setter of
+  // a QScrollBar repaints it).
+  if (same && bar->isHidden() != info.Shown) {
+    LayoutScrollBars();
+    return;
+  }
   {
     TSyncScope sync(FSyncing);
     const int page = std::max(0, info.PageSize);
     bar->setRange(0, std::max(0, info.Range - page));
-    bar->setPageStep(std::max(1, page));
+    if (bar->pageStep() != std::max(1, page)) bar->setPageStep(std::max(1, page));
     bar->setValue(info.Position);
     bar->setTracking(info.Tracking);
   }
