@@ -38,7 +38,7 @@ namespace kybar {
 // MemoKey): a state that changes its size or where it draws (a check box's
 // bold caption when checked) and a picture that sets its size. Compared
 // whole; a kind fills what it has.
-struct TKyItemKey {
+struct KYBAR_EXPORT TKyItemKey {
   int State = 0;
   int PictureWidth = -1;  // -1: no picture
   int PictureHeight = -1;
@@ -48,7 +48,7 @@ struct TKyItemKey {
 // What an item's paint records besides its painted row (TKyCustomItem::
 // PaintRecord): a rectangle (a menu item's ItemRect) and two numbers of the
 // kind's own (a check box's text indent and box height).
-struct TKyItemRecord {
+struct KYBAR_EXPORT TKyItemRecord {
   kyplat::TRect Rect{};
   int A = 0;
   int B = 0;
