@@ -199,12 +199,49 @@ docs() {
    echo "PROJECT_NUMBER = $(sed -n 's/^#define KYBAR_VERSION_STRING "\(.*\)"$/\1/p' kybar/version.h)"
    if [ -n "$qhg" ]; then echo "GENERATE_QHP = YES"; echo "QHG_LOCATION = $qhg"; fi) |
     doxygen - >build/docs/doxygen.log 2>build/docs/warnings.log || { cat build/docs/warnings.log >&2; return 1; }
+  sed -i '/^QStandardPaths: /d' build/docs/warnings.log  # qhelpgenerator's, not a warning of the reference
   if [ -s build/docs/warnings.log ]; then
     echo "Doxygen warnings (build/docs/warnings.log):" >&2
     cat build/docs/warnings.log >&2
     return 1
   fi
   echo "API reference: build/docs/html/index.html${qhg:+, build/docs/kybar.qch}"
+}
+
+# ./do deb: Debian packages from the tree (packaging/debian): libkybar0.1
+# (the shared libraries), libkybar-dev (headers, static libraries, CMake and
+# pkg-config files) and libkybar-doc (the API reference), built with
+# dpkg-buildpackage -us -uc -b from a copy of the tracked files in
+# build/deb/kybar-<version>, the packages beside it; lintian must report no
+# error.
+deb() {
+  setup
+  local version work src
+  version=$(sed -n 's/^#define KYBAR_VERSION_STRING "\(.*\)"$/\1/p' kybar/version.h)
+  work=$ROOT/build/deb
+  src=$work/kybar-$version
+  rm -rf "$work"
+  mkdir -p "$src"
+  git ls-files -z | xargs -0 cp --parents -t "$src"
+  cp -r packaging/debian "$src/debian"
+  printf 'kybar (%s) unstable; urgency=medium\n\n  * KyBar %s (see CHANGELOG.md).\n\n -- KyBar authors <kybar@kybar.org>  %s\n' \
+    "$version" "$version" "$(date -R)" >"$src/debian/changelog"
+  echo "Building the packages (log: build/deb/build.log)"
+  (cd "$src" && dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log" >&2; return 1; }
+  ls "$work"/*.deb
+  lintian --fail-on error "$work"/*.changes | tee "$work/lintian.log"
+  # The packages as a consumer meets them: unpacked into a root of their own
+  # (no change to this machine), tests/install/consumer built against it.
+  local root=$work/root
+  for p in "$work"/libkybar0.1_*.deb "$work"/libkybar-dev_*.deb "$work"/libkybar-doc_*.deb; do
+    dpkg-deb -x "$p" "$root"
+  done
+  cmake -S tests/install/consumer -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr" \
+    -DPICTURE="$ROOT/tests/platform/fixtures/image_io_2x2.bmp" >/dev/null
+  cmake --build "$work/consumer" >/dev/null
+  LD_LIBRARY_PATH="$(dirname "$(find "$root" -name 'libkybar.so.*.*.*' | head -n 1)")" "$work/consumer/consumer"
+  [ -f "$root/usr/share/doc/libkybar-doc/html/index.html" ] || { echo "libkybar-doc holds no reference" >&2; return 1; }
+  echo "deb: packages in build/deb, lintian without errors, a consumer built against them"
 }
 
 case "${1:-}" in
@@ -239,6 +276,7 @@ case "${1:-}" in
     echo "== tests: clang build (Release, shared libraries)"; run_tests build/clang || status=1
     echo "== install check"; install_check || status=1
     echo "== API reference"; docs || status=1
+    echo "== Debian packages"; deb || status=1
     install_check_qt_window || status=1
     exit $status
     ;;
