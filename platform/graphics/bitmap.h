@@ -30,6 +30,7 @@
 
 #include "color.h"
 #include "kybar_export.h"
+#include "kybar_export.h"
 
 namespace kyplat {
 
@@ -58,7 +59,7 @@ inline constexpr int kPictureStreamMs = 2000;
 // The width and height a PNG or BMP header at the start of the data
 // declares (a bottom-up BMP's height as a positive number), without
 // decoding; false when the data does not start with a whole header.
-bool PeekPictureSize(std::span<const std::uint8_t> data, int& width, int& height);
+KYBAR_EXPORT bool PeekPictureSize(std::span<const std::uint8_t> data, int& width, int& height);
 
 struct KYBAR_EXPORT TPaletteEntry {
   std::uint8_t Red = 0;
