@@ -6,6 +6,7 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -386,6 +387,20 @@ kyplat::TAccessibleNode* TQtAccessibility::RootOf(const QWidget* widget) const {
 
 QWidget* TQtAccessibility::WidgetOf(const TAccessibleNode& node) const {
   return FBackend.WidgetOf(node.Control());
+}
+
+void TQtAccessibility::WidgetFocused(QWidget* widget) {
+  if (!QAccessible::isActive() || ProviderOf(widget) == nullptr) return;
+  const QPointer<QWidget> alive(widget);
+  QTimer::singleShot(0, widget, [this, alive] {
+    if (!alive || !alive->hasFocus() || !QAccessible::isActive()) return;
+    TAccessibleNode* root = RootOf(alive.data());
+    TAccessibleNode* focused = root != nullptr ? FocusedUnder(root) : nullptr;
+    QAccessibleInterface* iface = focused != nullptr ? InterfaceOf(focused) : nullptr;
+    if (iface == nullptr) return;
+    QAccessibleEvent e(iface, QAccessible::Focus);
+    QAccessible::updateAccessibility(&e);
+  });
 }
 
 void TQtAccessibility::WidgetRegistered(QWidget* widget, kyplat::TControl& control) {

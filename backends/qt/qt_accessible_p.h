@@ -54,6 +54,11 @@ class TQtAccessibility {
   // being built (before the factory could tell) gives way to ours.
   void WidgetRegistered(QWidget* widget, kyplat::TControl& control);
   void Handle(const kyplat::TAccessibleEvent& event);
+  // Qt gave a provider's widget its focus (its window became active again,
+  // a box over it closed, Tab from the host): Qt's own focus event names
+  // the widget; the focused object's, sent from the event loop right after
+  // it, comes last, so that a screen reader names the header or item.
+  void WidgetFocused(QWidget* widget);
 
   // The interface of a node, made on first use: the control's widget's for
   // a root, nullptr when there is none.

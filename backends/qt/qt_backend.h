@@ -142,6 +142,9 @@ class KYBAR_EXPORT TQtBackend final : public kyplat::TBackend {
  private:
   // While FocusLeftForm runs: the peers' SetFocus leaves Qt's focus alone.
   bool FFocusLeaving = false;
+  // While a peer's SetFocus moves Qt's focus for the model (which tells
+  // assistive technology of the focus itself, after it).
+  bool FModelFocusing = false;
   friend class TQtPeer;
   friend class TQtInputFilter;
   friend class TQtAccessibility;

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "backends/qt/qt_accessible_p.h"
 #include "backends/qt/qt_backend.h"
 #include "backends/qt/qt_convert_p.h"
 #include "backends/qt/qt_peer_p.h"
@@ -127,7 +128,12 @@ bool TQtInputFilter::eventFilter(QObject* watched, QEvent* event) {
     TQtPeer* peer = FBackend.PeerAt(widget);
     if (peer && peer->Widget() == widget && peer->Kind() != TPeerKind::Form) {
       TControl& control = peer->Control();
+      const bool byModel = FBackend.FModelFocusing;
       FBackend.Guarded("focus", [&] { model::FocusIn(control); });
+      // Qt moved its focus on its own (the window active again, a box over
+      // it closed, the host's Tab): the focused object is named after Qt's
+      // focus event for the widget.
+      if (!byModel && FBackend.FAccessibility) FBackend.FAccessibility->WidgetFocused(widget);
     }
     return false;
   }

@@ -262,7 +262,10 @@ void TQtPeer::SetFocus() {
   QWidget* widget = FWidget.data();
   if (!widget || (FBackend != nullptr && FBackend->FFocusLeaving)) return;
   if (widget->hasFocus()) return;
+  const bool was = FBackend != nullptr && FBackend->FModelFocusing;
+  if (FBackend != nullptr) FBackend->FModelFocusing = true;
   widget->setFocus(Qt::OtherFocusReason);
+  if (FBackend != nullptr) FBackend->FModelFocusing = was;
 }
 
 void TQtPeer::CreateWidget(QWidget* parent) {

@@ -497,6 +497,32 @@ TEST_F(QtAccessibleTest, TheKeyboardsObjectIsFocusedAndRaisedAsTheFocus) {
   }
 }
 
+TEST_F(QtAccessibleTest, TheFocusEventReturnsToTheFocusedObjectWithItsWindow) {
+  if (!Active()) GTEST_SKIP() << "Qt's accessibility could not be switched on here";
+  QWidget& window = WidgetOf(*demo::Form1);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Root();
+  // Another window takes the activation (a message box, say), and gives it
+  // back: the last focus event names the bar's focused header, not the bar.
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  events.clear();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto focus = EventsOf(QAccessible::Focus);
+    return !focus.empty() && focus.back().Role == QAccessible::Heading;
+  }));
+  QTest::qWait(30);
+  const TSeenEvent last = EventsOf(QAccessible::Focus).back();
+  EXPECT_EQ(last.Role, QAccessible::Heading);
+  EXPECT_EQ(last.Name, QStringLiteral("Picture Tasks"));
+}
+
 TEST_F(QtAccessibleTest, AnActionOnAnItemThatGoesBeforeItRunsDoesNothing) {
   Act(Node(0, 4), QAccessibleActionInterface::pressAction());  // "View as a slide show"
   bar->Groups().Items(0)->DeleteItem(3);
