@@ -76,7 +76,7 @@ TKyMenuItem::TIconBox TKyMenuItem::IconBox(kyplat::TBitmap* target, int x, int y
 namespace {
 
 // A caption's line in three runs: before the match, the match in the hot
-// colour, after it.
+// colour and underlined, after it.
 void DrawMatchedLine(kyplat::TCanvas& canvas, int left, int y, std::string_view text,
                      std::size_t from, std::size_t to, kyplat::TColor hot) {
   const kyplat::TColor colour = canvas.Font().Color();
@@ -84,8 +84,15 @@ void DrawMatchedLine(kyplat::TCanvas& canvas, int left, int y, std::string_view 
   const std::string_view match = text.substr(from, to - from);
   canvas.TextOut(left, y, before);
   const int matchLeft = AddSat(left, canvas.TextWidth(before));
+  // Underlined as well: the plain scheme's hot colour is its text colour.
+  // (Underlining changes no metric.)
+  const kyplat::TFontStyles style = canvas.Font().Style();
+  kyplat::TFontStyles underlined = style;
+  underlined.Include(kyplat::fsUnderline);
   canvas.Font().SetColor(hot);
+  canvas.Font().SetStyle(underlined);
   canvas.TextOut(matchLeft, y, match);
+  canvas.Font().SetStyle(style);
   canvas.Font().SetColor(colour);
   canvas.TextOut(AddSat(matchLeft, canvas.TextWidth(match)), y, text.substr(to));
 }

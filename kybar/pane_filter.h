@@ -17,7 +17,9 @@
 //   - an item that does not match is hidden the same way (the program's own
 //     SetVisible is kept apart and still counts);
 //   - the matched part of a menu item's or check box's caption is drawn in
-//     the bar's hot text colour (the rest as before), every line of it;
+//     the bar's hot text colour and underlined (the rest as before), on
+//     every line it spans (not on a line cut with an ellipsis, nor in a
+//     right-to-left paragraph);
 //   - the bar's accessible description becomes "N matches" ("1 match",
 //     "No matches"), and assistive technology is told it changed.
 // FilterMatches() is the number of items that match.
