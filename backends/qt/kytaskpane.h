@@ -467,7 +467,10 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   // ---- Size ----
   // The height the content needs at a width (the bar laid out at that
   // width; the model's measure, so it matches what the pane then shows).
-  bool hasHeightForWidth() const override { return true; }
+  // Layouts ask for it when the size policy says so
+  // (QSizePolicy::setHeightForWidth(true)); by default they do not, since
+  // a layout then holds the pane at least that high and the pane would
+  // never scroll its content.
   int heightForWidth(int width) const override;
 
  public Q_SLOTS:

@@ -370,6 +370,12 @@ TEST(KyTaskPane, HeightForWidthIsTheBarsMeasure) {
   auto* pane = new KyTaskPane(&window);
   TContent c = Fill(*pane);
   c.details->addTextLine("a second long line that wraps onto several rows at narrow widths");
+  // Layouts ask only when the size policy says so: by default the pane
+  // may be lower than its content and scrolls.
+  EXPECT_FALSE(pane->hasHeightForWidth());
+  QSizePolicy policy = pane->sizePolicy();
+  policy.setHeightForWidth(true);
+  pane->setSizePolicy(policy);
   EXPECT_TRUE(pane->hasHeightForWidth());
   window.resize(600, 2000);
   ShowAndWait(window);
