@@ -9,7 +9,9 @@
 // (toggle, expand all, collapse all), check states, progress positions and
 // heights; the scale, the skin, a watermark, the width and the height;
 // update nesting; keys, pointer moves, clicks and the wheel; the clock;
-// accessible actions; a click handler that frees the bar. After every call
+// accessible actions; a click handler that frees the bar (at most 40 calls
+// an input, sizes kept small: an input stays under 100 ms under ASan, large
+// content is the limits tests' and the soak's). After every call
 // that leaves the bar out of an update its invariants are checked:
 //   no exception reported to the application;
 //   0 <= content height <= what a buffer of the paint box's width holds;
@@ -83,9 +85,9 @@ class TReader {
 };
 
 const int kPositions[] = {INT_MIN, -1, 0, 1, 40, 100, 101, INT_MAX};
-const int kHeights[] = {INT_MIN, -3, 0, 1, 20, 300, 1500};
+const int kHeights[] = {INT_MIN, -3, 0, 1, 20, 300, 900};
 const double kScales[] = {1.0, 1.25, 1.5, 2.0, 2.5, 3.0};
-const int kWidths[] = {0, 1, 30, 64, 65, 150, 217, 218, 300, 480};
+const int kWidths[] = {0, 1, 30, 64, 65, 150, 217, 218, 300};
 const int kBarHeights[] = {0, 1, 40, 100, 300, 700};
 const std::uint16_t kKeys[] = {kyplat::VK_TAB,    kyplat::VK_UP,       kyplat::VK_DOWN,
                                kyplat::VK_LEFT,   kyplat::VK_RIGHT,    kyplat::VK_HOME,
@@ -113,7 +115,7 @@ class TProgram {
     FWatermark = Picture(60, 40, 0x99BB77);
     FPhoto = Picture(40, 90, 0x555577);
     NewBar(head);
-    for (int step = 0; step < 64 && FIn.More(); ++step) {
+    for (int step = 0; step < 40 && FIn.More(); ++step) {
       Call();
       if (FBar == nullptr) NewBar(head);
       Check();
