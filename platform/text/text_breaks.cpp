@@ -80,8 +80,19 @@ bool IcuBoundaries(UBreakIteratorType type, std::string_view text, TVisit&& visi
 std::vector<TLineBreak> LineBreaks(std::string_view text, TTextEncoding encoding) {
   std::vector<TLineBreak> breaks;
   if (encoding == TTextEncoding::Utf8) {
+    // The line rules allow a break between a space and a combining mark that
+    // follows it, where the two make one grapheme cluster: such a break moves
+    // on to the cluster's end, so a line never ends inside a character.
+    const std::vector<std::size_t> ends = GraphemeEnds(text, encoding);
     const bool done = IcuBoundaries(UBRK_LINE, text, [&](std::size_t pos, std::int32_t rule) {
-      breaks.push_back({pos, rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT});
+      const auto end = std::lower_bound(ends.begin(), ends.end(), pos);
+      if (end != ends.end()) pos = *end;
+      const bool hard = rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT;
+      if (!breaks.empty() && breaks.back().Pos >= pos) {
+        breaks.back().Hard = breaks.back().Hard || hard;
+        return;
+      }
+      breaks.push_back({pos, hard});
     });
     if (done) return breaks;
     breaks.clear();

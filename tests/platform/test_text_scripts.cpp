@@ -106,6 +106,17 @@ TEST(TextBreaks, LineBreaksAndClustersAreIcusInEveryScript) {
   }
 }
 
+// The line rules allow a break between a space and a combining mark after it,
+// but the two are one grapheme cluster: the line ends after the mark.
+TEST(TextBreaks, ALineBreakInsideAClusterMovesToTheClustersEnd) {
+  const std::string text = "marks \xCC\x81&b";  // "marks", space + U+0301, "&b"
+  EXPECT_EQ(GraphemeEnds(text, TTextEncoding::Utf8),
+            (std::vector<std::size_t>{1, 2, 3, 4, 5, 8, 9, 10}));
+  std::vector<std::size_t> positions;
+  for (const TLineBreak& b : LineBreaks(text, TTextEncoding::Utf8)) positions.push_back(b.Pos);
+  EXPECT_EQ(positions, (std::vector<std::size_t>{8, 10}));
+}
+
 TEST(TextBreaks, SpacesAloneBreakInWindows1252) {
   const std::vector<TLineBreak> breaks = LineBreaks("ab  c?d\xA0" "e", TTextEncoding::Windows1252);
   ASSERT_EQ(breaks.size(), 3u);
