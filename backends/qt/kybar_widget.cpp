@@ -302,12 +302,13 @@ QSize TKyBarWidget::sizeHint() const {
   // The content's height in the widget's pixels (a scaled bar counts it in
   // the screen's).
   const int content = kybar::LogicalCover(FBar->ContentHeight(), FBar->ScaleUnits());
-  return QSize(kybar::kBarWidth, content > kybar::kContentTop ? content : kybar::kBarHeight);
+  return QSize(kybar::kBarWidth,
+               FBarTop + (content > kybar::kContentTop ? content : kybar::kBarHeight));
 }
 
 QSize TKyBarWidget::minimumSizeHint() const {
   return QSize(kybar::kGroupMargins + kybar::kHeaderButtonRoom + kybar::kScrollButtonSize,
-               kybar::kContentTop + kybar::kHeaderHeight);
+               FBarTop + kybar::kContentTop + kybar::kHeaderHeight);
 }
 
 // ---- Events ----
@@ -316,7 +317,19 @@ void TKyBarWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const QSize size = event->size();
   IntoModel("bar widget resize", [&] {
-    model::FormResized(*FForm, std::max(0, size.width()), std::max(0, size.height()));
+    model::FormResized(*FForm, std::max(0, size.width()), std::max(0, size.height() - FBarTop));
+  });
+}
+
+void TKyBarWidget::SetBarTop(int top) {
+  top = std::max(0, top);
+  if (top == FBarTop) return;
+  FBarTop = top;
+  updateGeometry();
+  if (!FForm) return;
+  if (TQtBackend* backend = Backend()) backend->SetEmbeddedFormTop(*FForm, top);
+  IntoModel("bar widget top", [&] {
+    model::FormResized(*FForm, std::max(0, width()), std::max(0, height() - FBarTop));
   });
 }
 

@@ -122,6 +122,11 @@ class KYBAR_EXPORT TKyBarWidget : public QWidget {
   // afterwards HasModel() is false.
   virtual void ModelGoing() {}
   bool HasModel() const { return FBar != nullptr; }
+  // Room of this height kept at the widget's top for a subclass's own
+  // widgets (0, the default: the bar fills the widget); the bar sits below
+  // it, and the size hints count it.
+  void SetBarTop(int top);
+  int BarTop() const { return FBarTop; }
 
  private:
   friend struct TKyBarWidgetAccess;
@@ -140,6 +145,7 @@ class KYBAR_EXPORT TKyBarWidget : public QWidget {
   std::unique_ptr<kyplat::TForm> FForm;
   kybar::TKyBar* FBar = nullptr;  // owned by FForm
   int FLastContentHeight = -1;
+  int FBarTop = 0;
   int FLastWidth = -1;
   int FLastHeight = -1;
   int FSentWidth = -1;  // the size barResized last carried

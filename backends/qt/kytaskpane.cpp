@@ -1025,15 +1025,15 @@ QRect ToWidget(const kybar::TKyBar& bar, const kyplat::TRect& r) {
 
 QRect KyTaskPane::visualRect(const KyTaskGroup* group) const {
   if (group == nullptr || group->FModel == nullptr) return {};
-  return ToWidget(Bar(), group->FModel->HeaderRect());
+  return ToWidget(Bar(), group->FModel->HeaderRect()).translated(0, BarTop());
 }
 
 QRect KyTaskPane::visualRect(const KyTaskItem* item) const {
   if (item == nullptr || item->FModel == nullptr || !item->FVisible) return {};
   if (!item->FGroup->FExpanded) return {};
   if (auto* link = dynamic_cast<const kybar::TKyMenuItem*>(item->FModel))
-    return ToWidget(Bar(), link->ItemRect());
-  return ToWidget(Bar(), item->FModel->PaintedRect());
+    return ToWidget(Bar(), link->ItemRect()).translated(0, BarTop());
+  return ToWidget(Bar(), item->FModel->PaintedRect()).translated(0, BarTop());
 }
 
 KyTaskGroup* KyTaskPane::groupAt(const QPoint& pos) const {
@@ -1174,11 +1174,11 @@ void KyTaskPane::setScaleFactor(qreal factor) {
 // ---- Size ----
 
 int KyTaskPane::heightForWidth(int width) const {
-  if (!HasModel()) return kybar::kBarHeight;
+  if (!HasModel()) return BarTop() + kybar::kBarHeight;
   auto& bar = const_cast<kybar::TKyBar&>(Bar());
   const int content = kybar::LogicalCover(bar.ContentHeightFor(width), bar.ScaleUnits());
   // As the size hint: an empty bar asks for its own height.
-  return content > kybar::kContentTop ? content : kybar::kBarHeight;
+  return BarTop() + (content > kybar::kContentTop ? content : kybar::kBarHeight);
 }
 
 // ---- Slots ----
@@ -1240,7 +1240,10 @@ bool KyTaskPane::event(QEvent* event) {
 
 void KyTaskPane::changeEvent(QEvent* event) {
   TKyBarWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange) d->applyFont();
+  if (event->type() == QEvent::FontChange) {
+    d->applyFont();
+    placeFindField();  // the field's height follows the font
+  }
 }
 
 }  // namespace kyqt

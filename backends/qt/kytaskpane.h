@@ -59,6 +59,9 @@
 #include "kybar_export.h"
 
 class QHelpEvent;
+class QLineEdit;
+class QResizeEvent;
+class QShortcut;
 
 namespace kyqt {
 
@@ -334,6 +337,8 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   Q_PROPERTY(bool exclusive READ isExclusive WRITE setExclusive)
   Q_PROPERTY(bool headerMenu READ hasHeaderMenu WRITE setHeaderMenu)
   Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
+  Q_PROPERTY(bool filterVisible READ isFilterVisible WRITE setFilterVisible NOTIFY
+                 filterVisibleChanged)
   Q_PROPERTY(int count READ count)
   Q_PROPERTY(QString content READ content WRITE setContent RESET clear NOTIFY contentChanged)
 
@@ -463,6 +468,17 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   void setFilter(const QString& text);
   // Items (and group titles) that match the filter.
   int filterMatches() const;
+  // A find field above the bar, inside the pane (off by default: the bar
+  // fills the pane and Ctrl+F is left to the program). What is typed in it
+  // is the filter (and setFilter shows there); Escape in it clears it;
+  // Ctrl+F while the pane, the bar or the field has the focus puts the
+  // focus in the field with its text selected. Turning it off hides the
+  // field and leaves the filter as it is. filterField() is the field
+  // (nullptr until it is first turned on), e.g. for another placeholder
+  // than "Find".
+  bool isFilterVisible() const;
+  void setFilterVisible(bool visible);
+  QLineEdit* filterField() const { return FFindField; }
 
   // ---- Size ----
   // The height the content needs at a width (the bar laid out at that
@@ -499,6 +515,7 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   // Something saveState records changed.
   void stateChanged();
   void filterChanged(const QString& text);
+  void filterVisibleChanged(bool visible);
   // A group opened (expanded true) or closed, by whatever means.
   void groupExpandedChanged(kyqt::KyTaskGroup* group, bool expanded);
   void animatedChanged(bool animated);
@@ -513,6 +530,7 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void ModelGoing() override;
 
  private:
@@ -527,6 +545,8 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   // for each change), now or from the event loop.
   void followModel(bool now);
   void removePolicyHandlers();
+  // The find field across the top, the bar below it.
+  void placeFindField();
 
   std::unique_ptr<KyTaskPanePrivate> d;
   QList<KyTaskGroup*> FGroups;
@@ -534,6 +554,8 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   QPixmap FWatermark;
   QColor FPlainBackground;
   ScalePolicy FScalePolicy = FollowScreen;
+  QLineEdit* FFindField = nullptr;  // a child, made when first shown
+  QShortcut* FFindShortcut = nullptr;
 };
 
 }  // namespace kyqt

@@ -6,7 +6,12 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QShortcut>
 
 #include "backends/qt/kytaskpane.h"
 #include "backends/qt/qt_text.h"
@@ -90,5 +95,68 @@ void KyTaskPane::setFilter(const QString& text) {
 }
 
 int KyTaskPane::filterMatches() const { return HasModel() ? Bar().FilterMatches() : 0; }
+
+namespace {
+// The find field: Escape clears a text (an empty field passes it on, to a
+// dialog that closes by it, say).
+class TFindField : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        !text().isEmpty()) {
+      clear();
+      event->accept();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+};
+}  // namespace
+
+bool KyTaskPane::isFilterVisible() const { return FFindField != nullptr && !FFindField->isHidden(); }
+
+void KyTaskPane::setFilterVisible(bool visible) {
+  if (visible == isFilterVisible()) return;
+  if (visible && FFindField == nullptr) {
+    FFindField = new TFindField(this);
+    FFindField->setObjectName(QStringLiteral("kytaskpane_find"));
+    FFindField->setPlaceholderText(tr("Find"));
+    FFindField->setClearButtonEnabled(true);
+    FFindField->setText(filter());
+    connect(FFindField, &QLineEdit::textChanged, this, &KyTaskPane::setFilter);
+    connect(this, &KyTaskPane::filterChanged, FFindField, [this](const QString& text) {
+      if (FFindField->text() != text) FFindField->setText(text);
+    });
+    FFindShortcut = new QShortcut(QKeySequence::Find, this);
+    FFindShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(FFindShortcut, &QShortcut::activated, this, [this] {
+      if (!isFilterVisible()) return;
+      FFindField->setFocus(Qt::ShortcutFocusReason);
+      FFindField->selectAll();
+    });
+  }
+  FFindField->setVisible(visible);
+  FFindShortcut->setEnabled(visible);
+  placeFindField();
+  Q_EMIT filterVisibleChanged(visible);
+}
+
+void KyTaskPane::placeFindField() {
+  if (!isFilterVisible()) {
+    SetBarTop(0);
+    return;
+  }
+  const int h = FFindField->sizeHint().height();
+  FFindField->setGeometry(0, 0, width(), h);
+  SetBarTop(h);
+}
+
+void KyTaskPane::resizeEvent(QResizeEvent* event) {
+  if (FFindField != nullptr) placeFindField();
+  TKyBarWidget::resizeEvent(event);
+}
 
 }  // namespace kyqt

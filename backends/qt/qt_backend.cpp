@@ -174,6 +174,10 @@ void TQtBackend::EmbedForm(TForm& form, QWidget* host) {
   peer->Embed(host);
 }
 
+void TQtBackend::SetEmbeddedFormTop(TForm& form, int top) {
+  if (TQtPeer* peer = QtPeerOf(form); peer && peer->Kind() == TPeerKind::Form) peer->SetEmbedTop(top);
+}
+
 QWidget* TQtBackend::WidgetOf(const TControl& control) const {
   auto it = FPeerOfControl.find(&control);
   return it == FPeerOfControl.end() ? nullptr : it->second->Widget();

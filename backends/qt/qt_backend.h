@@ -107,6 +107,9 @@ class KYBAR_EXPORT TQtBackend final : public kyplat::TBackend {
   // keeps its widget. The form must have its Qt peer (std::invalid_argument
   // otherwise).
   void EmbedForm(kyplat::TForm& form, QWidget* host);
+  // An embedded form's widget placed top pixels below the host's top (0 at
+  // first), room above it for the host's own widgets.
+  void SetEmbeddedFormTop(kyplat::TForm& form, int top);
 
   // Qt moved its focus out of an embedded form to a widget of the host (a
   // click or Tab elsewhere): the form has no active control any more (OnExit,

@@ -249,6 +249,11 @@ void TQtPeer::Embed(QWidget* host) {
   widget->setVisible(visible);
 }
 
+void TQtPeer::SetEmbedTop(int top) {
+  FEmbedTop = std::max(0, top);
+  if (FEmbedded) SetBounds(FControl.BoundsRect());
+}
+
 void TQtPeer::Track(QWidget* widget) {
   widget->setMouseTracking(true);
   widget->setAttribute(Qt::WA_NoMousePropagation);
@@ -408,7 +413,7 @@ void TQtPeer::SetBounds(const TRect& bounds) {
   QWidget* widget = FWidget.data();
   if (!widget) return;
   if (FKind == TPeerKind::Form && FEmbedded) {
-    widget->setGeometry(QRect(QPoint(0, 0), FormClientSize()));
+    widget->setGeometry(QRect(QPoint(0, FEmbedTop), FormClientSize()));
   } else if (FKind == TPeerKind::Form) {
     // The window system puts the frame around the client area; Left and Top
     // are where the frame goes.

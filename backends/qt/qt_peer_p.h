@@ -119,6 +119,8 @@ class TQtPeer final : public kyplat::TPeer {
   void BackendGone();
   // A form's widget becomes a child of host (TQtBackend::EmbedForm).
   void Embed(QWidget* host);
+  // An embedded form's widget starts this far below the host's top.
+  void SetEmbedTop(int top);
   bool Embedded() const { return FEmbedded; }
 
  private:
@@ -153,6 +155,7 @@ class TQtPeer final : public kyplat::TPeer {
   const kyplat::TBitmap* FSurface = nullptr;  // the model keeps it alive for the peer's life
   int FSyncing = 0;  // > 0 while the model's state is pushed into a native widget
   bool FEmbedded = false;  // a form shown inside a host widget
+  int FEmbedTop = 0;       // its widget's top in the host
   // Device pixels per surface pixel (a control drawing for a dense screen):
   // the surface is wrapped with this device pixel ratio, so each of its
   // pixels lands on one device pixel.

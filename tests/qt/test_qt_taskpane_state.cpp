@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QByteArray>
+#include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -119,6 +123,102 @@ TEST(QtTaskPaneState, TheFilterShowsWhatMatchesAndGivesTheStatesBack) {
   EXPECT_EQ(changed.count(), 2);
   EXPECT_FALSE(p.groups[1]->modelGroup()->IsOpen());
   EXPECT_FALSE(p.groups[0]->modelGroup()->FilteredOut());
+}
+
+// The bar's own widget, with Qt's focus (as the bar has it after a click or Tab).
+QWidget* FocusTheBar(KyTaskPane& pane) {
+  auto& backend = dynamic_cast<TQtBackend&>(kyplat::CurrentBackend());
+  pane.Bar().SetFocus();
+  return backend.WidgetOf(pane.Bar());
+}
+
+TEST(QtTaskPaneState, WithoutTheFindFieldThePaneIsAsBeforeAndCtrlFIsTheProgramsStill) {
+  TPane plain;
+  ShowAndWait(plain.pane);
+  EXPECT_FALSE(plain.pane.isFilterVisible());
+  EXPECT_EQ(plain.pane.filterField(), nullptr);
+  // The bar's form fills the pane.
+  const QRect header = plain.pane.visualRect(plain.groups[0]);
+  auto& backend = dynamic_cast<TQtBackend&>(kyplat::CurrentBackend());
+  EXPECT_EQ(backend.WidgetOf(plain.pane.HostForm())->geometry(), plain.pane.rect());
+
+  // A program's own Ctrl+F reaches it while the bar has the focus.
+  QAction find;
+  find.setShortcut(QKeySequence::Find);
+  plain.pane.addAction(&find);
+  find.setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  QSignalSpy triggered(&find, &QAction::triggered);
+  plain.pane.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&plain.pane));
+  QTest::keyClick(FocusTheBar(plain.pane), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(triggered.count(), 1);
+
+  // Shown and hidden again, the pane is what it was, to the pixel.
+  TPane other;
+  ShowAndWait(other.pane);
+  const QSize hint = other.pane.sizeHint();
+  other.pane.setFilterVisible(true);
+  other.pane.setFilterVisible(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(other.pane.sizeHint(), hint);
+  EXPECT_EQ(other.pane.visualRect(other.groups[0]), header);
+  plain.pane.removeAction(&find);
+  QTest::qWait(20);
+  EXPECT_EQ(other.pane.grab().toImage(), plain.pane.grab().toImage());
+}
+
+TEST(QtTaskPaneState, TheFindFieldFiltersAsOneTypesEscapeClearsAndCtrlFFocusesIt) {
+  TPane p;
+  ShowAndWait(p.pane);
+  const QRect header = p.pane.visualRect(p.groups[0]);
+  const int hint = p.pane.sizeHint().height();
+  QSignalSpy visible(&p.pane, &KyTaskPane::filterVisibleChanged);
+  p.pane.setFilterVisible(true);
+  p.pane.setFilterVisible(true);
+  EXPECT_EQ(visible.count(), 1);
+  QLineEdit* field = p.pane.filterField();
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(p.pane.isFilterVisible());
+  EXPECT_EQ(field->placeholderText(), "Find");
+  // Across the top; the bar and everything in it one field lower.
+  const int h = field->sizeHint().height();
+  EXPECT_EQ(field->geometry(), QRect(0, 0, p.pane.width(), h));
+  auto& backend = dynamic_cast<TQtBackend&>(kyplat::CurrentBackend());
+  EXPECT_EQ(backend.WidgetOf(p.pane.HostForm())->geometry(),
+            QRect(0, h, p.pane.width(), p.pane.height() - h));
+  EXPECT_EQ(p.pane.visualRect(p.groups[0]), header.translated(0, h));
+  EXPECT_EQ(p.pane.sizeHint().height(), hint + h);
+  EXPECT_EQ(p.pane.itemAt(p.pane.visualRect(p.groups[0]->itemAt(0)).center()),
+            p.groups[0]->itemAt(0));
+
+  p.pane.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p.pane));
+  QTest::keyClick(FocusTheBar(p.pane), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+
+  QTest::keyClicks(field, "places t");
+  EXPECT_EQ(p.pane.filter(), "places t");
+  EXPECT_EQ(p.pane.filterMatches(), 1);
+  EXPECT_TRUE(p.groups[0]->modelGroup()->FilteredOut());
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(field->text(), "");
+  EXPECT_EQ(p.pane.filter(), "");
+  EXPECT_FALSE(p.groups[0]->modelGroup()->FilteredOut());
+
+  // The program's filter shows in the field; Ctrl+F from the bar selects it.
+  p.pane.setFilter("two");
+  EXPECT_EQ(field->text(), "two");
+  QTest::keyClick(FocusTheBar(p.pane), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  EXPECT_EQ(field->selectedText(), "two");
+
+  // Off: the field goes, the filter stays, and Ctrl+F does nothing here.
+  p.pane.setFilterVisible(false);
+  EXPECT_EQ(visible.count(), 2);
+  EXPECT_TRUE(field->isHidden());
+  EXPECT_EQ(p.pane.filter(), "two");
+  QTest::keyClick(FocusTheBar(p.pane), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_NE(QApplication::focusWidget(), field);
 }
 
 }  // namespace
