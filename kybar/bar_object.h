@@ -77,6 +77,10 @@ class KYBAR_EXPORT TKyBarObject : public kyplat::TObject {
   // The paint box's cursor while the object is hot; nothing leaves it as it
   // is.
   virtual std::optional<kyplat::TCursor> HotCursor() const { return std::nullopt; }
+  // The pointer over the object makes it the hot object (its hover look,
+  // hint and cursor). An object that answers false (a disabled link) is
+  // passed over: over it nothing is hot, as over empty room.
+  virtual bool CanBeHot() const { return true; }
   // The keyboard can put the focus on the object (visibility aside).
   virtual bool CanFocus() const { return false; }
   // The dotted focus frame's rectangle, from the last paint.

@@ -6,7 +6,9 @@
 // Every test reads the rectangles that the last paint recorded, in the paint
 // box's coordinates (which are the buffer's); nothing here measures or lays
 // out. The hot object FHot is a group (pointer over its header band), a menu
-// item (pointer over its item rectangle; check boxes included) or nullptr.
+// item (pointer over its item rectangle; check boxes included) or nullptr;
+// an object that cannot be hot (CanBeHot false: a disabled link) counts as
+// empty room.
 // What an object does is its own answer to the questions of bar_object.h:
 // HitRect, LookGroup, HintText, HotCursor and Activate.
 //
@@ -117,6 +119,7 @@ void TKyBar::HoverAt(kyplat::TObject* Sender, int X, int Y) {
   const kyplat::TPoint p{X, Y};
   if (TKyBarObject* hot = AsBarObject(FHot); hot != nullptr && hot->HitRect().Contains(p)) return;
   kyplat::TObject* hit = ObjectAt(X, Y);
+  if (const TKyBarObject* o = AsBarObject(hit); o != nullptr && !o->CanBeHot()) hit = nullptr;
   if (hit == FHot) return;
 
   kyplat::TObject* old = FHot;

@@ -131,12 +131,14 @@ TColor ToTColor(const QColor& color) {
                      static_cast<std::uint8_t>(color.blue()));
 }
 
-// A link that cannot be clicked: no focus, no hand, nothing reported, and
-// disabled to assistive technology; its icon is drawn in the disabled look.
+// A link that cannot be clicked: never hot (no hover look, no hand), no
+// focus, nothing reported, and disabled to assistive technology; its icon
+// is drawn in the disabled look.
 class TDisabledLink final : public kybar::TKyMenuItem {
  public:
   using TKyMenuItem::TKyMenuItem;
   std::optional<kyplat::TCursor> HotCursor() const override { return std::nullopt; }
+  bool CanBeHot() const override { return false; }
   bool CanFocus() const override { return false; }
   kybar::TKyActivation Activate() override { return {}; }
   kybar::TKyAccessibleState AccessibleState() const override {

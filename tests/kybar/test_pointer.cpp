@@ -489,6 +489,41 @@ TEST_F(PointerTest, LeavingFromAHotItemDrawsItNormalAndComingBackFindsNothing) {
   EXPECT_EQ(GroupPaints(), 0);
 }
 
+// A menu item that cannot be hot, as a disabled link is.
+class TNeverHotItem final : public TKyMenuItem {
+ public:
+  using TKyMenuItem::TKyMenuItem;
+  bool CanBeHot() const override { return false; }
+};
+
+TEST_F(PointerTest, AnItemThatCannotBeHotTakesNoHoverLookAndTheOthersKeepTheirs) {
+  auto* never = dynamic_cast<TKyMenuItem*>(
+      g1->InsertCustomItem(1, std::make_unique<TNeverHotItem>(g1, "Never", "Never hint", 7, 0)));
+  ASSERT_NE(never, nullptr);
+  bar->Repaint();
+  const kyplat::TRect r = never->ItemRect();
+  for (const auto& [x, y] : {std::pair{30, 50}, std::pair{150, 60}}) {  // from A, from nothing
+    backend.MouseMove(x, y);
+    backend.MouseMove(r.Left + 6, r.Top + 8);
+    EXPECT_EQ(never->HitRect(), r);  // still hit where it is drawn
+    EXPECT_EQ(bar->ObjectAt(r.Left + 6, r.Top + 8), never);
+    EXPECT_EQ(bar->Hot(), nullptr);
+    EXPECT_EQ(LookOf(never), kNormalLook);
+    EXPECT_EQ(LookOf(A()), kNormalLook);
+    EXPECT_EQ(box->Cursor(), kyplat::crDefault);
+    EXPECT_EQ(backend.HintText(), "");
+  }
+  // A release over it reports nothing.
+  backend.MouseDown(kyplat::mbLeft, r.Left + 6, r.Top + 8);
+  backend.MouseUp(kyplat::mbLeft, r.Left + 6, r.Top + 8);
+  EXPECT_TRUE(clicks.empty());
+  // The next item, enabled, is hot with its look as before.
+  backend.MouseMove(30, E()->ItemRect().Top + 2);
+  EXPECT_EQ(bar->Hot(), E());
+  EXPECT_EQ(LookOf(E()), kHotLook);
+  EXPECT_EQ(box->Cursor(), kyplat::crHand);
+}
+
 // A panel that counts the mouse-leave notifications that reach it.
 class TLeaveCounter : public kyplat::TPanel {
  public:

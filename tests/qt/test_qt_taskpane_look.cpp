@@ -281,5 +281,53 @@ TEST(KyTaskPaneLook, ToolTipAndWhatsThisOfTheItemUnderThePoint) {
   EXPECT_FALSE(nothing.isAccepted());
 }
 
+// Under the pointer an enabled link is hot: the hot text colour, the
+// underline and the hand. A disabled one takes none of it: nothing is hot,
+// its pixels stay as they were, the cursor stays the arrow.
+TEST(KyTaskPaneLook, ADisabledLinkTakesNoHoverLook) {
+  QMainWindow window;
+  auto* pane = new KyTaskPane;
+  window.setCentralWidget(pane);
+  pane->setAnimated(false);
+  KyTaskGroup* group = pane->addGroup("Tasks");
+  KyTaskItem* open = group->addItem("Open this file", 1);
+  KyTaskItem* gone = group->addItem("Delete this file", 2);
+  gone->setEnabled(false);
+  window.resize(260, 300);
+  ShowAndWait(window);
+  ASSERT_TRUE(WaitUntil([&] { return !pane->visualRect(gone).isEmpty(); }));
+  auto& backend = dynamic_cast<TQtBackend&>(CurrentBackend());
+  QWidget* box = backend.WidgetOf(*pane->Bar().PaintBox());
+  ASSERT_NE(box, nullptr);
+  const auto moveTo = [&](QPoint at) {
+    QTest::mouseMove(box, box->mapFrom(pane, at));
+    QTest::qWait(20);
+  };
+  const auto picture = [&](const KyTaskItem* item) {
+    return pane->grab(pane->visualRect(item)).toImage();
+  };
+  moveTo(QPoint(pane->width() - 2, pane->height() - 2));  // over nothing
+  ASSERT_EQ(pane->Bar().Hot(), nullptr);
+  const QImage openAtRest = picture(open);
+  const QImage goneAtRest = picture(gone);
+
+  for (int pass = 0; pass < 2; ++pass) {  // from nothing, then from the enabled link
+    moveTo(pane->visualRect(gone).center());
+    EXPECT_EQ(pane->Bar().Hot(), nullptr) << pass;
+    EXPECT_EQ(picture(gone), goneAtRest) << pass;
+    EXPECT_EQ(picture(open), openAtRest) << pass;
+    EXPECT_NE(box->cursor().shape(), Qt::PointingHandCursor) << pass;
+
+    moveTo(pane->visualRect(open).center());
+    EXPECT_EQ(pane->Bar().Hot(), open->modelItem()) << pass;
+    EXPECT_NE(picture(open), openAtRest) << pass;
+    EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor) << pass;
+  }
+  // Enabled again under the resting pointer, it is hot at once.
+  moveTo(pane->visualRect(gone).center());
+  gone->setEnabled(true);
+  ASSERT_TRUE(WaitUntil([&] { return pane->Bar().Hot() == gone->modelItem(); }));
+}
+
 }  // namespace
 }  // namespace kyqt
