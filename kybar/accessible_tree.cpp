@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/int_math_p.h"
+#include "kybar/metrics_p.h"
+#include "kybar/progress_item.h"
 #include "platform/controls/component.h"
 
 namespace kybar {
@@ -119,6 +122,7 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   // The paint box's rectangle in the bar's client coordinates; empty stays
   // empty.
   TRect OnScreen(const TRect& r) const;
+  TRect HeaderBox() const;
   // The thing the node stands for, as the pointer knows it: a group (for its
   // header) or an item.
   kyplat::TObject* Target() const;
@@ -277,13 +281,24 @@ TRect TKyAccessibleNode::OnScreen(const TRect& r) const {
                       AddSat(up(r.Right), box->Left()), AddSat(up(r.Bottom), box->Top()));
 }
 
+TRect TKyAccessibleNode::HeaderBox() const {
+  // The header band, and above it the rows of the slot that the group's icon
+  // rises into when the group shows one.
+  TRect r = FGroup->HeaderRect();
+  if (r.IsEmpty()) return r;
+  if (FGroup->ImageIndex() != -1 && FTree.FBar.GroupIcons() != nullptr) {
+    r.Top = AddSat(r.Top, -FTree.FBar.Scaled(kBandTop));
+  }
+  return r;
+}
+
 TRect TKyAccessibleNode::Bounds() const {
   if (FDying) return {};
   switch (FKind) {
     case TKind::Bar: return kyplat::Rect(0, 0, FTree.FBar.ClientWidth(), FTree.FBar.ClientHeight());
-    case TKind::Header: return OnScreen(FGroup->HitRect());
+    case TKind::Header: return OnScreen(HeaderBox());
     case TKind::Group: {
-      const TRect& h = FGroup->HeaderRect();
+      const TRect h = HeaderBox();
       const TRect& b = FGroup->BodyRect();
       if (h.IsEmpty()) return {};
       return OnScreen(kyplat::Rect(h.Left, h.Top, h.Right, std::max(h.Bottom, b.Bottom)));
@@ -294,8 +309,16 @@ TRect TKyAccessibleNode::Bounds() const {
   if (const TRect hit = FItem->HitRect(); !hit.IsEmpty() || FItem->CanFocus()) return OnScreen(hit);
   const TRect& row = FItem->PaintedRect();
   const int margin = FTree.FBar.Scaled(kPassiveMargin);
+  int bottom = row.Bottom;
+  // A progress bar's row holds its frame and the gap below it: the box is the
+  // frame, BarHeight high from the row's top.
+  if (const auto* progress = dynamic_cast<const TKyProgressBar*>(FItem);
+      progress != nullptr && typeid(*FItem) == typeid(TKyProgressBar) && !row.IsEmpty()) {
+    bottom = std::min(row.Bottom,
+                      AddSat(row.Top, std::max(0, FTree.FBar.Scaled(progress->BarHeight()))));
+  }
   const TRect inner = kyplat::Rect(AddSat(row.Left, margin), row.Top,
-                                   AddSat(row.Right, -margin), row.Bottom);
+                                   AddSat(row.Right, -margin), bottom);
   return OnScreen(kyplat::Intersect(inner, FGroup->BodyRect()));
 }
 

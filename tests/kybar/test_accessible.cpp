@@ -40,7 +40,8 @@ using kyplat::TAccessibleRole;
 //   text line "Plain": 14 rows + 7 before the picture; its row within the
 //   body's 12-pixel margins                      (24, 184, 200, 205)
 //   a 153 x 20 picture, advancing 28             (24, 205, 200, 233)
-//   a progress bar 0 to 100 at 50, advancing 28  (24, 233, 200, 261)
+//   a progress bar 0 to 100 at 50, 20 high, advancing 28: its frame
+//                                                (24, 233, 200, 253)
 // and its body ends at 261 + 8 = 269.
 class AccessibleTest : public ItemsTest {
  protected:
@@ -128,7 +129,8 @@ TEST_F(AccessibleTest, TheTreeNamesEveryObjectWhereTheBarDrewIt) {
       {1, 1, "Link Echo", "", Rect(24, 164, 70, 180), {TAccessibleAction::Press}},
       {1, 2, "StaticText Plain", "", Rect(24, 184, 200, 205), {}},
       {1, 3, "Graphic ", "", Rect(24, 205, 200, 233), {}},
-      {1, 4, "ProgressBar ", "", Rect(24, 233, 200, 261), {}},
+      // The frame that is drawn, not the 8 rows of gap below it.
+      {1, 4, "ProgressBar ", "", Rect(24, 233, 200, 253), {}},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Label);
@@ -196,6 +198,34 @@ TEST_F(AccessibleTest, TheHotObjectReadsAsHotAndScrolledRectanglesMove) {
   EXPECT_TRUE(Node(0, 0)->State().Offscreen);
   EXPECT_FALSE(Node(1, 0)->State().Offscreen);
   EXPECT_TRUE(Node(1, 4)->State().Offscreen);
+}
+
+// A group icon rises the 9 rows of the header slot above the band: the
+// header's box and its group's start there; without an icon list, or with
+// no image index, the band alone.
+TEST_F(AccessibleTest, TheHeadersBoxTakesInTheIconAboveItsBand) {
+  auto picture = Filled(32, 32, kyplat::FromHex(0x204060));
+  kyplat::TImageList groupIcons(32, 32);
+  groupIcons.Add(*picture);
+  struct Case {
+    int index;
+    bool list;
+    int top;  // of group 1's header and group box; the band starts at 133
+  };
+  const Case cases[] = {{0, true, 124}, {-1, true, 133}, {0, false, 133}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.index << " " << c.list);
+    bar->BeginUpdate();
+    g1->SetImageIndex(c.index);
+    bar->SetGroupIcons(c.list ? &groupIcons : nullptr);
+    bar->EndUpdate();
+    bar->Repaint();
+    EXPECT_EQ(Node(1, 0)->Bounds(), Rect(12, c.top, 212, 156));
+    EXPECT_EQ(Root().Child(1)->Bounds(), Rect(12, c.top, 212, 269));
+    // The other group has no icon.
+    EXPECT_EQ(Node(0, 0)->Bounds(), Rect(12, 17, 212, 40));
+  }
+  bar->SetGroupIcons(nullptr);
 }
 
 TEST_F(AccessibleTest, ActionsDoWhatAClickDoes) {

@@ -223,7 +223,11 @@ TEST_F(QtAccessibleTest, TheBarIsAPaneOfFourGroupingsEachWithItsHeadingAndItems)
     EXPECT_TRUE(heading->state().focusable);
     ASSERT_NE(heading->actionInterface(), nullptr);
     EXPECT_EQ(heading->actionInterface()->actionNames(), kHeadingActions);
-    EXPECT_EQ(heading->rect(), OnScreen(bar->Groups().Items(static_cast<int>(g))->HeaderRect()));
+    // The band, and the 9 rows above it that a group's icon rises into.
+    const kybar::TKyGroup* shown = bar->Groups().Items(static_cast<int>(g));
+    TRect headerBox = shown->HeaderRect();
+    if (shown->ImageIndex() != -1 && bar->GroupIcons() != nullptr) headerBox.Top -= 9;
+    EXPECT_EQ(heading->rect(), OnScreen(headerBox));
 
     for (std::size_t i = 0; i < content[g].second.size(); ++i) {
       const TItem& want = content[g].second[i];
