@@ -88,6 +88,12 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   std::vector<TAccessibleAction> Actions() const override;
   bool DoAction(TAccessibleAction action) override;
   bool Value(int& minimum, int& maximum, int& value) const override;
+  // A grouping is named by its header, its first child.
+  kyplat::TAccessibleNode* LabelledBy() const override {
+    if (FKind != TKind::Group || FDying) return nullptr;
+    auto* first = static_cast<TKyAccessibleNode*>(Child(0));
+    return first != nullptr && first->FKind == TKind::Header ? first : nullptr;
+  }
 
   TKind Kind() const { return FKind; }
   TKyGroup* Group() const { return FGroup; }

@@ -166,7 +166,9 @@ class TQtAccessibleNode final : public QAccessibleInterface,
   QString text(QAccessible::Text t) const override {
     if (FNode == nullptr) return {};
     switch (t) {
-      case QAccessible::Name: return ToQString(FNode->Name());
+      // A node its label names has no name of its own (relations()).
+      case QAccessible::Name:
+        return FNode->LabelledBy() != nullptr ? QString() : ToQString(FNode->Name());
       case QAccessible::Description: return ToQString(FNode->Description());
       case QAccessible::Value: {
         int lo = 0;
@@ -178,6 +180,25 @@ class TQtAccessibleNode final : public QAccessibleInterface,
     }
   }
   void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+  // A grouping and its header: the header labels the grouping.
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> out;
+    TQtAccessibility* a = TQtAccessibility::Instance();
+    if (FNode == nullptr || a == nullptr) return out;
+    if ((match & QAccessible::Label) != 0) {
+      if (QAccessibleInterface* label = a->InterfaceOf(FNode->LabelledBy()))
+        out.push_back({label, QAccessible::Label});
+    }
+    if ((match & QAccessible::Labelled) != 0) {
+      kyplat::TAccessibleNode* parent = FNode->Parent();
+      if (parent != nullptr && parent->LabelledBy() == FNode) {
+        if (QAccessibleInterface* labelled = a->InterfaceOf(parent))
+          out.push_back({labelled, QAccessible::Labelled});
+      }
+    }
+    return out;
+  }
   QRect rect() const override {
     return FNode != nullptr ? ToScreen(Widget(), FNode->Bounds()) : QRect();
   }

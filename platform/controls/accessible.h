@@ -101,6 +101,10 @@ class KYBAR_EXPORT TAccessibleNode {
   virtual bool DoAction(TAccessibleAction /*action*/) { return false; }
   // A node with a range and a value (a progress bar): true and the three.
   virtual bool Value(int& /*minimum*/, int& /*maximum*/, int& /*value*/) const { return false; }
+  // The node whose text names this one (a region and its heading), or
+  // nullptr. A backend with label relations relates the two and gives this
+  // node no name of its own, so that the text is read once.
+  virtual TAccessibleNode* LabelledBy() const { return nullptr; }
 };
 
 // A control that describes its inside to assistive technology. The backend

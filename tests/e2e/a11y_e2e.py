@@ -12,6 +12,8 @@ message on stderr and status 1.
   a11y_e2e.py act APP NAME ACTION  invokes the action of the object NAME
   a11y_e2e.py states APP NAME      the object's states, sorted, one line
   a11y_e2e.py tree APP             the whole tree, one object a line
+  a11y_e2e.py label-for APP NAME   what the object NAME labels, one a line:
+                                   "ROLE|NAME|STATES"
   a11y_e2e.py box APP TEXT         waits for a dialog or alert that shows TEXT;
                                    prints its title
   a11y_e2e.py gone APP TEXT        waits until no window shows TEXT any more
@@ -167,6 +169,14 @@ def main():
         print("done")
     elif command == "states" and len(args) == 2:
         print(" ".join(states(find(*args))))
+    elif command == "label-for" and len(args) == 2:
+        for relation in find(*args).getRelationSet():
+            if relation.getRelationType() != pyatspi.RELATION_LABEL_FOR:
+                continue
+            for i in range(relation.getNTargets()):
+                target = relation.getTarget(i)
+                print("|".join([target.getRoleName(), target.name or "",
+                                " ".join(states(target))]))
     elif command == "tree" and len(args) == 1:
         for node, depth in walk(application(args[0])):
             print("%s%s %r" % ("  " * depth, node.getRoleName(), node.name))

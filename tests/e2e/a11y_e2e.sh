@@ -77,14 +77,22 @@ spy tree "$APP"
 printf '%s\n' "$SPY_OUT" >"$WORK/tree.txt"
 sed -n 2p "$WORK/tree.txt" | grep -qx "  frame 'Form1'" ||
   fail "the program's window is not the frame 'Form1': $(sed -n 2p "$WORK/tree.txt")"
-# Qt's AT-SPI bridge names its grouping role "panel".
+# The caption is read once: the heading carries it and labels its grouping,
+# which has no name of its own. Qt's AT-SPI bridge names its grouping role
+# "panel".
 spy find "$APP" "Other Places"
 heading=$SPY_OUT
-case "$(field 1 "$heading")" in
-  panel | grouping) ;;
-  *) fail "'Other Places' is a $(field 1 "$heading"), not a grouping" ;;
-esac
+[ "$(field 1 "$heading")" = heading ] || fail "'Other Places' is a $(field 1 "$heading"), not a heading"
 has_state expanded "$(field 3 "$heading")" || fail "'Other Places' is not expanded: $(field 3 "$heading")"
+spy label-for "$APP" "Other Places"
+grouping=$SPY_OUT
+[ "$(printf '%s\n' "$grouping" | wc -l)" = 1 ] || fail "'Other Places' labels '$grouping', not one grouping"
+case "$(field 1 "$grouping")" in
+  panel | grouping) ;;
+  *) fail "'Other Places' labels a $(field 1 "$grouping"), not a grouping" ;;
+esac
+[ -z "$(field 2 "$grouping")" ] || fail "the grouping has a name of its own: '$(field 2 "$grouping")'"
+has_state expanded "$(field 3 "$grouping")" || fail "the grouping is not expanded: $(field 3 "$grouping")"
 progress=$(grep -c "progress bar" "$WORK/tree.txt" || true)
 [ "$progress" -ge 1 ] || fail "no progress bar in the program's tree"
 log "tree: the link, the grouping and the progress bar are there"

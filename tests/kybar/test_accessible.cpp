@@ -146,6 +146,12 @@ TEST_F(AccessibleTest, TheTreeNamesEveryObjectWhereTheBarDrewIt) {
     EXPECT_FALSE(node->State().Offscreen);
   }
   EXPECT_EQ(Label(*root.Child(0)), "Grouping Group");
+  // Each grouping is named by its heading; nothing else names a node.
+  for (int g = 0; g < 2; ++g) {
+    EXPECT_EQ(root.Child(g)->LabelledBy(), Node(g, 0));
+    for (int c = 0; c < root.Child(g)->ChildCount(); ++c) EXPECT_EQ(Node(g, c)->LabelledBy(), nullptr);
+  }
+  EXPECT_EQ(root.LabelledBy(), nullptr);
   EXPECT_EQ(root.Child(0)->Bounds(), Rect(12, 17, 212, 116));
   EXPECT_EQ(root.Child(1)->Bounds(), Rect(12, 133, 212, 269));
   EXPECT_EQ(root.Child(0)->Actions(), kHeaderActions);

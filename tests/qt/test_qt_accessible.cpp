@@ -206,7 +206,8 @@ TEST_F(QtAccessibleTest, TheBarIsAPaneOfFourGroupingsEachWithItsHeadingAndItems)
     SCOPED_TRACE("group " + content[g].first);
     QAccessibleInterface* group = groups[g];
     EXPECT_EQ(group->role(), QAccessible::Grouping);
-    EXPECT_EQ(group->text(QAccessible::Name), ToQString(content[g].first));
+    // Named once: by its heading, through the label relation.
+    EXPECT_EQ(group->text(QAccessible::Name), QString());
     EXPECT_EQ(group->parent(), root);
     EXPECT_EQ(root->indexOfChild(group), static_cast<int>(g));
     EXPECT_TRUE(group->state().expandable);
@@ -218,6 +219,15 @@ TEST_F(QtAccessibleTest, TheBarIsAPaneOfFourGroupingsEachWithItsHeadingAndItems)
     QAccessibleInterface* heading = children[0];
     EXPECT_EQ(heading->role(), QAccessible::Heading);
     EXPECT_EQ(heading->text(QAccessible::Name), ToQString(content[g].first));
+    const auto labels = group->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first, heading);
+    EXPECT_EQ(labels[0].second, QAccessible::Label);
+    const auto labelled = heading->relations(QAccessible::Labelled);
+    ASSERT_EQ(labelled.size(), 1);
+    EXPECT_EQ(labelled[0].first, group);
+    EXPECT_TRUE(heading->relations(QAccessible::Label).isEmpty());
+    EXPECT_TRUE(group->relations(QAccessible::Labelled).isEmpty());
     EXPECT_TRUE(heading->state().expandable);
     EXPECT_TRUE(heading->state().expanded);
     EXPECT_TRUE(heading->state().focusable);
@@ -429,8 +439,10 @@ TEST_F(QtAccessibleTest, ATogglesAndValuesRaiseTheirEvents) {
   model::Flush();
   const auto closed = EventsOf(QAccessible::StateChanged);
   ASSERT_EQ(closed.size(), 2u);
+  // The grouping is named by its heading, not by a name of its own.
+  EXPECT_EQ(closed[0].Name, QString());
+  EXPECT_EQ(closed[1].Name, QStringLiteral("Details"));
   for (const TSeenEvent& e : closed) {
-    EXPECT_EQ(e.Name, QStringLiteral("Details"));
     EXPECT_TRUE(e.Changed.expanded);
     EXPECT_TRUE(e.Changed.collapsed);
   }
@@ -554,7 +566,7 @@ TEST_F(QtAccessibleTest, ContentRemovedWhileTheTreeIsKnownTakesItsInterfacesAlon
   model::Flush();
   EXPECT_EQ(QAccessible::accessibleInterface(groupId), nullptr);
   ASSERT_EQ(Nodes(Root()).size(), 3u);
-  EXPECT_EQ(Group(1)->text(QAccessible::Name), QStringLiteral("Other Places"));
+  EXPECT_EQ(Group(1)->child(0)->text(QAccessible::Name), QStringLiteral("Other Places"));
 }
 
 // The first interface under the given one (itself included) with the role
@@ -562,7 +574,10 @@ TEST_F(QtAccessibleTest, ContentRemovedWhileTheTreeIsKnownTakesItsInterfacesAlon
 QAccessibleInterface* FindNode(QAccessibleInterface* from, QAccessible::Role role,
                                const QString& name, int depth = 0) {
   if (from == nullptr || depth > 30) return nullptr;
-  if (from->role() == role && from->text(QAccessible::Name) == name) return from;
+  QString own = from->text(QAccessible::Name);
+  if (const auto labels = from->relations(QAccessible::Label); own.isEmpty() && !labels.isEmpty())
+    own = labels[0].first->text(QAccessible::Name);
+  if (from->role() == role && own == name) return from;
   for (int i = 0; i < from->childCount(); ++i)
     if (QAccessibleInterface* found = FindNode(from->child(i), role, name, depth + 1))
       return found;
