@@ -4,6 +4,8 @@
 
 #include "backends/qt/qt_accessible_p.h"
 
+#include <algorithm>
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QPointer>
@@ -130,7 +132,8 @@ TAccessibleNode* FocusedUnder(TAccessibleNode* node) {
 
 class TQtAccessibleNode final : public QAccessibleInterface,
                                 public QAccessibleActionInterface,
-                                public QAccessibleValueInterface {
+                                public QAccessibleValueInterface,
+                                public QAccessibleTextInterface {
  public:
   explicit TQtAccessibleNode(TAccessibleNode* node) : FNode(node) {}
   // The node is gone; the interface only waits to be deleted.
@@ -226,6 +229,8 @@ class TQtAccessibleNode final : public QAccessibleInterface,
     int value = 0;
     if (type == QAccessible::ValueInterface && FNode->Value(lo, hi, value))
       return static_cast<QAccessibleValueInterface*>(this);
+    if (type == QAccessible::TextInterface && HasText())
+      return static_cast<QAccessibleTextInterface*>(this);
     return nullptr;
   }
 
@@ -239,6 +244,36 @@ class TQtAccessibleNode final : public QAccessibleInterface,
   void doAction(const QString& name) override;
   QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
 
+  // ---- QAccessibleTextInterface ----
+  // A header's caption and a text line's text, read only: what braille shows
+  // and a review reads by character, word or line. No selection, no caret.
+  void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+  void removeSelection(int /*selectionIndex*/) override {}
+  void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int /*position*/) override {}
+  QString text(int startOffset, int endOffset) const override {
+    const QString all = OwnText();
+    const int from = std::clamp(startOffset, 0, static_cast<int>(all.size()));
+    const int to = endOffset < 0 ? static_cast<int>(all.size())
+                                 : std::clamp(endOffset, from, static_cast<int>(all.size()));
+    return all.mid(from, to - from);
+  }
+  int characterCount() const override { return static_cast<int>(OwnText().size()); }
+  QRect characterRect(int /*offset*/) const override { return {}; }
+  int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+  void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    *startOffset = std::max(0, offset);
+    *endOffset = *startOffset;
+    return {};
+  }
+
   // ---- QAccessibleValueInterface ----
   QVariant currentValue() const override { return Read(2); }
   void setCurrentValue(const QVariant& /*value*/) override {}  // a progress bar only shows
@@ -251,6 +286,11 @@ class TQtAccessibleNode final : public QAccessibleInterface,
     TQtAccessibility* a = TQtAccessibility::Instance();
     return FNode != nullptr && a != nullptr ? a->WidgetOf(*FNode) : nullptr;
   }
+  bool HasText() const {
+    return FNode != nullptr &&
+           (FNode->Role() == TAccessibleRole::Heading || FNode->Role() == TAccessibleRole::StaticText);
+  }
+  QString OwnText() const { return HasText() ? ToQString(FNode->Name()) : QString(); }
   QVariant Read(int which) const {
     int v[3] = {0, 0, 0};
     if (FNode == nullptr || !FNode->Value(v[0], v[1], v[2])) return {};

@@ -219,6 +219,16 @@ TEST_F(QtAccessibleTest, TheBarIsAPaneOfFourGroupingsEachWithItsHeadingAndItems)
     QAccessibleInterface* heading = children[0];
     EXPECT_EQ(heading->role(), QAccessible::Heading);
     EXPECT_EQ(heading->text(QAccessible::Name), ToQString(content[g].first));
+    // Its caption as read-only text, for braille and a review by character.
+    QAccessibleTextInterface* caption = heading->textInterface();
+    ASSERT_NE(caption, nullptr);
+    const QString name = ToQString(content[g].first);
+    EXPECT_EQ(caption->characterCount(), name.size());
+    EXPECT_EQ(caption->text(0, caption->characterCount()), name);
+    EXPECT_EQ(caption->text(1, 3), name.mid(1, 2));
+    EXPECT_EQ(caption->text(-5, 1000), name);
+    EXPECT_EQ(caption->selectionCount(), 0);
+    EXPECT_EQ(group->textInterface(), nullptr);
     const auto labels = group->relations(QAccessible::Label);
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels[0].first, heading);
@@ -278,6 +288,12 @@ TEST_F(QtAccessibleTest, TheBarIsAPaneOfFourGroupingsEachWithItsHeadingAndItems)
           EXPECT_FALSE(s.focusable);
           // Text lines are text to read.
           EXPECT_EQ(s.readOnly, want.Role == QAccessible::StaticText);
+          if (want.Role == QAccessible::StaticText) {
+            ASSERT_NE(item->textInterface(), nullptr);
+            EXPECT_EQ(item->textInterface()->text(0, -1), ToQString(want.Name));
+          } else {
+            EXPECT_EQ(item->textInterface(), nullptr);
+          }
           break;
       }
     }
