@@ -87,14 +87,14 @@ std::size_t CutByPrefixes(std::string_view text, const std::vector<std::int64_t>
 std::string FitUtf8(const kyplat::TCanvas& canvas, std::string_view text, int width) {
   const kyplat::TTextDirection direction = kyplat::ParagraphDirection(text);
   kyplat::TFontEngine& engine = kyplat::CurrentFontEngine();
-  const kyplat::TFontSpec spec = SpecOf(canvas, direction);
-  if (engine.TextWidth(spec, text) <= width) return std::string(text);
+  const kyplat::TFontSpec face = SpecOf(canvas, direction);
+  if (engine.TextWidth(face, text) <= width) return std::string(text);
   kyplat::TCharacterMeasures measures;
-  engine.MeasureCharacters(spec, text, measures);
+  engine.MeasureCharacters(face, text, measures);
   std::vector<std::int64_t> prefix(text.size() + 1, 0);
   for (std::size_t i = 0; i < text.size(); ++i) prefix[i + 1] = prefix[i] + measures.Advances[i];
   const std::vector<std::size_t> ends = kyplat::GraphemeEnds(text, kyplat::TTextEncoding::Utf8);
-  const std::int64_t marker = engine.TextWidth(spec, kEllipsis);
+  const std::int64_t marker = engine.TextWidth(face, kEllipsis);
   // Candidates: the ends of clusters 1 .. m-1 (m-1 of them); none fits below
   // the first.
   std::size_t keep = 0;
@@ -106,7 +106,7 @@ std::string FitUtf8(const kyplat::TCanvas& canvas, std::string_view text, int wi
     for (int check = 0; !measures.Exact && check < kShapedCutChecks && index > 0; ++check) {
       std::string candidate(text.substr(0, ends[index]));
       candidate += kEllipsis;
-      if (engine.TextWidth(spec, candidate) <= width) break;
+      if (engine.TextWidth(face, candidate) <= width) break;
       --index;
     }
     keep = ends[index];

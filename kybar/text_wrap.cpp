@@ -99,10 +99,10 @@ void MeasureLine(const kyplat::TCanvas& canvas, std::string_view text, const TPa
   kyplat::TFontEngine& engine = kyplat::CurrentFontEngine();
   const std::string_view levels =
       p.Levels.empty() ? std::string_view() : std::string_view(p.Levels).substr(begin, end - begin);
-  const kyplat::TFontSpec spec = SpecOf(canvas, p.Direction, levels);
+  const kyplat::TFontSpec face = SpecOf(canvas, p.Direction, levels);
   const std::string_view run = text.substr(begin, end - begin);
-  line.Width = engine.TextWidth(spec, run);
-  line.Height = engine.TextHeight(spec, run);
+  line.Width = engine.TextWidth(face, run);
+  line.Height = engine.TextHeight(face, run);
 }
 
 // Appends the lines of the paragraph to Lines (at most MaxLines of them).
