@@ -130,15 +130,21 @@ TAccessibleNode* FocusedUnder(TAccessibleNode* node) {
 // A node below the root
 // ---------------------------------------------------------------------------
 
+// A heading stands for its group's header as text; what the header does
+// (the focus, the expanded state, the toggle) is its toggle's, a button
+// inside it, as a screen reader expects of a disclosure: the interface over
+// the same node with Toggle() true.
 class TQtAccessibleNode final : public QAccessibleInterface,
                                 public QAccessibleActionInterface,
                                 public QAccessibleValueInterface,
                                 public QAccessibleTextInterface {
  public:
-  explicit TQtAccessibleNode(TAccessibleNode* node) : FNode(node) {}
+  explicit TQtAccessibleNode(TAccessibleNode* node, bool toggle = false)
+      : FNode(node), FToggle(toggle) {}
   // The node is gone; the interface only waits to be deleted.
   void Detach() { FNode = nullptr; }
   TAccessibleNode* Node() const { return FNode; }
+  bool Toggle() const { return FToggle; }
 
   bool isValid() const override { return FNode != nullptr && Widget() != nullptr; }
   QObject* object() const override { return nullptr; }
@@ -147,31 +153,45 @@ class TQtAccessibleNode final : public QAccessibleInterface,
     return widget != nullptr ? widget->window()->windowHandle() : nullptr;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
-    return NodeChildAt(FNode, Widget(), x, y);
+    if (FToggle) return nullptr;
+    if (QAccessibleInterface* inner = NodeChildAt(FNode, Widget(), x, y)) return inner;
+    // The toggle covers its heading.
+    TQtAccessibility* a = TQtAccessibility::Instance();
+    QAccessibleInterface* toggle = a != nullptr && IsHeading() ? a->ToggleOf(FNode) : nullptr;
+    return toggle != nullptr && toggle->rect().contains(x, y) ? toggle : nullptr;
   }
   QAccessibleInterface* parent() const override {
     TQtAccessibility* a = TQtAccessibility::Instance();
     if (FNode == nullptr || a == nullptr) return nullptr;
-    return a->InterfaceOf(FNode->Parent());
+    return a->InterfaceOf(FToggle ? FNode : FNode->Parent());
   }
   QAccessibleInterface* child(int index) const override {
     TQtAccessibility* a = TQtAccessibility::Instance();
-    if (FNode == nullptr || a == nullptr) return nullptr;
-    return a->InterfaceOf(FNode->Child(index));
+    if (FNode == nullptr || a == nullptr || FToggle) return nullptr;
+    const int first = Own();
+    if (index < first) return index >= 0 ? a->ToggleOf(FNode) : nullptr;
+    return a->InterfaceOf(FNode->Child(index - first));
   }
-  int childCount() const override { return FNode != nullptr ? FNode->ChildCount() : 0; }
+  int childCount() const override {
+    if (FNode == nullptr || FToggle) return 0;
+    TQtAccessibility* a = TQtAccessibility::Instance();
+    const int told = a != nullptr ? a->AnnouncedCount(FNode) : -1;
+    return Own() + (told >= 0 ? told : FNode->ChildCount());
+  }
   int indexOfChild(const QAccessibleInterface* child) const override {
     const auto* ours = dynamic_cast<const TQtAccessibleNode*>(child);
-    if (FNode == nullptr || ours == nullptr || ours->FNode == nullptr) return -1;
+    if (FNode == nullptr || FToggle || ours == nullptr || ours->FNode == nullptr) return -1;
+    if (ours->FToggle) return ours->FNode == FNode ? 0 : -1;
     if (ours->FNode->Parent() != FNode) return -1;
-    return ours->FNode->IndexInParent();
+    const int index = ours->FNode->IndexInParent();
+    return index < 0 ? -1 : Own() + index;
   }
   QString text(QAccessible::Text t) const override {
     if (FNode == nullptr) return {};
     switch (t) {
       // A node its label names has no name of its own (relations()).
       case QAccessible::Name:
-        return FNode->LabelledBy() != nullptr ? QString() : ToQString(FNode->Name());
+        return FNode->LabelledBy() != nullptr && !FToggle ? QString() : ToQString(FNode->Name());
       case QAccessible::Description: return ToQString(FNode->Description());
       case QAccessible::Value: {
         int lo = 0;
@@ -183,12 +203,24 @@ class TQtAccessibleNode final : public QAccessibleInterface,
     }
   }
   void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
-  // A grouping and its header: the header labels the grouping.
+  // A grouping and its header: the header labels the grouping, the header's
+  // toggle controls it (the grouping is the body that opens and closes).
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
       QAccessible::Relation match) const override {
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> out;
     TQtAccessibility* a = TQtAccessibility::Instance();
     if (FNode == nullptr || a == nullptr) return out;
+    if (FToggle) {
+      if ((match & QAccessible::Controlled) != 0) {
+        if (QAccessibleInterface* body = a->InterfaceOf(FNode->Parent()))
+          out.push_back({body, QAccessible::Controlled});
+      }
+      return out;
+    }
+    if ((match & QAccessible::Controller) != 0) {
+      if (QAccessibleInterface* toggle = a->ToggleOf(FNode->LabelledBy()))
+        out.push_back({toggle, QAccessible::Controller});
+    }
     if ((match & QAccessible::Label) != 0) {
       if (QAccessibleInterface* label = a->InterfaceOf(FNode->LabelledBy()))
         out.push_back({label, QAccessible::Label});
@@ -206,7 +238,8 @@ class TQtAccessibleNode final : public QAccessibleInterface,
     return FNode != nullptr ? ToScreen(Widget(), FNode->Bounds()) : QRect();
   }
   QAccessible::Role role() const override {
-    return FNode != nullptr ? ToQtRole(FNode->Role()) : QAccessible::NoRole;
+    if (FNode == nullptr) return QAccessible::NoRole;
+    return FToggle ? QAccessible::Button : ToQtRole(FNode->Role());
   }
   QAccessible::State state() const override {
     QAccessible::State s;
@@ -215,6 +248,11 @@ class TQtAccessibleNode final : public QAccessibleInterface,
       return s;
     }
     s = ToQtState(FNode->State());
+    if (IsHeading()) {
+      // What the header does is its toggle's.
+      s.focusable = s.focused = s.hotTracked = false;
+      s.expandable = s.expanded = s.collapsed = false;
+    }
     if (FNode->Role() == TAccessibleRole::Link) s.linked = true;
     const QWidget* widget = Widget();
     if (widget == nullptr || !widget->isVisible()) s.invisible = true;
@@ -229,7 +267,7 @@ class TQtAccessibleNode final : public QAccessibleInterface,
     int value = 0;
     if (type == QAccessible::ValueInterface && FNode->Value(lo, hi, value))
       return static_cast<QAccessibleValueInterface*>(this);
-    if (type == QAccessible::TextInterface && HasText())
+    if (type == QAccessible::TextInterface && HasText() && !FToggle)
       return static_cast<QAccessibleTextInterface*>(this);
     return nullptr;
   }
@@ -286,6 +324,11 @@ class TQtAccessibleNode final : public QAccessibleInterface,
     TQtAccessibility* a = TQtAccessibility::Instance();
     return FNode != nullptr && a != nullptr ? a->WidgetOf(*FNode) : nullptr;
   }
+  bool IsHeading() const {
+    return FNode != nullptr && !FToggle && FNode->Role() == TAccessibleRole::Heading;
+  }
+  // The children before the node's own: a heading's toggle.
+  int Own() const { return IsHeading() ? 1 : 0; }
   bool HasText() const {
     return FNode != nullptr &&
            (FNode->Role() == TAccessibleRole::Heading || FNode->Role() == TAccessibleRole::StaticText);
@@ -298,6 +341,7 @@ class TQtAccessibleNode final : public QAccessibleInterface,
   }
 
   TAccessibleNode* FNode;
+  bool FToggle;
 };
 
 void TQtAccessibleNode::doAction(const QString& name) {
@@ -334,6 +378,8 @@ class TQtAccessibleControl final : public QAccessibleWidget {
   int childCount() const override {
     TAccessibleNode* root = Root();
     if (root == nullptr) return QAccessibleWidget::childCount();
+    TQtAccessibility* a = TQtAccessibility::Instance();
+    if (const int told = a != nullptr ? a->AnnouncedCount(root) : -1; told >= 0) return told;
     return root->ChildCount() + static_cast<int>(ShownScrollBars(widget()).size());
   }
   QAccessibleInterface* child(int index) const override {
@@ -370,7 +416,7 @@ class TQtAccessibleControl final : public QAccessibleWidget {
   QAccessibleInterface* focusChild() const override {
     TQtAccessibility* a = TQtAccessibility::Instance();
     if (TAccessibleNode* focused = FocusedUnder(Root()); focused != nullptr && a != nullptr)
-      return a->InterfaceOf(focused);
+      return a->FocusInterfaceOf(focused);
     return QAccessibleWidget::focusChild();
   }
   QString text(QAccessible::Text t) const override {
@@ -399,14 +445,18 @@ TQtAccessibility::TQtAccessibility(TQtBackend& backend) : FBackend(backend) {
   QAccessible::installFactory(&TQtAccessibility::Factory);
 }
 
+void TQtAccessibility::DropInterface(QAccessible::Id id) {
+  if (auto* iface = dynamic_cast<TQtAccessibleNode*>(QAccessible::accessibleInterface(id))) {
+    iface->Detach();
+    QAccessible::deleteAccessibleInterface(id);
+  }
+}
+
 TQtAccessibility::~TQtAccessibility() {
   QAccessible::removeFactory(&TQtAccessibility::Factory);
-  for (const auto& [node, id] : FIds) {
-    if (auto* iface = dynamic_cast<TQtAccessibleNode*>(QAccessible::accessibleInterface(id))) {
-      iface->Detach();
-      QAccessible::deleteAccessibleInterface(id);
-    }
-  }
+  for (const auto& [node, id] : FToggleIds) DropInterface(id);
+  for (const auto& [node, id] : FIds) DropInterface(id);
+  FToggleIds.clear();
   FIds.clear();
   if (FInstance == this) FInstance = nullptr;
 }
@@ -457,7 +507,7 @@ void TQtAccessibility::WidgetFocused(QWidget* widget) {
     if (!alive || !alive->hasFocus() || !QAccessible::isActive()) return;
     TAccessibleNode* root = RootOf(alive.data());
     TAccessibleNode* focused = root != nullptr ? FocusedUnder(root) : nullptr;
-    QAccessibleInterface* iface = focused != nullptr ? InterfaceOf(focused) : nullptr;
+    QAccessibleInterface* iface = focused != nullptr ? FocusInterfaceOf(focused) : nullptr;
     if (iface == nullptr) return;
     QAccessibleEvent e(iface, QAccessible::Focus);
     QAccessible::updateAccessibility(&e);
@@ -491,10 +541,39 @@ QAccessibleInterface* TQtAccessibility::InterfaceOf(TAccessibleNode* node) {
   return iface;
 }
 
+QAccessibleInterface* TQtAccessibility::ToggleOf(TAccessibleNode* node) {
+  if (node == nullptr || node->Parent() == nullptr || node->Role() != TAccessibleRole::Heading)
+    return nullptr;
+  auto it = FToggleIds.find(node);
+  if (it != FToggleIds.end()) {
+    if (QAccessibleInterface* iface = QAccessible::accessibleInterface(it->second)) return iface;
+    FToggleIds.erase(it);
+  }
+  auto* iface = new TQtAccessibleNode(node, true);
+  FToggleIds[node] = QAccessible::registerAccessibleInterface(iface);
+  return iface;
+}
+
+QAccessibleInterface* TQtAccessibility::FocusInterfaceOf(TAccessibleNode* node) {
+  if (QAccessibleInterface* toggle = ToggleOf(node)) return toggle;
+  return InterfaceOf(node);
+}
+
 void TQtAccessibility::Handle(const kyplat::TAccessibleEvent& event) {
   TAccessibleNode* node = event.Node;
   if (node == nullptr) return;
   if (event.What == TAccessibleChange::Destroyed) {
+    // A heading's toggle goes first, as a child before its parent.
+    if (auto toggle = FToggleIds.find(node); toggle != FToggleIds.end()) {
+      const QAccessible::Id id = toggle->second;
+      FToggleIds.erase(toggle);
+      if (QAccessibleInterface* iface = QAccessible::accessibleInterface(id);
+          iface != nullptr && QAccessible::isActive()) {
+        QAccessibleEvent gone(iface, QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&gone);
+      }
+      DropInterface(id);
+    }
     auto it = FIds.find(node);
     if (it == FIds.end()) return;  // a root, or a node nobody asked for
     const QAccessible::Id id = it->second;
@@ -517,21 +596,23 @@ void TQtAccessibility::Handle(const kyplat::TAccessibleEvent& event) {
     return;
   QAccessibleInterface* iface = InterfaceOf(node);
   if (iface == nullptr) return;
+  // A heading's focus and states are its toggle's.
+  QAccessibleInterface* face = FocusInterfaceOf(node);
   switch (event.What) {
     case TAccessibleChange::Focus: {
-      QAccessibleEvent e(iface, QAccessible::Focus);
+      QAccessibleEvent e(face, QAccessible::Focus);
       QAccessible::updateAccessibility(&e);
       break;
     }
     case TAccessibleChange::State: {
-      QAccessibleStateChangeEvent e(iface, ToQtState(event.Changed));
+      QAccessibleStateChangeEvent e(face, ToQtState(event.Changed));
       QAccessible::updateAccessibility(&e);
       // Qt's AT-SPI bridge (6.4) passes on a change of "checked" but drops
       // one of "expanded": a screen reader would never hear a group open or
       // close. The focused object's focus event, sent again, has it read
       // the object anew, with its new state.
       if ((event.Changed.Expanded || event.Changed.Collapsed) && node->State().Focused) {
-        QAccessibleEvent again(iface, QAccessible::Focus);
+        QAccessibleEvent again(face, QAccessible::Focus);
         QAccessible::updateAccessibility(&again);
       }
       break;
@@ -548,6 +629,10 @@ void TQtAccessibility::Handle(const kyplat::TAccessibleEvent& event) {
     case TAccessibleChange::Name: {
       QAccessibleEvent e(iface, QAccessible::NameChanged);
       QAccessible::updateAccessibility(&e);
+      if (face != iface) {
+        QAccessibleEvent toggle(face, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&toggle);
+      }
       break;
     }
     case TAccessibleChange::Description: {
@@ -556,8 +641,16 @@ void TQtAccessibility::Handle(const kyplat::TAccessibleEvent& event) {
       break;
     }
     case TAccessibleChange::ChildAdded: {
+      // The bridge tells the parent's child count as the new child's index:
+      // while it reads it, the parent lists only the children before it.
+      const kyplat::TAccessibleNode* parent = FAnnouncingParent;
+      const int index = FAnnouncingIndex;
+      FAnnouncingParent = node->Parent();
+      FAnnouncingIndex = node->IndexInParent();
       QAccessibleEvent e(iface, QAccessible::ObjectCreated);
       QAccessible::updateAccessibility(&e);
+      FAnnouncingParent = parent;
+      FAnnouncingIndex = index;
       break;
     }
     case TAccessibleChange::Destroyed: break;

@@ -15,6 +15,14 @@
 //                                             with QAccessible; Action and
 //                                             Value interfaces where the node
 //                                             has actions or a value
+//   a heading's toggle                        a second TQtAccessibleNode over
+//                                             the heading's node, its only
+//                                             child before the node's own:
+//                                             a button with the expanded
+//                                             state, the focus and the
+//                                             actions, that controls the
+//                                             grouping (the body) the
+//                                             heading labels
 //
 // Roles, states and texts are the node's; rectangles its bounds mapped from
 // the control's widget to the screen. An action runs from the event loop a
@@ -63,6 +71,18 @@ class TQtAccessibility {
   // The interface of a node, made on first use: the control's widget's for
   // a root, nullptr when there is none.
   QAccessibleInterface* InterfaceOf(kyplat::TAccessibleNode* node);
+  // A heading's toggle button (nullptr for any other node), made on first
+  // use.
+  QAccessibleInterface* ToggleOf(kyplat::TAccessibleNode* node);
+  // What stands for the node where the focus or a change of its state is
+  // told: a heading's toggle, any other node's own interface.
+  QAccessibleInterface* FocusInterfaceOf(kyplat::TAccessibleNode* node);
+  // While a node's arrival is told, its parent lists only the children
+  // before it: Qt's AT-SPI bridge (6.4) takes the parent's child count for
+  // the index in children-changed. -1 when the node is not being told.
+  int AnnouncedCount(const kyplat::TAccessibleNode* parent) const {
+    return parent != nullptr && parent == FAnnouncingParent ? FAnnouncingIndex : -1;
+  }
   // The widget of the control whose tree the node is in.
   QWidget* WidgetOf(const kyplat::TAccessibleNode& node) const;
   // The tree's root for a control's widget; nullptr when the widget is no
@@ -78,7 +98,13 @@ class TQtAccessibility {
 
   static TQtAccessibility* FInstance;
   TQtBackend& FBackend;
+  // Drops the interface registered under the id (the node is gone).
+  static void DropInterface(QAccessible::Id id);
+
   std::unordered_map<const kyplat::TAccessibleNode*, QAccessible::Id> FIds;
+  std::unordered_map<const kyplat::TAccessibleNode*, QAccessible::Id> FToggleIds;
+  const kyplat::TAccessibleNode* FAnnouncingParent = nullptr;
+  int FAnnouncingIndex = -1;
 };
 
 }  // namespace kyqt

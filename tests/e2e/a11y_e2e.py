@@ -14,6 +14,8 @@ message on stderr and status 1.
   a11y_e2e.py tree APP             the whole tree, one object a line
   a11y_e2e.py label-for APP NAME   what the object NAME labels, one a line:
                                    "ROLE|NAME|STATES"
+  a11y_e2e.py controls APP NAME    what the object NAME controls, the same way
+  a11y_e2e.py parent APP NAME      the object's parent: "ROLE|NAME|STATES"
   a11y_e2e.py box APP TEXT         waits for a dialog or alert that shows TEXT;
                                    prints its title
   a11y_e2e.py gone APP TEXT        waits until no window shows TEXT any more
@@ -21,7 +23,7 @@ message on stderr and status 1.
                                    invokes the button BUTTON of that box
 
 APP is the application's name as AT-SPI lists it (Qt takes the program's
-file name).
+file name). --role ROLE finds only objects of that role ("push button").
 """
 
 import argparse
@@ -31,6 +33,7 @@ import time
 import pyatspi
 
 DEADLINE = 0.0
+ROLE = None
 
 
 def fail(message):
@@ -85,7 +88,7 @@ def find(app_name, name):
 
     def probe():
         for node, _ in walk(app):
-            if node.name == name:
+            if node.name == name and (ROLE is None or node.getRoleName() == ROLE):
                 return node
         return None
 
@@ -153,14 +156,25 @@ def box(app_name, text):
     return until("a box showing %r" % text, lambda: box_now(app, text))
 
 
+def related(node, relation_type):
+    for relation in node.getRelationSet():
+        if relation.getRelationType() != relation_type:
+            continue
+        for i in range(relation.getNTargets()):
+            target = relation.getTarget(i)
+            print("|".join([target.getRoleName(), target.name or "", " ".join(states(target))]))
+
+
 def main():
-    global DEADLINE
+    global DEADLINE, ROLE
     parser = argparse.ArgumentParser()
     parser.add_argument("--timeout", type=float, default=10.0)
+    parser.add_argument("--role")
     parser.add_argument("command")
     parser.add_argument("args", nargs="*")
     options = parser.parse_args()
     DEADLINE = time.monotonic() + options.timeout
+    ROLE = options.role
     command, args = options.command, options.args
     if command == "find" and len(args) == 2:
         print(describe(find(*args)))
@@ -170,13 +184,12 @@ def main():
     elif command == "states" and len(args) == 2:
         print(" ".join(states(find(*args))))
     elif command == "label-for" and len(args) == 2:
-        for relation in find(*args).getRelationSet():
-            if relation.getRelationType() != pyatspi.RELATION_LABEL_FOR:
-                continue
-            for i in range(relation.getNTargets()):
-                target = relation.getTarget(i)
-                print("|".join([target.getRoleName(), target.name or "",
-                                " ".join(states(target))]))
+        related(find(*args), pyatspi.RELATION_LABEL_FOR)
+    elif command == "controls" and len(args) == 2:
+        related(find(*args), pyatspi.RELATION_CONTROLLER_FOR)
+    elif command == "parent" and len(args) == 2:
+        parent = find(*args).parent
+        print("|".join([parent.getRoleName(), parent.name or "", " ".join(states(parent))]))
     elif command == "tree" and len(args) == 1:
         for node, depth in walk(application(args[0])):
             print("%s%s %r" % ("  " * depth, node.getRoleName(), node.name))

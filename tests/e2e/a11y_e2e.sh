@@ -83,7 +83,19 @@ sed -n 2p "$WORK/tree.txt" | grep -qx "  frame 'Form1'" ||
 spy find "$APP" "Other Places"
 heading=$SPY_OUT
 [ "$(field 1 "$heading")" = heading ] || fail "'Other Places' is a $(field 1 "$heading"), not a heading"
-has_state expanded "$(field 3 "$heading")" || fail "'Other Places' is not expanded: $(field 3 "$heading")"
+# What the header does is a button's inside the heading: it opens and closes
+# the grouping, its body, and carries the expanded state.
+spy --role "push button" find "$APP" "Other Places"
+toggle=$SPY_OUT
+has_state expanded "$(field 3 "$toggle")" || fail "the header's button is not expanded: $(field 3 "$toggle")"
+has_state focusable "$(field 3 "$toggle")" || fail "the header's button is not focusable: $(field 3 "$toggle")"
+[ "$(field 5 "$toggle")" = Press,Expand,Collapse ] || fail "the header's button has the actions '$(field 5 "$toggle")'"
+spy --role "push button" parent "$APP" "Other Places"
+[ "$(field 1 "$SPY_OUT")" = heading ] || fail "the header's button is inside a $(field 1 "$SPY_OUT"), not the heading"
+spy --role "push button" controls "$APP" "Other Places"
+[ "$(printf '%s\n' "$SPY_OUT" | wc -l)" = 1 ] && [ "$(field 1 "$SPY_OUT")" = panel ] ||
+  fail "the header's button controls '$SPY_OUT', not its grouping"
+has_state expanded "$(field 3 "$SPY_OUT")" || fail "the controlled grouping is not expanded: $SPY_OUT"
 spy label-for "$APP" "Other Places"
 grouping=$SPY_OUT
 [ "$(printf '%s\n' "$grouping" | wc -l)" = 1 ] || fail "'Other Places' labels '$grouping', not one grouping"
@@ -125,7 +137,7 @@ log "check box: toggled through its action, it reads as not checked"
 mark
 spy act "$APP" "Other Places" Collapse
 wait_line "group 2 collapsed"
-wait_state "Other Places" collapsed
+A11Y_ROLE="push button" wait_state "Other Places" collapsed
 log "grouping: 'Other Places' closed through its action"
 
 close_program "$X11_CLOSE"

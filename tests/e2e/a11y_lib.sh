@@ -96,7 +96,8 @@ field() { printf '%s\n' "$2" | cut -d'|' -f"$1"; }
 # has_state STATE STATES: the space-separated STATES hold STATE.
 has_state() { case " $2 " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 
-# wait_state NAME STATE [not]: until AT-SPI reads the object NAME of the
+# wait_state NAME STATE [not]: until AT-SPI reads the object NAME (of the role
+# A11Y_ROLE when set) of the
 # program APP with (or, with "not", without) STATE, at most 5 s; the states
 # last read in SPY_OUT. A change reaches an AT-SPI client as an event after
 # the program made it: right after a key or an action it may still answer
@@ -104,7 +105,7 @@ has_state() { case " $2 " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 wait_state() {
   local deadline=$((SECONDS + 5))
   while :; do
-    spy states "$APP" "$1"
+    spy ${A11Y_ROLE:+--role "$A11Y_ROLE"} states "$APP" "$1"
     if has_state "$2" "$SPY_OUT"; then [ "${3:-}" != not ] && return 0
     else [ "${3:-}" = not ] && return 0; fi
     [ $SECONDS -lt $deadline ] || fail "AT-SPI does not read '$1' as ${3:+$3 }$2 within 5 s: $SPY_OUT"

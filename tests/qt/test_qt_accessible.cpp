@@ -49,6 +49,9 @@ struct TSeenEvent {
   QString Name;
   QAccessible::State Changed;  // state changes
   QVariant Value;              // value changes
+  // For a new child: its parent's child count while the event is handled,
+  // which Qt's AT-SPI bridge sends as the child's index.
+  int CountAtEvent = -1;
 };
 std::vector<TSeenEvent>* gEvents = nullptr;
 
@@ -62,6 +65,8 @@ void RecordEvent(QAccessibleEvent* event) {
     seen.Changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
   if (event->type() == QAccessible::ValueChanged)
     seen.Value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+  if (event->type() == QAccessible::ObjectCreated && iface->parent() != nullptr)
+    seen.CountAtEvent = iface->parent()->childCount();
   gEvents->push_back(seen);
 }
 
@@ -119,6 +124,8 @@ class QtAccessibleTest : public QtTest {
   QAccessibleInterface* Node(int g, int c) {
     return Nodes(Group(g)).at(static_cast<std::size_t>(c));
   }
+  // The toggle button inside group g's heading.
+  QAccessibleInterface* Toggle(int g) { return Node(g, 0)->child(0); }
   kybar::TKyCheckBox* First(int i) const {
     return dynamic_cast<kybar::TKyCheckBox*>(
         bar->Groups().Items(0)->Items()[static_cast<std::size_t>(i)].get());
@@ -238,11 +245,38 @@ TEST_F(QtAccessibleTest, TheBarIsAPaneOfFourGroupingsEachWithItsHeadingAndItems)
     EXPECT_EQ(labelled[0].first, group);
     EXPECT_TRUE(heading->relations(QAccessible::Label).isEmpty());
     EXPECT_TRUE(group->relations(QAccessible::Labelled).isEmpty());
-    EXPECT_TRUE(heading->state().expandable);
-    EXPECT_TRUE(heading->state().expanded);
-    EXPECT_TRUE(heading->state().focusable);
+    // The heading is text; inside it the header's toggle: a button that
+    // opens and closes the grouping (the body), focusable, with the
+    // expanded state.
+    EXPECT_FALSE(heading->state().expandable);
+    EXPECT_FALSE(heading->state().expanded);
+    EXPECT_FALSE(heading->state().focusable);
     ASSERT_NE(heading->actionInterface(), nullptr);
     EXPECT_EQ(heading->actionInterface()->actionNames(), kHeadingActions);
+    ASSERT_EQ(heading->childCount(), 1);
+    QAccessibleInterface* toggle = heading->child(0);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->role(), QAccessible::Button);
+    EXPECT_EQ(toggle->text(QAccessible::Name), name);
+    EXPECT_EQ(toggle->parent(), heading);
+    EXPECT_EQ(heading->indexOfChild(toggle), 0);
+    EXPECT_EQ(toggle->childCount(), 0);
+    EXPECT_TRUE(toggle->state().expandable);
+    EXPECT_TRUE(toggle->state().expanded);
+    EXPECT_FALSE(toggle->state().collapsed);
+    EXPECT_TRUE(toggle->state().focusable);
+    EXPECT_EQ(toggle->textInterface(), nullptr);
+    ASSERT_NE(toggle->actionInterface(), nullptr);
+    EXPECT_EQ(toggle->actionInterface()->actionNames(), kHeadingActions);
+    EXPECT_EQ(toggle->rect(), heading->rect());
+    EXPECT_EQ(heading->childAt(toggle->rect().center().x(), toggle->rect().center().y()), toggle);
+    const auto controls = toggle->relations(QAccessible::Controlled);
+    ASSERT_EQ(controls.size(), 1);
+    EXPECT_EQ(controls[0].first, group);
+    const auto controller = group->relations(QAccessible::Controller);
+    ASSERT_EQ(controller.size(), 1);
+    EXPECT_EQ(controller[0].first, toggle);
+    EXPECT_TRUE(heading->relations(QAccessible::Controller).isEmpty());
     // The band, and the 9 rows above it that a group's icon rises into.
     const kybar::TKyGroup* shown = bar->Groups().Items(static_cast<int>(g));
     TRect headerBox = shown->HeaderRect();
@@ -391,6 +425,45 @@ TEST_F(QtAccessibleTest, HiddenItemsLeaveTheTreeAndComeBack) {
   }
 }
 
+TEST_F(QtAccessibleTest, ANewChildIsToldAtItsOwnIndex) {
+  if (!Active()) GTEST_SKIP() << "Qt's accessibility could not be switched on here";
+  bar->SetAnimate(false);
+  QAccessibleInterface* group = Group(0);
+  // Closed and opened again: the heading stays at 0, the seven items come
+  // at 1 to 7, each told at its place (not at the group's child count).
+  bar->Groups().Items(0)->Toggle();
+  model::Flush();
+  ASSERT_EQ(Nodes(group).size(), 1u);
+  events.clear();
+  bar->Groups().Items(0)->Toggle();
+  model::Flush();
+  const auto came = EventsOf(QAccessible::ObjectCreated);
+  ASSERT_EQ(came.size(), 7u);
+  for (std::size_t i = 0; i < came.size(); ++i) EXPECT_EQ(came[i].CountAtEvent, int(i) + 1) << i;
+  EXPECT_EQ(group->childCount(), 8);
+  // The three check boxes hidden and shown again: told at 1, 2 and 3, before
+  // the links that stayed.
+  demo::Form1->CheckBox2->SetChecked(true);
+  demo::Form1->CheckBox2Click(demo::Form1->CheckBox2);
+  model::Flush();
+  events.clear();
+  demo::Form1->CheckBox2->SetChecked(false);
+  demo::Form1->CheckBox2Click(demo::Form1->CheckBox2);
+  model::Flush();
+  const auto back = EventsOf(QAccessible::ObjectCreated);
+  ASSERT_EQ(back.size(), 3u);
+  for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i].CountAtEvent, int(i) + 1) << i;
+  // A new group at the end of the bar: told at 4, before Qt's scroll bar.
+  events.clear();
+  bar->Groups().Add("Added", false);
+  bar->Repaint();
+  model::Flush();
+  const auto grouping = EventsOf(QAccessible::ObjectCreated);
+  ASSERT_FALSE(grouping.empty());
+  EXPECT_EQ(grouping[0].Role, QAccessible::Grouping);
+  EXPECT_EQ(grouping[0].CountAtEvent, 4);
+}
+
 TEST_F(QtAccessibleTest, ActionsDoWhatAClickDoes) {
   // A menu item reports its number, once the event loop runs the action.
   Act(Node(0, 4), QAccessibleActionInterface::pressAction());
@@ -420,7 +493,7 @@ TEST_F(QtAccessibleTest, ActionsDoWhatAClickDoes) {
   EXPECT_EQ(bar->Groups().Items(2)->State(), kybar::gsExpanded);
   Act(heading, QAccessibleActionInterface::pressAction());
   ASSERT_TRUE(WaitUntil([&] { return bar->Groups().Items(2)->State() == kybar::gsCollapsed; }));
-  EXPECT_TRUE(heading->state().collapsed);
+  EXPECT_TRUE(Toggle(2)->state().collapsed);
   EXPECT_EQ(Nodes(Group(2)).size(), 1u);  // the heading alone
   Act(heading, "Expand");
   ASSERT_TRUE(WaitUntil([&] { return bar->Groups().Items(2)->State() == kybar::gsExpanded; }));
@@ -463,7 +536,7 @@ TEST_F(QtAccessibleTest, ATogglesAndValuesRaiseTheirEvents) {
     EXPECT_TRUE(e.Changed.collapsed);
   }
   EXPECT_EQ(closed[0].Role, QAccessible::Grouping);
-  EXPECT_EQ(closed[1].Role, QAccessible::Heading);
+  EXPECT_EQ(closed[1].Role, QAccessible::Button);  // the heading's toggle
   EXPECT_EQ(EventsOf(QAccessible::ObjectDestroyed).size(), 6u);
 
   // The progress bar's new position.
@@ -492,10 +565,11 @@ TEST_F(QtAccessibleTest, TheKeyboardsObjectIsFocusedAndRaisedAsTheFocus) {
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Backtab,
                   Qt::ShiftModifier);
   ASSERT_TRUE(WaitUntil([&] { return !EventsOf(QAccessible::Focus).empty(); }));
-  EXPECT_EQ(EventsOf(QAccessible::Focus).back().Role, QAccessible::Heading);
+  EXPECT_EQ(EventsOf(QAccessible::Focus).back().Role, QAccessible::Button);
   EXPECT_EQ(EventsOf(QAccessible::Focus).back().Name, QStringLiteral("Picture Tasks"));
-  EXPECT_TRUE(Node(0, 0)->state().focused);
-  EXPECT_EQ(Root()->focusChild(), Node(0, 0));
+  EXPECT_TRUE(Toggle(0)->state().focused);
+  EXPECT_FALSE(Node(0, 0)->state().focused);
+  EXPECT_EQ(Root()->focusChild(), Toggle(0));
   // Down: the first check box.
   events.clear();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -503,7 +577,7 @@ TEST_F(QtAccessibleTest, TheKeyboardsObjectIsFocusedAndRaisedAsTheFocus) {
   EXPECT_EQ(EventsOf(QAccessible::Focus).back().Role, QAccessible::CheckBox);
   EXPECT_EQ(EventsOf(QAccessible::Focus).back().Name, ToQString(kFirstCheck));
   EXPECT_TRUE(Node(0, 1)->state().focused);
-  EXPECT_FALSE(Node(0, 0)->state().focused);
+  EXPECT_FALSE(Toggle(0)->state().focused);
   EXPECT_EQ(Root()->focusChild(), Node(0, 1));
 
   // Left closes the group from its item, and its header takes the focus;
@@ -515,13 +589,13 @@ TEST_F(QtAccessibleTest, TheKeyboardsObjectIsFocusedAndRaisedAsTheFocus) {
     QTest::keyClick(QApplication::focusWidget(), key);
     ASSERT_TRUE(WaitUntil([&] { return !EventsOf(QAccessible::Focus).empty(); })) << key;
     const TSeenEvent last = EventsOf(QAccessible::Focus).back();
-    EXPECT_EQ(last.Role, QAccessible::Heading) << key;
+    EXPECT_EQ(last.Role, QAccessible::Button) << key;
     EXPECT_EQ(last.Name, QStringLiteral("Picture Tasks")) << key;
-    EXPECT_EQ(Node(0, 0)->state().expanded, key == Qt::Key_Right) << key;
+    EXPECT_EQ(Toggle(0)->state().expanded, key == Qt::Key_Right) << key;
     // The state change comes first, the focus event after it.
     std::size_t state = events.size(), focus = events.size();
     for (std::size_t i = 0; i < events.size(); ++i) {
-      if (events[i].Type == QAccessible::StateChanged && events[i].Role == QAccessible::Heading)
+      if (events[i].Type == QAccessible::StateChanged && events[i].Role == QAccessible::Button)
         state = std::min(state, i);
       if (events[i].Type == QAccessible::Focus) focus = i;
     }
@@ -547,11 +621,11 @@ TEST_F(QtAccessibleTest, TheFocusEventReturnsToTheFocusedObjectWithItsWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   ASSERT_TRUE(WaitUntil([&] {
     const auto focus = EventsOf(QAccessible::Focus);
-    return !focus.empty() && focus.back().Role == QAccessible::Heading;
+    return !focus.empty() && focus.back().Role == QAccessible::Button;
   }));
   QTest::qWait(30);
   const TSeenEvent last = EventsOf(QAccessible::Focus).back();
-  EXPECT_EQ(last.Role, QAccessible::Heading);
+  EXPECT_EQ(last.Role, QAccessible::Button);
   EXPECT_EQ(last.Name, QStringLiteral("Picture Tasks"));
 }
 
