@@ -56,11 +56,11 @@ void Raise(TAccessibleChange what, kyplat::TAccessibleNode* node,
 
 class TKyAccessibleNode final : public kyplat::TAccessibleNode {
  public:
-  enum class TKind : std::uint8_t { Bar, Group, Header, Item };
+  enum class TKind : std::uint8_t { Bar, Group, Header, Item, Action };
 
   TKyAccessibleNode(TKyAccessibleTree& tree, TKind kind, TKyAccessibleNode* parent,
-                    TKyGroup* group, TKyCustomItem* item)
-      : FTree(tree), FKind(kind), FParent(parent), FGroup(group), FItem(item) {
+                    TKyGroup* group, TKyCustomItem* item, TKyHeaderAction* action = nullptr)
+      : FTree(tree), FKind(kind), FParent(parent), FGroup(group), FItem(item), FAction(action) {
     FRole = LiveRole();
     FToldName = LiveName();
   }
@@ -98,6 +98,7 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   TKind Kind() const { return FKind; }
   TKyGroup* Group() const { return FGroup; }
   TKyCustomItem* Item() const { return FItem; }
+  TKyHeaderAction* Action() const { return FAction; }
   // The name where the library's own kinds keep it (their AccessibleName
   // is that string): no copy for a sync to compare. nullptr for anything
   // else, a program's own kind included; Name() answers then.
@@ -112,6 +113,7 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   const kyplat::TObject* FocusTarget() const {
     if (FKind == TKind::Header) return FGroup;
     if (FKind == TKind::Item) return FItem;
+    if (FKind == TKind::Action) return FAction;
     return nullptr;
   }
 
@@ -153,11 +155,13 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   TKyAccessibleNode* FParent;
   TKyGroup* FGroup;
   TKyCustomItem* FItem;
+  TKyHeaderAction* FAction;
 };
 
 const std::vector<TKyAccessibleNode*>& TKyAccessibleNode::Live() const {
   const bool open = FKind == TKind::Group && IsOpen(*FGroup);
-  const std::size_t items = FKind == TKind::Group   ? FGroup->Items().size()
+  const std::size_t items = FKind == TKind::Group   ? FGroup->Items().size() +
+                                                        static_cast<std::size_t>(FGroup->HeaderActionCount())
                             : FKind == TKind::Bar ? static_cast<std::size_t>(FTree.FBar.Groups().Count())
                                                   : 0;
   if (FTree.FForgetting != nullptr || FLiveStamp != FTree.FListStamp || FLiveOpen != open ||
@@ -171,6 +175,7 @@ const std::vector<TKyAccessibleNode*>& TKyAccessibleNode::Live() const {
 }
 
 kyplat::TObject* TKyAccessibleNode::Target() const {
+  if (FAction != nullptr) return FAction;
   if (FItem != nullptr) return FItem;
   return FGroup;
 }
@@ -180,6 +185,7 @@ TAccessibleRole TKyAccessibleNode::LiveRole() const {
     case TKind::Bar: return TAccessibleRole::Pane;
     case TKind::Group: return TAccessibleRole::Grouping;
     case TKind::Header: return TAccessibleRole::Heading;
+    case TKind::Action: return TAccessibleRole::Button;
     case TKind::Item: break;
   }
   switch (FItem->AccessibleRole()) {
@@ -190,6 +196,7 @@ TAccessibleRole TKyAccessibleNode::LiveRole() const {
     case TKyRole::StaticText: return TAccessibleRole::StaticText;
     case TKyRole::Graphic: return TAccessibleRole::Graphic;
     case TKyRole::ProgressBar: return TAccessibleRole::ProgressBar;
+    case TKyRole::Button: return TAccessibleRole::Button;
     case TKyRole::Unknown: break;
   }
   return TAccessibleRole::Unknown;
@@ -201,6 +208,7 @@ std::string TKyAccessibleNode::LiveName() const {
     case TKind::Group:
     case TKind::Header: return FGroup->AccessibleName();
     case TKind::Item: return FItem->AccessibleName();
+    case TKind::Action: return FAction->AccessibleName();
   }
   return {};
 }
@@ -213,6 +221,7 @@ const std::string* TKyAccessibleNode::NameInPlace() const {
     case TKind::Bar: return nullptr;
     case TKind::Group:
     case TKind::Header: return &FGroup->Caption();
+    case TKind::Action: return &FAction->Hint();
     case TKind::Item: break;
   }
   return FItem->AccessibleNameInPlace();
@@ -253,6 +262,12 @@ TAccessibleState TKyAccessibleNode::AnnouncedState() const {
       s.ReadOnly = FItem != nullptr && FItem->AccessibleRole() == TKyRole::StaticText;
       break;
     }
+    case TKind::Action: {
+      const TKyAccessibleState k = FAction->AccessibleState();
+      s.Focusable = k.Focusable;
+      s.Focused = k.Focused && HasFocus(FTree.FBar);
+      break;
+    }
   }
   return s;
 }
@@ -267,6 +282,7 @@ TAccessibleState TKyAccessibleNode::State() const {
     case TKind::Item:
       s.HotTracked = (FItem != nullptr ? FItem->AccessibleState() : FGroup->AccessibleState()).Hot;
       break;
+    case TKind::Action: s.HotTracked = FAction->AccessibleState().Hot; break;
   }
   const TKyBar& bar = FTree.FBar;
   const TRect r = Bounds();
@@ -303,6 +319,7 @@ TRect TKyAccessibleNode::Bounds() const {
   switch (FKind) {
     case TKind::Bar: return kyplat::Rect(0, 0, FTree.FBar.ClientWidth(), FTree.FBar.ClientHeight());
     case TKind::Header: return OnScreen(HeaderBox());
+    case TKind::Action: return OnScreen(FAction->ButtonRect());
     case TKind::Group: {
       const TRect h = HeaderBox();
       const TRect& b = FGroup->BodyRect();
@@ -335,6 +352,7 @@ std::vector<TAccessibleAction> TKyAccessibleNode::Actions() const {
     case TKind::Group:
     case TKind::Header:
       return {TAccessibleAction::Press, TAccessibleAction::Expand, TAccessibleAction::Collapse};
+    case TKind::Action: return {TAccessibleAction::Press};
     case TKind::Item: break;
   }
   // A disabled item does nothing: it offers nothing to do.
@@ -353,7 +371,7 @@ bool TKyAccessibleNode::DoAction(TAccessibleAction action) {
   kyplat::TObject* target = Target();
   // Expand and Collapse are a click on the header when the group is the
   // other way, and nothing otherwise.
-  if (FGroup != nullptr && FItem == nullptr) {
+  if (FGroup != nullptr && FItem == nullptr && FAction == nullptr) {
     if (action == TAccessibleAction::Expand && IsOpen(*FGroup)) return true;
     if (action == TAccessibleAction::Collapse && !IsOpen(*FGroup)) return true;
   }
@@ -417,6 +435,15 @@ TKyAccessibleNode* TKyAccessibleTree::HeaderNode(TKyGroup* group) {
   return slot.get();
 }
 
+TKyAccessibleNode* TKyAccessibleTree::ActionNode(TKyHeaderAction* action, TKyGroup* group) {
+  auto& slot = FNodes[action];
+  if (slot == nullptr) {
+    slot = std::make_unique<TKyAccessibleNode>(*this, TKyAccessibleNode::TKind::Action,
+                                               GroupNode(group), group, nullptr, action);
+  }
+  return slot.get();
+}
+
 TKyAccessibleNode* TKyAccessibleTree::ItemNode(TKyCustomItem* item, TKyGroup* group) {
   auto& slot = FNodes[item];
   if (slot == nullptr) {
@@ -439,6 +466,11 @@ std::vector<TKyAccessibleNode*> TKyAccessibleTree::LiveChildren(const TKyAccessi
       TKyGroup* group = node.Group();
       if (group == FForgetting) break;
       live.push_back(HeaderNode(group));
+      // The header's buttons show whether the group is open or not.
+      for (int k = 0; k < group->HeaderActionCount(); ++k) {
+        TKyHeaderAction* action = group->HeaderAction(k);
+        if (action != FForgetting) live.push_back(ActionNode(action, group));
+      }
       if (!IsOpen(*group)) break;
       for (const auto& item : group->Items())
         if (item->Visible() && item.get() != FForgetting)
@@ -446,6 +478,7 @@ std::vector<TKyAccessibleNode*> TKyAccessibleTree::LiveChildren(const TKyAccessi
       break;
     }
     case TKyAccessibleNode::TKind::Header:
+    case TKyAccessibleNode::TKind::Action:
     case TKyAccessibleNode::TKind::Item: break;
   }
   FListed += live.size();
@@ -459,7 +492,8 @@ kyplat::TAccessibleNode* TKyAccessibleTree::NodeOf(const kyplat::TObject* object
   for (TKyAccessibleNode* group : LiveChildren(*FRoot)) {
     if (group->Group() == object) return group;
     for (TKyAccessibleNode* child : LiveChildren(*group))
-      if (child->Item() == object) return child;
+      if (child->Item() == object || (child->Action() != nullptr && child->Action() == object))
+        return child;
   }
   return nullptr;
 }
@@ -479,7 +513,9 @@ void TKyAccessibleTree::Drop(TKyAccessibleNode* node) {
   } else if (node->Kind() == TKyAccessibleNode::TKind::Group) {
     if (auto it = FHeaders.find(node->Group()); it != FHeaders.end()) under.push_back(it->second.get());
     for (auto& [object, n] : FNodes)
-      if (n->Kind() == TKyAccessibleNode::TKind::Item && n->Group() == node->Group())
+      if ((n->Kind() == TKyAccessibleNode::TKind::Item ||
+           n->Kind() == TKyAccessibleNode::TKind::Action) &&
+          n->Group() == node->Group())
         under.push_back(n.get());
   }
   // In the order the tree lists them, the rest after.
@@ -502,6 +538,7 @@ void TKyAccessibleTree::Drop(TKyAccessibleNode* node) {
     case TKyAccessibleNode::TKind::Header: FHeaders.erase(node->Group()); break;
     case TKyAccessibleNode::TKind::Group: FNodes.erase(node->Group()); break;
     case TKyAccessibleNode::TKind::Item: FNodes.erase(node->Item()); break;
+    case TKyAccessibleNode::TKind::Action: FNodes.erase(node->Action()); break;
   }
 }
 
@@ -563,6 +600,12 @@ bool TKyAccessibleTree::ListsAsTold(const TKyAccessibleNode& node) const {
       if (group == FForgetting) break;
       if (told.empty() || told[0]->Kind() != TKyAccessibleNode::TKind::Header) return false;
       at = 1;
+      for (int k = 0; k < group->HeaderActionCount(); ++k) {
+        const TKyHeaderAction* action = group->HeaderAction(k);
+        if (action == FForgetting) continue;
+        if (at == told.size() || told[at]->Action() != action) return false;
+        ++at;
+      }
       if (!IsOpen(*group)) break;
       for (const auto& item : group->Items()) {
         if (!item->Visible() || item.get() == FForgetting) continue;
@@ -572,6 +615,7 @@ bool TKyAccessibleTree::ListsAsTold(const TKyAccessibleNode& node) const {
       break;
     }
     case TKyAccessibleNode::TKind::Header:
+    case TKyAccessibleNode::TKind::Action:
     case TKyAccessibleNode::TKind::Item: break;
   }
   return at == told.size();

@@ -12,6 +12,8 @@
 //                                                       Expand, Collapse
 //     its header    Heading      caption                the same, focusable,
 //                                                       hot
+//     an action     Button       hint                   focusable, hot; Press
+//                                                       (header_action.h)
 //     menu item     Link         caption   hint         focusable, hot; Press
 //     check box     CheckBox     caption   hint         checkable, checked,
 //                                                       disabled; Toggle
@@ -20,7 +22,8 @@
 //     progress bar  ProgressBar                         minimum, maximum and
 //                                                       value
 //
-// A group lists its header, then its visible items while it is open or
+// A group lists its header, its header's action buttons (open or closed),
+// then its visible items while it is open or
 // opening; a hidden item, and every item of a closed or closing group, is
 // not in the tree. Bounds are the rectangles of the last paint, moved by the
 // paint box's place in the bar (the bar scrolls by moving it): the header's
@@ -46,6 +49,7 @@
 #include <vector>
 
 #include "types.h"
+#include "header_action.h"
 #include "../platform/controls/accessible.h"
 
 namespace kybar {
@@ -97,6 +101,7 @@ class TKyAccessibleTree {
   TKyAccessibleNode* GroupNode(TKyGroup* group);
   TKyAccessibleNode* HeaderNode(TKyGroup* group);
   TKyAccessibleNode* ItemNode(TKyCustomItem* item, TKyGroup* group);
+  TKyAccessibleNode* ActionNode(TKyHeaderAction* action, TKyGroup* group);
   // Removes the node (and those under it) from the tree for good.
   void Drop(TKyAccessibleNode* node);
   void SyncNode(TKyAccessibleNode& node);

@@ -40,6 +40,7 @@
 #include "change.h"
 #include "paint_box.h"
 #include "scale.h"
+#include "skin.h"
 #include "types.h"
 #include "../platform/controls/accessible.h"
 #include "../platform/controls/scrollingwincontrol.h"
@@ -231,6 +232,22 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   void SetHeaderMenu(bool value) { FHeaderMenu = value; }
   void ShowHeaderMenu(TKyGroup* group, kyplat::TPoint clientPos);
 
+  // ---- Informative headers (header_action.h) ----
+  // A header's action button was activated (a click, Enter or Space on it,
+  // or an assistive Press): the group and the action's number. The handler
+  // may change the content or free the bar.
+  using THeaderActionEvent = std::function<void(kyplat::TObject* Sender, TKyGroup* Group, int Id)>;
+  const THeaderActionEvent& OnHeaderAction() const { return FOnHeaderAction; }
+  void SetOnHeaderAction(THeaderActionEvent handler) { FOnHeaderAction = std::move(handler); }
+  // The colour of a group under attention: the skin's eighth swatch when
+  // it carries one, else #C42B1C; SetAttentionColor sets it until the next
+  // SetSkin, ResetAttentionColor goes back to the scheme's.
+  kyplat::TColor AttentionColor() const { return FAttentionColor; }
+  void SetAttentionColor(kyplat::TColor color);
+  void ResetAttentionColor();
+  // The action button the pointer's button is held on, or nullptr.
+  const TKyHeaderAction* PressedAction() const;
+
   // ---- Reduced motion ----
   // With reduced motion groups open and close at once and ShowAnimated shows
   // nothing, whatever Animate says. Unless set here, the bar follows the
@@ -369,6 +386,7 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   friend class TKyGroups;
   friend class TKyGroup;
   friend class TKyCustomItem;
+  friend class TKyHeaderAction;
   friend class TKyChange;
 
   // ---- The change owner (change.cpp) ----
@@ -474,6 +492,10 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // when no filter is on or the group came later).
   void ShowGroupAtRest(TKyGroup& group, bool open);
   bool FilterSavedOpen(const TKyGroup& group, bool& open) const;
+  // The filter applied to the groups and items as they are; `again`: the
+  // same text once more for content that came since (groups already shown
+  // keep their state).
+  void ApplyFilter(const std::string& text, bool again);
   // OnStateChanged when the focused object is not the one last told.
   void NoteFocus();
 
@@ -565,6 +587,12 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   TGroupTogglingEvent FOnGroupToggling;
   TGroupToggledEvent FOnGroupToggled;
   TPaneNotifyEvent FOnStateChanged;
+  THeaderActionEvent FOnHeaderAction;
+  kyplat::TColor FAttentionColor = kDefaultAttentionColor;
+  // Items came or went while a filter is on: the outermost change filters
+  // them (pane_filter.cpp).
+  bool FRefilter = false;
+  bool FFiltering = false;  // SetFilter's own change is open
   // Groups move at once whatever Animate says (a state being restored).
   bool FInstantMotion = false;
   bool FHeaderMenu = false;

@@ -17,6 +17,10 @@
 //                                                                  report Id
 //   AccessibleRole       Grouping              Link                CheckBox
 //
+// A header's action button (header_action.h) answers as a small button: hit
+// in its square, the group's look, its hint, crHand, focusable, its square
+// as the focus frame, OnHeaderAction on activation, the role Button.
+//
 // The other items (picture, text line, progress bar, the placeholder) keep the
 // defaults: never hit, no hot look, no hint, the cursor unchanged, no focus,
 // nothing on activation; they are still named to assistive technology.
@@ -42,6 +46,7 @@ enum class TKyRole : std::uint8_t {
   Graphic,      // a picture
   ProgressBar,  // a progress bar
   Unknown,      // an item kind that does not say
+  Button,       // a header's action button (header_action.h)
 };
 
 // The states assistive technology reads.

@@ -33,6 +33,7 @@ namespace {
 TKyGroup* GroupOfObject(TKyBarObject* object) {
   if (object == nullptr) return nullptr;
   if (auto* item = dynamic_cast<TKyCustomItem*>(object)) return item->Group();
+  if (auto* action = dynamic_cast<TKyHeaderAction*>(object)) return action->Group();
   return dynamic_cast<TKyGroup*>(object);
 }
 
@@ -67,7 +68,11 @@ void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool 
     p.Current = false;
     if (show != TKyShow::AfterLayout) p.Layout = true;
   }
-  if (what == TKyWhat::Items) AccessibleListsChanged();
+  if (what == TKyWhat::Items) {
+    AccessibleListsChanged();
+    // Content that comes while a filter is on is filtered as it comes.
+    if (!FFilter.empty() && !FFiltering) FRefilter = true;
+  }
   if (show != TKyShow::Now || what == TKyWhat::Resource) p.Stale = true;
   if (show == TKyShow::Now) {
     auto* item = what == TKyWhat::Look ? dynamic_cast<TKyCustomItem*>(object) : nullptr;
@@ -75,6 +80,13 @@ void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool 
       p.Repaint = true;
     } else if (std::find(p.Looks.begin(), p.Looks.end(), item) == p.Looks.end()) {
       p.Looks.push_back(item);
+    }
+  }
+  if (p.Depth == 1 && FRefilter && !unwinding) {
+    FRefilter = false;
+    if (!FFilter.empty()) {
+      ApplyFilter(FFilter, true);
+      if (show == TKyShow::Now) p.Repaint = true;
     }
   }
   if (--p.Depth > 0) return;
@@ -190,7 +202,8 @@ bool TKyBar::HotRows(kyplat::TObject* object, TKyGroup*& group, int& top, int& b
   if (group == nullptr || FGroups->IndexOf(group) < 0 || group->State() == gsExpanding ||
       group->State() == gsCollapsing)
     return false;
-  if (object == group) {
+  // A header, or one of its action buttons: the header slot.
+  if (object == group || dynamic_cast<const TKyHeaderAction*>(object) != nullptr) {
     top = group->HeaderRect().Top - Scaled(kBandTop);
     bottom = static_cast<int>(
         std::min<std::int64_t>(std::int64_t{top} + Scaled(kHeaderHeight), INT32_MAX));

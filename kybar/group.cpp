@@ -40,6 +40,7 @@ TKyGroup::~TKyGroup() {
   *FLife = false;
   FBar->ForgetHot(this);
   FItems.clear();  // each item forgets itself as the hot object
+  FActions.clear();  // so does each action (and hands its focus to the group)
   FBar->ForgetFocus(this);  // a focused item handed the focus to this group
   FTimer.reset();
   FBackground.reset();

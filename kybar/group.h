@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bar_object.h"
+#include "header_action.h"
 #include "item.h"
 #include "types.h"
 #include "../platform/controls/timer.h"
@@ -85,6 +86,32 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   // A progress bar (progress_item.h).
   void AddProgressBar(int Minimum, int Maximum, int Position, int BarHeight,
                       kyplat::TColor FrameColor, kyplat::TColor BarColor);
+
+  // ---- Informative headers (header_action.h; header_extras.cpp) ----
+  // The badge text (a count, a short summary; empty: none, the default).
+  // Shown at once, as a caption change is.
+  const std::string& Badge() const { return FBadge; }
+  void SetBadge(std::string badge);
+  // The attention state (off by default).
+  bool Attention() const { return FAttention; }
+  void SetAttention(bool attention);
+  // Appends an action button (at most kMaxHeaderActions: a fourth raises
+  // std::length_error and changes nothing) and returns it; Id is what
+  // OnHeaderAction reports, ImageIndex an index into the bar's ItemIcons
+  // (-1: none), Hint the button's hint and its accessible name. Shown at
+  // once.
+  TKyHeaderAction* AddHeaderAction(int Id, int ImageIndex, const std::string& Hint);
+  // Frees the action at Index (0 .. HeaderActionCount() - 1;
+  // std::out_of_range otherwise, nothing changed), or every one.
+  void DeleteHeaderAction(int Index);
+  void ClearHeaderActions();
+  int HeaderActionCount() const { return static_cast<int>(FActions.size()); }
+  // nullptr outside 0 .. HeaderActionCount() - 1.
+  TKyHeaderAction* HeaderAction(int Index) const;
+  // The position of the action among the group's, or -1.
+  int IndexOfHeaderAction(const TKyHeaderAction* action) const;
+  // Where the last paint put the badge's frame (empty without a badge).
+  const kyplat::TRect& BadgeRect() const { return FBadgeRect; }
 
   // ---- Changing the content (group_edit.cpp) ----
   // Content that follows the program's state (an explorer pane's details
@@ -237,8 +264,20 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   // Puts the item at the index and shows the change.
   template <class T>
   T* InsertAt(int index, std::unique_ptr<T> item);
-  // The header colour by the special flag and the hot state.
+  // The header colour by the special flag and the hot state (the
+  // attention colour under attention).
   kyplat::TColor HeaderColor(bool hot) const;
+  // header_extras.cpp: the places of the badge and the actions for a
+  // header painted at (x, y), the caption clip's right edge with them (the
+  // canvas's font as it is on entry, its state left as it was).
+  struct THeaderPlaces;
+  THeaderPlaces PlaceHeaderExtras(kyplat::TCanvas& canvas, int x, int y) const;
+  // Draws the badge and the actions where PlaceHeaderExtras put them and
+  // records their rectangles; the canvas's state is left as it was.
+  void PaintHeaderExtras(kyplat::TBitmap& bitmap, const THeaderPlaces& places, kyplat::TColor colour);
+  // Records the rectangles alone (a header left undrawn).
+  void RecordHeaderExtras(const THeaderPlaces& places);
+  bool HasHeaderExtras() const { return !FBadge.empty() || !FActions.empty(); }
   // PaintRows without the memo.
   void PaintRowsDrawn(kyplat::TBitmap& bitmap, int& x, int& y, int bandTop, int bandBottom);
   // The remembered paint was made with the inputs a paint at (x, y) on the
@@ -287,6 +326,10 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   // The last measure of the items with its inputs.
   std::shared_ptr<TGroupMeasureMemo> FMeasureMemo;
   std::string FKey;
+  std::string FBadge;
+  bool FAttention = false;
+  std::vector<std::unique_ptr<TKyHeaderAction>> FActions;
+  kyplat::TRect FBadgeRect{};
   bool FRestOpen = true;
   bool FFilteredOut = false;
   // The bar keeps the body in view as it opens (TKyBar::FollowOpening).

@@ -50,6 +50,9 @@ struct TGroupPaintInputs {
   int FullHeight = 0;
   int ImageIndex = -1;
   bool Special = false;
+  bool Attention = false;
+  kyplat::TColor AttentionColor = 0;
+  int Actions = 0;
   friend bool operator==(const TGroupPaintInputs&, const TGroupPaintInputs&) = default;
 };
 
@@ -94,6 +97,9 @@ struct TGroupGeometryMemo {
   int Y = 0;
   int Advance = 0;
   kyplat::TRect Header{}, Body{}, CaptionRect{};
+  std::string Badge;
+  kyplat::TRect BadgeRect{};
+  std::array<kyplat::TRect, kMaxHeaderActions> ActionRects{};
   int PaintedBody = -1;
   TMemoCanvas Exit;
 };

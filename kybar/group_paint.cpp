@@ -11,6 +11,7 @@
 #include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/group_memo_p.h"
+#include "kybar/header_extras_p.h"
 #include "kybar/header_paint_p.h"
 #include "kybar/int_math_p.h"
 #include "kybar/metrics_p.h"
@@ -194,6 +195,7 @@ void TKyGroup::UpdateHeight() {
 // ---------------------------------------------------------------------------
 
 TColor TKyGroup::HeaderColor(bool hot) const {
+  if (FAttention) return FBar->FAttentionColor;
   if (FSpecial) return hot ? FBar->FSpecialHotTextColor : FBar->FSpecialTextColor;
   return hot ? FBar->FHotTextColor : FBar->FTextColor;
 }
@@ -288,6 +290,9 @@ TGroupPaintInputs TKyGroup::PaintInputs(int x) const {
   in.FullHeight = FFullHeight;
   in.ImageIndex = FImageIndex;
   in.Special = FSpecial;
+  in.Attention = FAttention;
+  in.AttentionColor = FBar->FAttentionColor;
+  in.Actions = static_cast<int>(FActions.size());
   return in;
 }
 
@@ -311,14 +316,15 @@ TGroupMeasureInputs TKyGroup::MeasureInputs(const TCanvas& canvas, int x) const 
 bool TKyGroup::MemoHolds(const TCanvas& canvas, int x, int y) const {
   const TGroupGeometryMemo& m = *FMemo;
   return Near(y) && m.Items.size() == FItems.size() && m.Inputs == PaintInputs(x) &&
-         SameItemInputs(FItems, m.Items) && m.Caption == FCaption && SameCanvas(canvas, y, m.Entry);
+         SameItemInputs(FItems, m.Items) && m.Caption == FCaption && m.Badge == FBadge &&
+         SameCanvas(canvas, y, m.Entry);
 }
 
 void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, int x, int y0,
                              int y) {
   const bool near = Near(x) && Near(y0) && Near(y) && Near(FWidth) && Near(FVisibleHeight) &&
                     Near(FFullHeight) && NearRows(FHeaderRect) && NearRows(FBodyRect) &&
-                    NearRows(FCaptionRect) && Near(entry.PenRow) &&
+                    NearRows(FCaptionRect) && NearRows(FBadgeRect) && Near(entry.PenRow) &&
                     Near(std::int64_t{canvas.PenPos().Y} - y0);
   if (!near) {
     FMemo.reset();
@@ -350,6 +356,15 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
   m.Header = FHeaderRect;
   m.Body = FBodyRect;
   m.CaptionRect = FCaptionRect;
+  m.Badge = FBadge;
+  m.BadgeRect = FBadgeRect;
+  for (std::size_t k = 0; k < FActions.size() && k < m.ActionRects.size(); ++k) {
+    if (!NearRows(FActions[k]->FRect)) {
+      FMemo.reset();
+      return;
+    }
+    m.ActionRects[k] = FActions[k]->FRect;
+  }
   m.PaintedBody = FPaintedBody;
   m.Exit = MemoCanvas(canvas, y0);
 }
@@ -369,6 +384,9 @@ void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
   FBodyRect = Move(m.Body);
   // An empty caption rectangle is (0, 0, 0, 0) wherever the group is.
   FCaptionRect = m.CaptionRect.IsEmpty() ? kyplat::TRect{} : Move(m.CaptionRect);
+  FBadgeRect = m.BadgeRect.IsEmpty() ? kyplat::TRect{} : Move(m.BadgeRect);
+  for (std::size_t k = 0; k < FActions.size() && k < m.ActionRects.size(); ++k)
+    FActions[k]->FRect = Move(m.ActionRects[k]);
   if (FState != gsCollapsed) {
     // The body's visible items were laid out.
     FPaintedBody = m.PaintedBody;
@@ -437,7 +455,8 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
   if (FBar->Updating()) return;
   if (FFilteredOut) {
     // Nothing drawn, nothing to hit.
-    FHeaderRect = FBodyRect = FCaptionRect = kyplat::TRect{};
+    FHeaderRect = FBodyRect = FCaptionRect = FBadgeRect = kyplat::TRect{};
+    for (const auto& action : FActions) action->FRect = kyplat::TRect{};
     FMemo.reset();
     return;
   }
@@ -494,8 +513,13 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
   int captionLeft = AddSat(x, S(kCaptionIndent));
   const bool withIcon = FImageIndex != -1 && FBar->GroupIcons() != nullptr;
   if (withIcon) captionLeft = AddSat(x, S(kCaptionIconIndent));
-  const kyplat::TRect captionClip =
-      kyplat::Rect(x, y, AddSat(x, std::int64_t{w} - S(kHeaderButtonRoom)), headerBottom);
+  // The badge and the action buttons take room from the caption.
+  const bool extras = HasHeaderExtras();
+  THeaderPlaces places;
+  if (extras) places = PlaceHeaderExtras(canvas, x, y);
+  const kyplat::TRect captionClip = kyplat::Rect(
+      x, y, extras ? places.CaptionRight : AddSat(x, std::int64_t{w} - S(kHeaderButtonRoom)),
+      headerBottom);
   if (!skipping || Meets(y, headerBottom, bandTop, bandBottom)) {
     const TClipScope clip(canvas, x, y, right, headerBottom, bandTop, bandBottom);
     if (FBar->FSkin != nullptr) {
@@ -503,6 +527,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
     } else {
       DrawPlainHeader(bitmap, x, y, w, FSpecial, collapsed, colour, q);
     }
+    if (extras) PaintHeaderExtras(bitmap, places, colour);
     canvas.Brush().SetStyle(kyplat::TBrushStyle::bsClear);
     canvas.Font().SetStyle({kyplat::fsBold});
     canvas.Font().SetColor(colour);
@@ -516,6 +541,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
         captionClip);
     if (focus == this) DrawFocusFrame(bitmap, FocusRect(), FBar->Scaled(1));
   } else {
+    if (extras) RecordHeaderExtras(places);
     // What the painters leave on the canvas.
     if (FBar->FSkin != nullptr) {
       kyplat::SetStretchBltMode(canvas.Handle(), kyplat::COLORONCOLOR);

@@ -52,6 +52,7 @@ void TKyBar::ShowHeaderMenu(TKyGroup* group, kyplat::TPoint clientPos) {
 
 void TKyBar::ShowFocusHeaderMenu() {
   TKyGroup* group = dynamic_cast<TKyGroup*>(FFocus);
+  if (auto* action = dynamic_cast<TKyHeaderAction*>(FFocus)) group = action->Group();
   if (group == nullptr) {
     auto* item = dynamic_cast<TKyCustomItem*>(FFocus);
     group = item != nullptr ? item->Group() : nullptr;

@@ -19,6 +19,10 @@
 //   Left, -          close the focused group (an item's group: the focus
 //                    moves to its header)
 //   Right, +         open the focused group
+//   Right            on an open group's header with action buttons: the
+//                    first of them; on an action: the next one
+//   Left             on an action: the previous one, from the first the
+//                    header (header_action.h)
 //   * (keypad)       expand all groups (ExpandAll)
 //   / (keypad)       collapse all groups (CollapseAll)
 //   menu key,        the header menu of the focused group (header_menu.cpp)
@@ -34,6 +38,7 @@
 
 #include "kybar/bar.h"
 #include "kybar/group.h"
+#include "kybar/header_action.h"
 #include "kybar/int_math_p.h"
 #include "kybar/item.h"
 #include "kybar/metrics_p.h"
@@ -58,9 +63,31 @@ std::vector<TKyBarObject*> TKyBar::FocusOrder() const {
   return order;
 }
 
+namespace {
+
+TKyHeaderAction* AsAction(TKyBarObject* object) { return dynamic_cast<TKyHeaderAction*>(object); }
+
+// The object of the focus order the keyboard goes on from: an action's
+// header, else the object itself.
+TKyBarObject* RowOf(TKyBarObject* object) {
+  if (TKyHeaderAction* action = AsAction(object)) return action->Group();
+  return object;
+}
+
+bool InOrder(const std::vector<TKyBarObject*>& order, const TKyBarObject* object) {
+  return std::find(order.begin(), order.end(), object) != order.end();
+}
+
+}  // namespace
+
 void TKyBar::ValidateFocus() {
   if (FFocus == nullptr) return;
   const std::vector<TKyBarObject*> order = FocusOrder();
+  if (TKyHeaderAction* action = AsAction(FFocus)) {
+    // An action keeps the focus while its header is in the order.
+    if (!InOrder(order, action->Group())) FFocus = nullptr;
+    return;
+  }
   if (std::find(order.begin(), order.end(), FFocus) != order.end()) return;
   // An item that left the order: its group's header takes over.
   auto* item = dynamic_cast<TKyCustomItem*>(FFocus);
@@ -73,6 +100,10 @@ void TKyBar::ValidateFocus() {
 void TKyBar::ForgetFocus(const kyplat::TObject* object) {
   if (FFocus == nullptr || object == nullptr) return;
   if (static_cast<const kyplat::TObject*>(FFocus) != object) return;
+  if (const auto* action = dynamic_cast<const TKyHeaderAction*>(object)) {
+    FFocus = action->Group();
+    return;
+  }
   auto* item = dynamic_cast<const TKyCustomItem*>(object);
   // The group outlives its items; a group going takes the focus with it.
   FFocus = item != nullptr ? item->Group() : nullptr;
@@ -87,7 +118,11 @@ bool TKyBar::FocusDrawn() const {
 void TKyBar::SetFocusObject(TKyBarObject* object) {
   if (object != nullptr) {
     const std::vector<TKyBarObject*> order = FocusOrder();
-    if (std::find(order.begin(), order.end(), object) == order.end()) return;
+    // An action button of a header in the order takes it too.
+    if (!InOrder(order, RowOf(object))) return;
+    if (TKyHeaderAction* action = AsAction(object);
+        action != nullptr && action->Group()->IndexOfHeaderAction(action) < 0)
+      return;
   }
   if (object == FFocus) return;
   MoveFocus(object);
@@ -202,7 +237,25 @@ void TKyBar::KeyDown(kyplat::Word& Key, kyplat::TShiftState Shift) {
   ValidateFocus();
   const std::vector<TKyBarObject*> order = FocusOrder();
   if (order.empty()) return;
-  const auto at = std::find(order.begin(), order.end(), FFocus);
+  // From an action, the keys go on from its header.
+  TKyHeaderAction* action = AsAction(FFocus);
+  if (action != nullptr && (key == kyplat::VK_RIGHT || key == kyplat::VK_LEFT)) {
+    TKyGroup* group = action->Group();
+    const int k = group->IndexOfHeaderAction(action);
+    if (key == kyplat::VK_LEFT) {
+      MoveFocus(k > 0 ? static_cast<TKyBarObject*>(group->HeaderAction(k - 1)) : group);
+    } else if (k + 1 < group->HeaderActionCount()) {
+      MoveFocus(group->HeaderAction(k + 1));
+    }
+    return;
+  }
+  if (auto* group = dynamic_cast<TKyGroup*>(FFocus);
+      group != nullptr && key == kyplat::VK_RIGHT && group->IsOpen() &&
+      group->HeaderActionCount() > 0) {
+    MoveFocus(group->HeaderAction(0));
+    return;
+  }
+  const auto at = std::find(order.begin(), order.end(), RowOf(FFocus));
   if (at == order.end()) {
     // Nothing focused yet: any of these keys starts at the first header.
     MoveFocus(order.front());
@@ -263,7 +316,7 @@ void TKyBar::ActivateFocus() {
 }
 
 void TKyBar::OpenFocusGroup(bool open) {
-  TKyGroup* group = dynamic_cast<TKyGroup*>(FFocus);
+  TKyGroup* group = dynamic_cast<TKyGroup*>(RowOf(FFocus));
   if (group == nullptr) {
     auto* item = dynamic_cast<TKyCustomItem*>(FFocus);
     group = item != nullptr ? item->Group() : nullptr;

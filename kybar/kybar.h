@@ -18,6 +18,7 @@
 #include "check_box.h"
 #include "group.h"
 #include "group_policy.h"
+#include "header_action.h"
 #include "item.h"
 #include "line_item.h"
 #include "menu_item.h"

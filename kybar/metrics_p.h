@@ -32,6 +32,15 @@ inline constexpr int kCaptionBandHeight = 24; // ... to y + 32
 inline constexpr int kArrowGlyphRight = 12;   // plain look: the arrow's left edge is width - 12
 inline constexpr int kArrowGlyphTop = 16;     // ... and its top y + 16
 
+// ---- A header's badge and action buttons (header_action.h) ----
+inline constexpr int kActionSize = 20;       // an action button's square
+inline constexpr int kActionTop = 10;        // its rows y + 10 ...
+inline constexpr int kActionBottom = 30;     // ... to y + 30
+inline constexpr int kActionSpacing = 2;     // between two buttons
+inline constexpr int kActionsRightGap = 2;   // between the last button and the arrow's room
+inline constexpr int kHeaderPieceGap = 4;    // caption | badge | buttons
+inline constexpr int kBadgePadding = 6;      // the badge's text inside its frame, each side
+
 // ---- Items ----
 inline constexpr int kItemLeft = 12;     // icons, boxes, text lines and frames start at x + 12
 inline constexpr int kItemRight = 12;    // frames stop 12 left of the group's right edge

@@ -4,7 +4,9 @@
 
 #include "kybar/pane_filter.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "kybar/bar.h"
@@ -40,8 +42,34 @@ void TKyBar::ShowGroupAtRest(TKyGroup& group, bool open) {
 
 void TKyBar::SetFilter(const std::string& text) {
   if (FGroups == nullptr) return;
+  // This change's own close has nothing new to filter.
+  struct TFiltering {
+    bool& Flag;
+    bool Was;
+    explicit TFiltering(bool& flag) : Flag(flag), Was(flag) { Flag = true; }
+    ~TFiltering() { Flag = Was; }
+    TFiltering(const TFiltering&) = delete;
+    TFiltering& operator=(const TFiltering&) = delete;
+  } filtering(FFiltering);
   // Items shown and hidden, groups opened: the layout and the lists change.
   const TKyChange change(this, TKyWhat::Items, TKyShow::Now);
+  ApplyFilter(text, false);
+}
+
+void TKyBar::ApplyFilter(const std::string& text, bool again) {
+  if (FGroups == nullptr) return;
+  // Groups that came since the filter came on: their own state is the one
+  // to give back when it goes.
+  std::vector<const TKyGroup*> fresh;
+  if (again) {
+    for (int i = 0; i < FGroups->Count(); ++i) {
+      TKyGroup* g = FGroups->Items(i);
+      bool open = false;
+      if (FilterSavedOpen(*g, open)) continue;
+      FFilterSaved.push_back({g, g->LifeToken(), g->IsOpen()});
+      fresh.push_back(g);
+    }
+  }
   if (FFilter.empty() && !text.empty()) {
     FFilterSaved.clear();
     for (int i = 0; i < FGroups->Count(); ++i) {
@@ -79,9 +107,14 @@ void TKyBar::SetFilter(const std::string& text) {
       }
       if (item->FFilteredOut) ForgetObject(item.get());
     }
+    const bool wasHidden = g.FFilteredOut;
     g.FFilteredOut = filtering && !captionHit && !anyItem;
     if (g.FFilteredOut) ForgetObject(&g);
-    if (filtering && !g.FFilteredOut) ShowGroupAtRest(g, true);
+    // Filtering again, a group already shown keeps the state the user gave
+    // it since; one that comes into view is shown open.
+    if (filtering && !g.FFilteredOut && (!again || wasHidden ||
+                                               std::find(fresh.begin(), fresh.end(), &g) != fresh.end()))
+      ShowGroupAtRest(g, true);
     FFilterMatches += hits;
     g.ForgetGeometry();
   }

@@ -28,5 +28,10 @@
 // every group the open or closed state it had before the filter came on.
 // While a filter is on, a group can still be toggled; SaveState records the
 // groups' states from before the filter. Content added while a filter is on
-// shows unfiltered until SetFilter is called again (with any text: the same
-// text filters again).
+// (items and groups, inserted or appended, and items shown with SetVisible)
+// is filtered as it comes: when the change that brought it ends, the filter
+// is applied again, a group that comes into view is shown open, and groups
+// already in view keep the state they have (one closed by the user stays
+// closed). A new group's own state is the one it gets back when the filter
+// is cleared. A caption or hint changed in place is matched again at the
+// next SetFilter.

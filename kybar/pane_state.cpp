@@ -157,7 +157,10 @@ std::string TKyBar::SaveState() const {
     out.push_back(open ? '\1' : '\0');
   }
   PutNumber(out, static_cast<std::uint64_t>(std::max(0, VertScrollBar().Position())));
-  const auto* focusGroup = dynamic_cast<const TKyGroup*>(FFocus);
+  // An action button's focus is saved as its header's.
+  const auto* focusAction = dynamic_cast<const TKyHeaderAction*>(FFocus);
+  const auto* focusGroup =
+      focusAction != nullptr ? focusAction->Group() : dynamic_cast<const TKyGroup*>(FFocus);
   const auto* focusItem = dynamic_cast<const TKyCustomItem*>(FFocus);
   const TKyGroup* owner = focusItem != nullptr ? focusItem->Group() : focusGroup;
   if (owner == nullptr || owner->Key().empty() || GroupByKey(*FGroups, owner->Key()) != owner) {

@@ -63,7 +63,14 @@ kyplat::TObject* TKyBar::ObjectAt(int X, int Y) const {
   const kyplat::TPoint p{X, Y};
   for (int i = 0; i < FGroups->Count(); ++i) {
     TKyGroup* group = FGroups->Items(i);
-    if (group->HeaderRect().Contains(p)) return group;
+    if (group->HeaderRect().Contains(p)) {
+      // The header's action buttons lie inside its band.
+      for (int k = 0; k < group->HeaderActionCount(); ++k) {
+        TKyHeaderAction* action = group->HeaderAction(k);
+        if (action->HitRect().Contains(p)) return action;
+      }
+      return group;
+    }
     if (!group->BodyRect().Contains(p)) continue;
     // Pictures, text lines and progress bars are never hit (empty HitRect).
     for (const auto& item : group->Items()) {
@@ -91,6 +98,11 @@ void TKyBar::BoxMouseDown(kyplat::TObject* Sender, kyplat::TMouseButton /*Button
   }
   HoverAt(Sender, X, Y);
   FButtonHeld = true;
+  // An action button shows itself pressed while the button is held on it.
+  if (auto* action = dynamic_cast<TKyHeaderAction*>(FHot); action != nullptr && FPaintBox != nullptr) {
+    RepaintHotChange(action);
+    FPaintBox->Paint();
+  }
 }
 
 void TKyBar::PointerStill() {
@@ -206,6 +218,10 @@ void TKyBar::ForgetObject(const kyplat::TObject* object) {
   if (!holds) {
     auto* item = dynamic_cast<TKyCustomItem*>(FHot);
     holds = item != nullptr && item->Group() == object;
+  }
+  if (!holds) {
+    auto* action = dynamic_cast<TKyHeaderAction*>(FHot);
+    holds = action != nullptr && action->Group() == object;
   }
   if (!holds) return;
   // As a leave, without painting: the object is going, and whoever removes

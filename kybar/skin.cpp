@@ -56,6 +56,7 @@ void TKyBar::SetSkin(const kyplat::TBitmap* Graphic) {
     FSkin.reset();
     RescaleSkin();
     ApplyDefaultScheme();
+    FAttentionColor = kDefaultAttentionColor;
     return;
   }
   if (FSkin == nullptr) FSkin = std::make_unique<kyplat::TBitmap>();
@@ -74,6 +75,23 @@ void TKyBar::SetSkin(const kyplat::TBitmap* Graphic) {
   FSpecialTextColor = swatch(5);
   FSpecialHotTextColor = swatch(6);
   SetColor(FBackColor);
+  FAttentionColor = SkinAttentionColor(*FSkin);
+}
+
+kyplat::TColor SkinAttentionColor(const kyplat::TBitmap& strip) {
+  if (strip.Width() <= kSwatchX || strip.Height() <= kAttentionSwatchTop) return kDefaultAttentionColor;
+  const TColor c = strip.Canvas().Pixel(kSwatchX, kAttentionSwatchTop);
+  return c == kGuideColor ? kDefaultAttentionColor : c;
+}
+
+void TKyBar::SetAttentionColor(TColor color) {
+  const TKyChange change(this, TKyWhat::Resource, TKyShow::Now);
+  FAttentionColor = color;
+}
+
+void TKyBar::ResetAttentionColor() {
+  const TKyChange change(this, TKyWhat::Resource, TKyShow::Now);
+  FAttentionColor = FSkin != nullptr ? SkinAttentionColor(*FSkin) : kDefaultAttentionColor;
 }
 
 }  // namespace kybar

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../platform/graphics/bitmap.h"
+#include "../platform/graphics/color.h"
 #include "../platform/graphics/geometry.h"
 #include "kybar_export.h"
 
@@ -21,6 +22,12 @@ inline constexpr int kSkinHeight = 49;
 // BorderColor, TextColor, HotTextColor, SpecialTextColor, SpecialHotTextColor.
 inline constexpr int kSwatchX = 1;
 inline constexpr std::array<int, 7> kSwatchTop{1, 7, 13, 19, 25, 31, 37};
+// The eighth swatch, the attention colour (header_action.h): the pixel
+// (1, 43), below the seventh. A strip without it has the magenta of the
+// guide lines there, and the bar takes kDefaultAttentionColor.
+inline constexpr int kAttentionSwatchTop = 43;
+inline constexpr kyplat::TColor kGuideColor = 0xFF00FF;            // #FF00FF
+inline constexpr kyplat::TColor kDefaultAttentionColor = 0x1C2BC4;  // #C42B1C
 
 // The six pieces of a header row.
 enum class TSkinPiece : int {
@@ -48,6 +55,10 @@ inline constexpr int kHeaderBandHeight = 23;
 constexpr const kyplat::TRect& HeaderSource(bool special, TSkinPiece piece) {
   return kHeaderSource[special ? 1 : 0][static_cast<int>(piece)];
 }
+
+// The strip's attention colour: its eighth swatch, or kDefaultAttentionColor
+// when the strip has the guide magenta there or is too small to hold it.
+KYBAR_EXPORT kyplat::TColor SkinAttentionColor(const kyplat::TBitmap& strip);
 
 // ---- Skins from files (skin_file.cpp) ----
 // TKyBar::SetSkin takes any picture as it is. These check a strip first, so

@@ -30,5 +30,6 @@ class TKyBmp;
 class TKyLine;
 class TKyProgressBar;
 class TKyBarObject;
+class TKyHeaderAction;
 
 }  // namespace kybar
