@@ -517,6 +517,7 @@ void TKyGroup::PaintRowsDrawn(TBitmap& bitmap, int& x, int& y, int bandTop, int 
   const bool extras = HasHeaderExtras();
   THeaderPlaces places;
   if (extras) places = PlaceHeaderExtras(canvas, x, y);
+  else FBadgeRect = kyplat::TRect{};
   const kyplat::TRect captionClip = kyplat::Rect(
       x, y, extras ? places.CaptionRight : AddSat(x, std::int64_t{w} - S(kHeaderButtonRoom)),
       headerBottom);

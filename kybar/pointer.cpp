@@ -129,7 +129,12 @@ void TKyBar::HoverAt(kyplat::TObject* Sender, int X, int Y) {
   X = DevicePosition(X, FScaleUnits);
   Y = DevicePosition(Y, FScaleUnits);
   const kyplat::TPoint p{X, Y};
-  if (TKyBarObject* hot = AsBarObject(FHot); hot != nullptr && hot->HitRect().Contains(p)) return;
+  // Still on the hot object: nothing changes (but a header's action
+  // buttons lie inside its band).
+  if (TKyBarObject* hot = AsBarObject(FHot); hot != nullptr && hot->HitRect().Contains(p)) {
+    const auto* group = dynamic_cast<const TKyGroup*>(hot);
+    if (group == nullptr || group->HeaderActionCount() == 0) return;
+  }
   kyplat::TObject* hit = ObjectAt(X, Y);
   if (const TKyBarObject* o = AsBarObject(hit); o != nullptr && !o->CanBeHot()) hit = nullptr;
   if (hit == FHot) return;
