@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTransform>
 
 #include "backends/qt/qt_convert_p.h"
@@ -128,6 +129,94 @@ bool PaintsWhole(const QScrollBar& bar) {
   return whole;
 }
 
+// The style draws a scroll bar at an end of its range otherwise than a
+// value away from it (an arrow disabled, say), the thumb standing on the
+// same pixels: tried once per style and orientation, as PaintsWhole.
+bool EndsShow(const QScrollBar& bar) {
+  struct TTried {
+    QPointer<QStyle> Style;
+    Qt::Orientation Orientation;
+    bool Show;
+  };
+  static std::vector<TTried> tried;
+  QStyle* style = bar.style();
+  for (const TTried& t : tried)
+    if (t.Style == style && t.Orientation == bar.orientation()) return t.Show;
+  QScrollBar probe(bar.orientation());
+  probe.setStyle(style);
+  probe.setPalette(bar.palette());
+  probe.resize(bar.orientation() == Qt::Vertical ? QSize(kScrollBarSize, 120)
+                                                 : QSize(120, kScrollBarSize));
+  constexpr int kLong = 100000;  // the thumb rounded to the nearest pixel
+  probe.setRange(0, kLong);
+  probe.setPageStep(30);
+  const int values[4] = {0, 1, kLong, kLong - 1};
+  QImage at[4];
+  for (int i = 0; i < 4; ++i) {
+    probe.setValue(values[i]);
+    at[i] = QImage(probe.size(), QImage::Format_RGB32);
+    at[i].fill(0xff000000u);
+    probe.render(&at[i], QPoint(), QRegion(), QWidget::RenderFlags());
+  }
+  const bool show = at[0] != at[1] || at[2] != at[3];
+  tried.push_back({style, bar.orientation(), show});
+  return show;
+}
+
+// A scroll bar that repaints on a change of its value only when the change
+// shows: the thumb moved by a pixel or more, or the value reached or left an
+// end where the style draws the ends (EndsShow). A scroll
+// through long content moves the thumb by less than a pixel a wheel notch,
+// and each repaint through the style costs more than the rows the notch
+// brings into view. Every other change (range, page, orientation, hover,
+// size) repaints as Qt does.
+class TQtScrollBar final : public QScrollBar {
+ public:
+  TQtScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    const TLook look = Look();
+    if (change == SliderValueChange && look == FShown) return;
+    FShown = look;
+    QScrollBar::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    FShown = Look();
+    QScrollBar::paintEvent(event);
+  }
+
+ private:
+  // What the style's picture of the bar follows, the value standing for
+  // the thumb's place and the ends.
+  struct TLook {
+    QRect Rect, Thumb;
+    int State = 0, Active = 0, Minimum = 0, Maximum = 0, Page = 0;
+    bool AtMinimum = false, AtMaximum = false, Down = false;
+    bool operator==(const TLook&) const = default;
+  };
+  TLook Look() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    TLook look;
+    look.Rect = option.rect;
+    look.Thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                         this);
+    look.State = static_cast<int>(option.state);
+    look.Active = static_cast<int>(option.activeSubControls);
+    look.Minimum = option.minimum;
+    look.Maximum = option.maximum;
+    look.Page = option.pageStep;
+    if (EndsShow(*this)) {
+      look.AtMinimum = option.sliderValue == option.minimum;
+      look.AtMaximum = option.sliderValue == option.maximum;
+    }
+    look.Down = isSliderDown();
+    return look;
+  }
+  TLook FShown;
+};
+
 // Pushing the model's state into a native widget must not come back as a
 // user's change.
 struct TSyncScope {
@@ -200,7 +289,7 @@ void TQtPeerWidget::closeEvent(QCloseEvent* event) {
 
 TQtPeer::TQtPeer(TQtBackend& backend, TControl& control, TPeerKind kind, TQtPeer* parent)
     : FBackend(&backend), FControl(control), FKind(kind), FParent(parent) {
-  QWidget* parentWidget = FParent ? FParent->Widget() : nullptr;
+  QWidget* parentWidget = FParent ? FParent->ChildHost() : nullptr;
   CreateWidget(parentWidget);
   FLastRatio = DevicePixelRatio();
   FBackend->Register(this, FWidget.data());
@@ -339,6 +428,14 @@ void TQtPeer::CreateWidget(QWidget* parent) {
       // The model ends the program itself (see qt_backend.h).
       if (FKind == TPeerKind::Form) FPeerWidget->setAttribute(Qt::WA_QuitOnClose, false);
       FWidget = FPeerWidget.data();
+      if (FKind == TPeerKind::Scrolling) {
+        FViewport = new QWidget(FPeerWidget);
+        // It draws nothing and takes no input: the control's own widget
+        // shows through it, and the pointer's events go to that widget.
+        FViewport->setAttribute(Qt::WA_TransparentForMouseEvents);
+        FViewport->setAttribute(Qt::WA_NoSystemBackground);
+        FViewport->setFocusPolicy(Qt::NoFocus);
+      }
       break;
     }
   }
@@ -541,9 +638,13 @@ QRegion TQtPeer::OwnRegion(const QRect& r) const {
   QRegion region(r);
   // Our own children paint every pixel of theirs (the picture, the erase)
   // and update themselves.
+  const QWidget* host = ChildHost();
+  const QRect hostRect = host == FPeerWidget.data() ? QRect(QPoint(0, 0), FPeerWidget->size())
+                                                      : host->geometry();
   for (const TQtPeer* child : FChildren) {
     const QWidget* w = child->FPeerWidget.data();
-    if (w && w->isVisible() && w->parentWidget() == FPeerWidget.data()) region -= w->geometry();
+    if (w && w->isVisible() && w->parentWidget() == host)
+      region -= w->geometry().translated(hostRect.topLeft()) & hostRect;
   }
   // A scroll bar updates itself; only over the picture may its style let
   // changed pixels through.
@@ -554,11 +655,16 @@ QRegion TQtPeer::OwnRegion(const QRect& r) const {
       region -= bar->geometry();
   // The parent's scroll bars lie over the edge of its client area, where
   // this widget may reach under them: what they cover wholly never shows.
-  if (FParent && FPeerWidget)
+  if (FParent && FPeerWidget && FParent->FPeerWidget &&
+      FPeerWidget->parentWidget() == FParent->ChildHost()) {
+    const QPoint at = FParent->ChildHost() == FParent->FPeerWidget.data()
+                          ? FPeerWidget->pos()
+                          : FPeerWidget->pos() + FParent->ChildHost()->pos();
     for (const QPointer<QScrollBar>& bar : FParent->FBars)
-      if (bar && bar->isVisible() && bar->parentWidget() == FPeerWidget->parentWidget() &&
+      if (bar && bar->isVisible() && bar->parentWidget() == FParent->FPeerWidget.data() &&
           PaintsWhole(*bar))
-        region -= bar->geometry().translated(-FPeerWidget->pos());
+        region -= bar->geometry().translated(-at);
+  }
   return region;
 }
 
@@ -723,8 +829,8 @@ void TQtPeer::SetTrackBar(int min, int max, int position, int frequency) {
 QScrollBar* TQtPeer::EnsureScrollBar(TScrollBarKind kind) {
   QPointer<QScrollBar>& bar = FBars[BarIndex(kind)];
   if (bar || !FPeerWidget) return bar.data();
-  bar = new QScrollBar(kind == TScrollBarKind::sbVertical ? Qt::Vertical : Qt::Horizontal,
-                       FPeerWidget);
+  bar = new TQtScrollBar(kind == TScrollBarKind::sbVertical ? Qt::Vertical : Qt::Horizontal,
+                         FPeerWidget);
   bar->setSingleStep(kScrollBarLine);
   Track(bar.data());
   bar->hide();
@@ -776,6 +882,26 @@ void TQtPeer::LayoutScrollBars() {
   if (QScrollBar* bar = FBars[0].data())
     bar->setGeometry(0, h - kScrollBarSize, std::max(0, w - (vert ? kScrollBarSize : 0)),
                      kScrollBarSize);
+  LayoutViewport();
+}
+
+void TQtPeer::LayoutViewport() {
+  QWidget* viewport = FViewport.data();
+  if (!viewport || !FPeerWidget) return;
+  // The whole control, less the strip of a lone shown bar that paints every
+  // pixel of its own (what lies under such a bar never shows). With both
+  // bars shown, or a bar the style lets the picture through, the viewport
+  // stays whole: children show in the corner and under the bar as before.
+  QRect r(QPoint(0, 0), FPeerWidget->size());
+  const bool horz = FBarInfo[0].Shown && FBars[0];
+  const bool vert = FBarInfo[1].Shown && FBars[1];
+  if (vert && !horz && PaintsWhole(*FBars[1]))
+    r.setRight(r.right() - kScrollBarSize);
+  else if (horz && !vert && PaintsWhole(*FBars[0]))
+    r.setBottom(r.bottom() - kScrollBarSize);
+  if (r.width() <= 0 || r.height() <= 0) r = QRect(QPoint(0, 0), FPeerWidget->size());
+  if (viewport->geometry() != r) viewport->setGeometry(r);
+  if (viewport->isHidden()) viewport->show();
 }
 
 void TQtPeer::RaiseScrollBars() {

@@ -89,6 +89,9 @@ class TQtPeer final : public kyplat::TPeer {
   kyplat::TControl& Control() const { return FControl; }
   kyplat::TPeerKind Kind() const { return FKind; }
   QWidget* Widget() const { return FWidget.data(); }
+  // Where the children's widgets go: the viewport of a scrolling control,
+  // else the widget.
+  QWidget* ChildHost() const { return FViewport ? FViewport.data() : FWidget.data(); }
   // The peer of the form this control is in (itself for a form), or nullptr.
   TQtPeer* FormPeer();
   // A native standard control: it handles its own clicks.
@@ -130,6 +133,7 @@ class TQtPeer final : public kyplat::TPeer {
   void Notify(kyplat::TPeerNotification what, int value);
   QScrollBar* EnsureScrollBar(kyplat::TScrollBarKind kind);
   void LayoutScrollBars();
+  void LayoutViewport();
   void RaiseScrollBars();
   void Restack(TQtPeer& child, int index);
   // The form's client size with its shown bars, as the window's size.
@@ -150,6 +154,10 @@ class TQtPeer final : public kyplat::TPeer {
   QPointer<QWidget> FWidget;
   QPointer<TQtPeerWidget> FPeerWidget;  // FWidget when it is ours
   QPointer<QScrollBar> FBars[2];         // horizontal, vertical
+  // A scrolling control's children live in a viewport: a transparent widget
+  // under the scroll bars, so that no bar lies over a child and Qt scrolls a
+  // moved child by moving the pixels already on screen (LayoutViewport).
+  QPointer<QWidget> FViewport;
   kyplat::TScrollBarInfo FBarInfo[2];
   std::vector<QMetaObject::Connection> FConnections;
   const kyplat::TBitmap* FSurface = nullptr;  // the model keeps it alive for the peer's life

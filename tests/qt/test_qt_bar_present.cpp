@@ -220,5 +220,97 @@ TEST_F(QtBarPresentTest, RowsAPassLeftUndrawnAreDrawnWhenQtPaintsThem) {
   }
 }
 
+// A wheel notch moves the pixels already on screen: the paint box's widget
+// paints only the rows that come into view, the scroll bar only when its
+// look changes (in long content a notch often moves the thumb by less than
+// a pixel), and the window shows the buffer and the scroll bar's own look
+// after every notch, read back from the window.
+TEST_F(QtBarPresentTest, AWheelNotchPaintsOnlyTheRowsComingIntoView) {
+  QWidget& box = WidgetOf(*bar->PaintBox());
+  QWidget& window = WidgetOf(*form);
+  // The content made longer and painted whole, and Qt done painting it (a
+  // window system may paint a little later than asked), so that the rows at
+  // the old place are on screen when the first notch moves them.
+  const auto lengthen = [&](int groups) {
+    bar->BeginUpdate();
+    for (int g = 0; g < groups; ++g) {
+      kybar::TKyGroup* group = bar->Groups().Add("More " + std::to_string(g), false);
+      for (int i = 0; i < 4; ++i) group->AddItem("Item " + std::to_string(i), "", 100 + i, 0);
+    }
+    bar->EndUpdate();
+    TPaintLog painted;
+    box.installEventFilter(&painted);
+    bar->Repaint();
+    model::Flush();
+    EXPECT_TRUE(WaitUntil([&] { return !painted.Rects.empty(); }, 5000));
+    box.removeEventFilter(&painted);
+  };
+  struct TCase {
+    const char* What;
+    int MoreGroups;
+  };
+  for (const TCase& c : {TCase{"short content", 0}, TCase{"long content", 400}}) {
+    SCOPED_TRACE(c.What);
+    lengthen(c.MoreGroups);
+    QScrollBar* scroll = nullptr;
+    for (QScrollBar* b : WidgetOf(*bar).findChildren<QScrollBar*>())
+      if (b->isVisible()) scroll = b;
+    ASSERT_NE(scroll, nullptr);
+    // Left of the groups: nothing there is hot, so no hover repaints rows.
+    const TPoint at = bar->ClientToForm(Point(1, 50));
+    int barPaints = 0, barStill = 0;
+    for (const int delta : {-120, -120, -120, 120, -120, 120, 120, 120}) {
+      const int before = bar->VertScrollBar().Position();
+      const QImage lookBefore = Grab(*scroll);
+      TPaintLog boxPaints, scrollPaints;
+      box.installEventFilter(&boxPaints);
+      scroll->installEventFilter(&scrollPaints);
+      model::MouseWheel(*form, delta, at, {});
+      QCoreApplication::processEvents();
+      box.removeEventFilter(&boxPaints);
+      scroll->removeEventFilter(&scrollPaints);
+      const int after = bar->VertScrollBar().Position();
+      ASSERT_NE(before, after) << "the notch scrolled";
+      // In the box's rows: what shows now and did not before.
+      const int shown = box.visibleRegion().boundingRect().height();
+      const int top = after > before ? before + shown : after;
+      const int bottom = after > before ? after + shown : before;
+      for (const QRect& r : boxPaints.Rects) {
+        EXPECT_GE(r.top(), top) << "notch " << before << " -> " << after;
+        EXPECT_LT(r.bottom(), bottom) << "notch " << before << " -> " << after;
+      }
+      EXPECT_FALSE(boxPaints.Rects.empty());
+
+      const QImage seen = window.screen()->grabWindow(window.winId()).toImage();
+      const QImage look = Grab(*scroll);
+      EXPECT_EQ(!scrollPaints.Rects.empty(), look != lookBefore)
+          << "notch " << before << " -> " << after;
+      ++(look != lookBefore ? barPaints : barStill);
+      const QPoint boxAt = box.mapTo(&window, QPoint(0, 0));
+      const QRect scrollAt(scroll->mapTo(&window, QPoint(0, 0)), scroll->size());
+      const TBitmap& buffer = *bar->PaintBox()->Buffer();
+      const QRect visible =
+          QRect(bar->Left(), bar->Top(), bar->Width(), bar->Height()) & seen.rect();
+      ASSERT_GT(visible.height(), 100);
+      for (int y = visible.top(); y <= visible.bottom(); ++y)
+        for (int x = visible.left(); x <= visible.right(); ++x) {
+          QRgb want = 0;
+          if (scrollAt.contains(x, y)) {
+            want = look.pixel(x - scrollAt.left(), y - scrollAt.top());
+          } else {
+            const std::uint8_t* p = buffer.ScanLine(y - boxAt.y()) + 3 * (x - boxAt.x());
+            want = qRgb(p[2], p[1], p[0]);
+          }
+          ASSERT_EQ(seen.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF)
+              << "notch " << before << " -> " << after << ": " << x << "," << y;
+        }
+    }
+    if (c.MoreGroups == 0)
+      EXPECT_GT(barPaints, 0) << "a notch in short content moves the thumb";
+    else
+      EXPECT_GT(barStill, 0) << "a notch in long content may leave the thumb where it is";
+  }
+}
+
 }  // namespace
 }  // namespace kyqt::testing
