@@ -525,6 +525,8 @@ void TQtPeer::SetBounds(const TRect& bounds) {
 
 QRect TQtPeer::NativeGeometry() const {
   QRect r(FBounds.Left, FBounds.Top, std::max(0, FBounds.Width()), std::max(0, FBounds.Height()));
+  // In the parent's viewport, whose origin may lie off the parent's.
+  if (FParent && FParent->FViewport) r.translate(-FParent->FViewport->pos());
   const QWidget* widget = FWidget.data();
   if (!widget) return r;
   switch (FKind) {
@@ -892,16 +894,29 @@ void TQtPeer::LayoutViewport() {
   // pixel of its own (what lies under such a bar never shows). With both
   // bars shown, or a bar the style lets the picture through, the viewport
   // stays whole: children show in the corner and under the bar as before.
-  QRect r(QPoint(0, 0), FPeerWidget->size());
+  const QRect whole(QPoint(0, 0), FPeerWidget->size());
+  QRect r = whole;
   const bool horz = FBarInfo[0].Shown && FBars[0];
   const bool vert = FBarInfo[1].Shown && FBars[1];
-  if (vert && !horz && PaintsWhole(*FBars[1]))
-    r.setRight(r.right() - kScrollBarSize);
-  else if (horz && !vert && PaintsWhole(*FBars[0]))
-    r.setBottom(r.bottom() - kScrollBarSize);
-  if (r.width() <= 0 || r.height() <= 0) r = QRect(QPoint(0, 0), FPeerWidget->size());
-  if (viewport->geometry() != r) viewport->setGeometry(r);
+  if (vert && !horz && PaintsWhole(*FBars[1])) {
+    const QRect bar = FBars[1]->geometry();
+    if (bar.left() <= 0)
+      r.setLeft(bar.right() + 1);
+    else
+      r.setRight(bar.left() - 1);
+  } else if (horz && !vert && PaintsWhole(*FBars[0])) {
+    r.setBottom(FBars[0]->geometry().top() - 1);
+  }
+  if (r.width() <= 0 || r.height() <= 0) r = whole;
   if (viewport->isHidden()) viewport->show();
+  if (viewport->geometry() == r) return;
+  const bool moved = viewport->pos() != r.topLeft();
+  viewport->setGeometry(r);
+  // The children keep their places in the control.
+  if (moved)
+    for (TQtPeer* child : FChildren)
+      if (QWidget* w = child->FWidget.data(); w && w->parentWidget() == viewport)
+        w->setGeometry(child->NativeGeometry());
 }
 
 void TQtPeer::RaiseScrollBars() {
