@@ -86,14 +86,20 @@ QWidget& PaintBoxWidget(TKyBarWidget& pane) {
   return *widget;
 }
 
-// Moves onto the item (it becomes hot) and clicks it. The pointer comes from
-// the bar's corner: Qt reports no move to where the pointer already is.
+// Moves the pointer to a point of the paint box. It comes from the box's
+// corner: Qt reports no move to where the pointer already is, and an earlier
+// test (or click) may have left it exactly there.
+void MoveTo(QWidget& box, QPoint at) {
+  QTest::mouseMove(&box, QPoint(1, 1));
+  QTest::mouseMove(&box, at);
+}
+
+// Moves onto the item (it becomes hot) and clicks it.
 void ClickItem(TKyBarWidget& pane, const kybar::TKyMenuItem& item) {
   QWidget& box = PaintBoxWidget(pane);
   const TRect r = item.ItemRect();
   const QPoint at(r.Left + 3, (r.Top + r.Bottom) / 2);
-  QTest::mouseMove(&box, QPoint(1, 1));
-  QTest::mouseMove(&box, at);
+  MoveTo(box, at);
   QTest::mouseClick(&box, Qt::LeftButton, {}, at);
 }
 
@@ -302,7 +308,7 @@ TEST(KyBarWidget, HeaderClickReportsTheToggledGroup) {
   const TRect header = pane->Bar().Groups().Items(1)->HeaderRect();
   const QPoint at(header.Left + 20, (header.Top + header.Bottom) / 2);
   for (int i = 0; i < 2; ++i) {
-    QTest::mouseMove(&box, at);
+    MoveTo(box, at);
     QTest::mouseClick(&box, Qt::LeftButton, {}, at);
   }
   ASSERT_EQ(toggles.count(), 2);
@@ -494,7 +500,21 @@ QColor PixelOf(TKyBarWidget& pane, QPoint p) {
   return PaintBoxWidget(pane).grab().toImage().pixelColor(p);
 }
 
+// The desktop colours and the palette are the program's, one set for the
+// whole process: a test that changes them gives back what the widgets chose
+// (the desktop colours on, the application's palette), whatever ends it.
+struct TColoursGivenBack {
+  TColoursGivenBack() = default;
+  TColoursGivenBack(const TColoursGivenBack&) = delete;
+  TColoursGivenBack& operator=(const TColoursGivenBack&) = delete;
+  ~TColoursGivenBack() {
+    SetDesktopColors(true);
+    QApplication::setPalette(TWidgetEnvironment::FDefaultPalette);
+  }
+};
+
 TEST(KyBarWidget, PaletteChangeRepaintsInTheNewColours) {
+  const TColoursGivenBack givenBack;
   QMainWindow window;
   auto* pane = new TKyBarWidget;
   window.setCentralWidget(pane);
@@ -530,6 +550,7 @@ TEST(KyBarWidget, PaletteChangeRepaintsInTheNewColours) {
 }
 
 TEST(KyBarWidget, AProgramThatChoseTheClassicBlueColoursKeepsThem) {
+  const TColoursGivenBack givenBack;
   SetDesktopColors(false);
   QPalette dark = QApplication::palette();
   dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
@@ -549,6 +570,7 @@ TEST(KyBarWidget, AProgramThatChoseTheClassicBlueColoursKeepsThem) {
 // in one splitter, then a dark palette and the window closed: what a Qt
 // program does with the widget over its life (ASan watches).
 TEST(KyBarWidget, ContentChurnInTwoBarsThenADarkPaletteAndClose) {
+  const TColoursGivenBack givenBack;
   auto window = std::make_unique<QMainWindow>();
   auto* splitter = new QSplitter;
   auto* left = new TKyBarWidget(splitter);
@@ -564,7 +586,7 @@ TEST(KyBarWidget, ContentChurnInTwoBarsThenADarkPaletteAndClose) {
   kybar::TKyGroup& tasks = *left->Bar().Groups().Items(0);
   QWidget& box = PaintBoxWidget(*left);
   const TRect r = ItemAt(*left, 0, 0).ItemRect();
-  QTest::mouseMove(&box, QPoint(r.Left + 3, (r.Top + r.Bottom) / 2));
+  MoveTo(box, QPoint(r.Left + 3, (r.Top + r.Bottom) / 2));
   ASSERT_EQ(left->Bar().Hot(), tasks.Items()[0].get());
   tasks.DeleteItem(0);
   // What now lies under the still pointer is hot, or nothing.
