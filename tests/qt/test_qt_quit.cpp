@@ -33,8 +33,10 @@ TEST_F(QtQuitTest, RunEndsWhenTheMainFormClosesAndNotBefore) {
   TForm* main = nullptr;
   Application.CreateForm(&main);
   std::vector<std::string> steps;
-  QTimer::singleShot(0, [&] {
-    QTimer::singleShot(50, [&] {
+  // The timers go with the test: none fires into a later one.
+  QObject scope;
+  QTimer::singleShot(0, &scope, [&] {
+    QTimer::singleShot(50, &scope, [&] {
       if (QWidget* box = QApplication::activeModalWidget()) {
         steps.push_back(box->testAttribute(Qt::WA_QuitOnClose) ? "box quits" : "box");
         box->close();
@@ -44,12 +46,12 @@ TEST_F(QtQuitTest, RunEndsWhenTheMainFormClosesAndNotBefore) {
     main->Hide();
     ShowMessage("hello");
     steps.push_back("box closed");
-    QTimer::singleShot(50, [&] {
+    QTimer::singleShot(50, &scope, [&] {
       steps.push_back("closing");
       main->Close();
     });
   });
-  QTimer::singleShot(5000, [&] {
+  QTimer::singleShot(5000, &scope, [&] {
     steps.push_back("timed out");
     QCoreApplication::exit(1);
   });

@@ -97,9 +97,11 @@ TEST_F(QtTimerTest, ClosingTheMainFormEndsTheMessageLoop) {
   timer->SetOnTimer([main](TObject*) {
     if (QWidget* window = Backend().WidgetOf(*main)) window->close();
   });
-  // A loop that never ends fails the test instead of hanging it.
+  // A loop that never ends fails the test instead of hanging it. (The
+  // watchdog goes with the test: it must not fire into a later one.)
   bool forced = false;
-  QTimer::singleShot(5000, [&] {
+  QObject watchdog;
+  QTimer::singleShot(5000, &watchdog, [&] {
     forced = true;
     QCoreApplication::exit(1);
   });

@@ -485,9 +485,11 @@ TEST(KyBarWidget, ClosingTheLastHostWindowEndsTheEventLoop) {
     clicked = true;
     window->close();
   });
-  QTimer::singleShot(0, [&] { ClickItem(*pane, ItemAt(*pane, 0, 0)); });
+  // The timers go with the test: none fires into a later one.
+  QObject scope;
+  QTimer::singleShot(0, &scope, [&] { ClickItem(*pane, ItemAt(*pane, 0, 0)); });
   bool timedOut = false;
-  QTimer::singleShot(5000, [&] {
+  QTimer::singleShot(5000, &scope, [&] {
     timedOut = true;
     QCoreApplication::exit(1);
   });
@@ -611,7 +613,8 @@ TEST(KyBarWidget, ContentChurnInTwoBarsThenADarkPaletteAndClose) {
   QApplication::setPalette(dark);
   EXPECT_TRUE(WaitUntil([&] { return PixelOf(*right, QPoint(4, 4)) == QColor(0x18, 0x18, 0x18); }));
   QTimer::singleShot(0, window.get(), &QWidget::close);
-  QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+  const QObject watchdog;  // goes with the test: it must not end a later one's loop
+  QTimer::singleShot(5000, &watchdog, [] { QCoreApplication::exit(1); });
   EXPECT_EQ(QApplication::exec(), 0);
   window.reset();
   EXPECT_EQ(dynamic_cast<TQtBackend*>(&CurrentBackend()), nullptr);
