@@ -206,6 +206,7 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
 TKyBarWidget::~TKyBarWidget() {
   // QWidget's own destructor still moves the focus: this part is gone then.
   disconnect(FFocusTracking);
+  ForgetFocusAbove();
   gWidgets.erase(std::remove(gWidgets.begin(), gWidgets.end(), this), gWidgets.end());
   if (!FForm) return;
   // Nothing the model does from now on reaches this object.
@@ -312,6 +313,31 @@ QSize TKyBarWidget::minimumSizeHint() const {
 }
 
 // ---- Events ----
+
+bool TKyBarWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ParentAboutToChange) ForgetFocusAbove();
+  return QWidget::event(event);
+}
+
+void TKyBarWidget::ForgetFocusAbove() {
+  // Every widget up to the window remembers the last of its children that
+  // was given the focus (QWidget::focusWidget()). Qt sets that only in the
+  // hidden ones when a hidden widget is given the focus (this one by the
+  // program, the bar's own by the model), so a window can still remember
+  // one of the bar's widgets that Qt no longer finds from here; once this
+  // widget is in another window or gone, the window would remember a freed
+  // widget, and Qt reads it (its focus object) on the next resize or
+  // activation. So before either, the widgets above forget ours.
+  QList<QWidget*> ours = findChildren<QWidget*>();
+  ours.append(this);
+  for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
+    QWidget* remembered = above->focusWidget();
+    // Compared, not followed: what another widget left there is not ours
+    // to read.
+    if (remembered != nullptr && ours.contains(remembered)) remembered->clearFocus();
+    if (above->isWindow()) break;
+  }
+}
 
 void TKyBarWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

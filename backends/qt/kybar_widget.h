@@ -111,6 +111,7 @@ class KYBAR_EXPORT TKyBarWidget : public QWidget {
   void barResized(int width, int height);
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -137,6 +138,8 @@ class KYBAR_EXPORT TKyBarWidget : public QWidget {
   // The QApplication goes before this widget: the form and the bar go now,
   // and the widget is an empty shell until it is deleted.
   void LetGoOfModel();
+  // The widgets above this one forget any of its own as their focus child.
+  void ForgetFocusAbove();
   void ColorsChanged();
   // The desktop colours from the palette (the widget's own, which a parent
   // may have set), every widget repainted when they changed.

@@ -170,12 +170,14 @@ class KyTaskPanePrivate {
 
   // Runs changes of the model as one: inside an update of the program's
   // own they wait for its end; else the bar lays out and repaints once.
+  // No slot of the program runs in between (see changing).
   template <class F>
   void batch(F&& body) {
     if (!hasModel()) {
       body();  // the handles' lists alone
       return;
     }
+    const TCount inside(changing);
     kybar::TKyBar& b = bar();
     const bool own = !b.Updating();
     if (own) b.BeginUpdate();
@@ -185,6 +187,24 @@ class KyTaskPanePrivate {
       b.Repaint();
     }
   }
+
+  // A counter up for as long as the object lives.
+  struct TCount {
+    explicit TCount(int& count) : Count(count) { ++Count; }
+    ~TCount() { --Count; }
+    TCount(const TCount&) = delete;
+    TCount& operator=(const TCount&) = delete;
+    int& Count;
+  };
+  // Up while the face builds a handle's model group: a group added closed
+  // is closed at once, and that is no toggle of the program's (nothing is
+  // asked or reported).
+  int building = 0;
+  // Up while the face is inside a change of its own (batch): a program's
+  // slot run from there could delete what the face is still working on, so
+  // what the model reports meanwhile waits for the event loop.
+  int changing = 0;
+  bool statePending = false;
 
   // ---- Handles ----
   void attachGroup(KyTaskGroup* group, int index);
@@ -265,7 +285,8 @@ void KyTaskPanePrivate::attachGroup(KyTaskGroup* group, int index) {
   model->SetKey(ToKy(group->FKey));
   handles[model] = group;
   if (!group->FExpanded) {
-    // Closed at once, without the animation.
+    // Closed at once, without the animation and without a report.
+    const TCount quiet(building);
     const bool animate = b.Animate();
     b.SetAnimate(false);
     model->Toggle();
@@ -1196,6 +1217,19 @@ void KyTaskPane::collapseAll() {
   const QList<QPointer<KyTaskGroup>> groups(FGroups.begin(), FGroups.end());
   for (const QPointer<KyTaskGroup>& g : groups)
     if (g) g->setExpanded(false);
+}
+
+bool KyTaskPane::modelReportsNothing() const { return d->building > 0; }
+
+bool KyTaskPane::modelReportsLater() const { return d->changing > 0; }
+
+void KyTaskPane::stateChangedSoon() {
+  if (d->statePending) return;
+  d->statePending = true;
+  QTimer::singleShot(0, this, [this] {
+    d->statePending = false;
+    Q_EMIT stateChanged();
+  });
 }
 
 void KyTaskPane::followModel(bool now) {

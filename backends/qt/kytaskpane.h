@@ -512,7 +512,8 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   void groupToggling(kyqt::KyTaskGroup* group, bool opening, bool* allow);
   // The group came to rest open or closed (once a change).
   void groupToggled(kyqt::KyTaskGroup* group, bool opened);
-  // Something saveState records changed.
+  // Something saveState records changed. It comes once control is back in
+  // Qt's event loop, once for the changes that came together.
   void stateChanged();
   void filterChanged(const QString& text);
   void filterVisibleChanged(bool visible);
@@ -540,6 +541,13 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
 
   // The handle of a model group of this pane, or nullptr.
   KyTaskGroup* handleOf(const kybar::TKyGroup* group) const;
+  // While the face builds a model group (nothing of the model's toggle
+  // events is the program's), and while it changes the model itself (what
+  // the model reports waits for the event loop).
+  bool modelReportsNothing() const;
+  bool modelReportsLater() const;
+  // stateChanged from the event loop, once for the changes until then.
+  void stateChangedSoon();
   void installPolicyHandlers();
   // The handles' expanded states follow the model's (groupExpandedChanged
   // for each change), now or from the event loop.

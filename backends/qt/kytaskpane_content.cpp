@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
 
 #include "backends/qt/kytaskpane.h"
@@ -72,8 +73,12 @@ bool IntOf(const TAttribute& a, int& out) {
 }  // namespace
 
 void KyTaskPane::setContent(const QString& text) {
+  // A slot of specialGroupChanged (raised by clear and addGroup) may delete
+  // the pane or a group: the building stops, or its items are left out.
+  const QPointer<KyTaskPane> alive(this);
   clear();
-  KyTaskGroup* group = nullptr;
+  if (!alive) return;
+  QPointer<KyTaskGroup> group;
   const QStringList lines = text.split('\n');
   for (int n = 0; n < lines.size(); ++n) {
     const QString line = lines[n].trimmed();
@@ -110,6 +115,7 @@ void KyTaskPane::setContent(const QString& text) {
         else ignored(a);
       }
       addGroup(group);
+      if (!alive) return;
       continue;
     }
     KyTaskItem::Kind itemKind;
@@ -160,7 +166,10 @@ void KyTaskPane::setContent(const QString& text) {
     if (item->FMaximum < item->FMinimum) item->FMaximum = item->FMinimum;
     item->FValue = std::clamp(item->FValue, item->FMinimum, item->FMaximum);
     item->FBarHeight = std::max(item->FBarHeight, 0);
-    group->addItem(item);
+    if (group)
+      group->addItem(item);
+    else
+      delete item;
   }
   Q_EMIT contentChanged();
 }

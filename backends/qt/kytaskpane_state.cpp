@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QTimer>
 
 #include "backends/qt/kytaskpane.h"
 #include "backends/qt/qt_text.h"
@@ -30,19 +31,42 @@ void KyTaskPane::installPolicyHandlers() {
   kybar::TKyBar& bar = Bar();
   bar.SetHeaderMenu(true);
   bar.SetFollowOpening(true);
+  // What the model asks and reports while the face itself changes it does
+  // not reach the program's slots there and then (they could delete what
+  // the face is working on): a group the face builds closed is no toggle;
+  // a toggle that ends inside a change of the face's is reported from the
+  // event loop.
   bar.SetOnGroupToggling([this](kyplat::TObject*, kybar::TKyGroup* g, bool opening, bool& allow) {
+    if (modelReportsNothing() || modelReportsLater()) return;
     if (KyTaskGroup* handle = handleOf(g)) Q_EMIT groupToggling(handle, opening, &allow);
   });
   bar.SetOnGroupToggled([this](kyplat::TObject*, kybar::TKyGroup* g, bool opened) {
+    if (modelReportsNothing()) return;
     KyTaskGroup* handle = handleOf(g);
     if (handle == nullptr) return;
+    if (modelReportsLater()) {
+      const QPointer<KyTaskGroup> later(handle);
+      QTimer::singleShot(0, this, [this, later, opened] {
+        if (later.isNull() || later->pane() != this) return;
+        const QPointer<KyTaskPane> alive(this);
+        Q_EMIT groupToggled(later, opened);
+        if (alive) followModel(false);
+      });
+      return;
+    }
     const QPointer<KyTaskPane> alive(this);
     Q_EMIT groupToggled(handle, opened);
     // The handle's expanded state and groupExpandedChanged follow, from
     // the event loop (this runs inside the model's pass).
     if (alive) followModel(false);
   });
-  bar.SetOnStateChanged([this](kyplat::TObject*) { Q_EMIT stateChanged(); });
+  // The state changes in the middle of the model's passes (a scroll
+  // position a layout clamps, the focus moved, a group at rest), also while
+  // Qt resizes the widget: the signal comes from the event loop, once for
+  // the changes that came together.
+  bar.SetOnStateChanged([this](kyplat::TObject*) {
+    if (!modelReportsNothing()) stateChangedSoon();
+  });
 }
 
 void KyTaskPane::removePolicyHandlers() {
@@ -90,8 +114,11 @@ QString KyTaskPane::filter() const { return HasModel() ? ToQt(Bar().Filter()) : 
 
 void KyTaskPane::setFilter(const QString& text) {
   if (!HasModel() || text == filter()) return;
+  // The filter opens and closes groups: a slot of groupToggling may
+  // delete the pane.
+  const QPointer<KyTaskPane> alive(this);
   Bar().SetFilter(ToKy(text));
-  Q_EMIT filterChanged(text);
+  if (alive) Q_EMIT filterChanged(text);
 }
 
 int KyTaskPane::filterMatches() const { return HasModel() ? Bar().FilterMatches() : 0; }
