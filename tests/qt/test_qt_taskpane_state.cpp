@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -219,6 +220,90 @@ TEST(QtTaskPaneState, TheFindFieldFiltersAsOneTypesEscapeClearsAndCtrlFFocusesIt
   EXPECT_EQ(p.pane.filter(), "two");
   QTest::keyClick(FocusTheBar(p.pane), Qt::Key_F, Qt::ControlModifier);
   EXPECT_NE(QApplication::focusWidget(), field);
+}
+
+// A group added closed is closed as it is built: no toggle of the
+// program's, so nothing is asked or reported, and slots that would clear the
+// pane on a toggle cannot pull the group away from the face building it.
+// A real toggle afterwards still asks and reports.
+TEST(QtTaskPaneState, AGroupAddedClosedIsNoToggleAndSlotsCannotPullItAway) {
+  auto* pane = new KyTaskPane;
+  const QPointer<KyTaskPane> alive(pane);
+  pane->resize(240, 400);
+  pane->setAnimated(false);
+  pane->addGroup("Open")->addItem("one", 1);
+  ShowAndWait(*pane);
+  QSignalSpy toggling(pane, &KyTaskPane::groupToggling);
+  QSignalSpy toggled(pane, &KyTaskPane::groupToggled);
+  QObject::connect(pane, &KyTaskPane::groupToggling, pane, [pane] { pane->clear(); });
+  QObject::connect(pane, &KyTaskPane::groupToggled, pane, [pane] { pane->clear(); });
+  for (const bool made : {true, false}) {
+    KyTaskGroup* closed = made ? new KyTaskGroup("Closed") : pane->insertGroup(0, "Closed");
+    closed->setExpanded(false);
+    if (made) {
+      QImage mark(20, 20, QImage::Format_RGB32);
+      mark.fill(Qt::red);
+      closed->setWatermark(mark);
+      closed->addItem("two", 2);
+      ASSERT_EQ(pane->addGroup(closed), closed);
+    }
+    QTest::qWait(20);
+    // The program's own close is asked; its slot clears the pane, so the
+    // motion never comes to rest and nothing more is reported.
+    EXPECT_EQ(toggling.count(), made ? 0 : 1);
+    EXPECT_EQ(toggled.count(), 0);
+    if (made) {
+      ASSERT_EQ(pane->count(), 2);
+      EXPECT_FALSE(closed->isExpanded());
+      ASSERT_NE(closed->modelGroup(), nullptr);
+      EXPECT_FALSE(closed->modelGroup()->IsOpen());
+    }
+  }
+  EXPECT_EQ(pane->count(), 0);
+  delete alive.data();
+}
+
+// stateChanged comes from the event loop, once for the changes that came
+// together: a slot that deletes the pane on it never runs inside the
+// face's own change (here a removal that moves the focus and clamps the
+// scroll position), nor inside Qt's resize.
+TEST(QtTaskPaneState, StateChangedComesFromTheEventLoopSoASlotMayDeleteThePane) {
+  auto* pane = new KyTaskPane;
+  pane->resize(240, 150);
+  pane->setAnimated(false);
+  for (int g = 0; g < 6; ++g) {
+    KyTaskGroup* group = pane->addGroup(QStringLiteral("Group %1").arg(g));
+    group->setKey(QStringLiteral("g%1").arg(g));
+    for (int i = 0; i < 4; ++i) group->addItem(QStringLiteral("Item %1").arg(i), i);
+  }
+  ShowAndWait(*pane);
+  KyTaskGroup* last = pane->groupAt(5);
+  pane->Bar().SetFocusObject(last->itemAt(3)->modelItem());
+  pane->Bar().VertScrollBar().SetPosition(pane->Bar().VertScrollBar().MaxPosition());
+  QTest::qWait(20);
+
+  QSignalSpy state(pane, &KyTaskPane::stateChanged);
+  const QPointer<KyTaskPane> alive(pane);
+  QObject::connect(pane, &KyTaskPane::stateChanged, pane, [pane] { delete pane; });
+  pane->removeGroup(last);
+  pane->removeGroup(pane->groupAt(4));
+  EXPECT_EQ(state.count(), 0);  // nothing in the middle of the removals
+  ASSERT_FALSE(alive.isNull());
+  ASSERT_TRUE(WaitUntil([&] { return alive.isNull(); }));
+  EXPECT_EQ(state.count(), 1);
+
+  // The same slot and a resize that clamps the scroll position.
+  auto* second = new KyTaskPane;
+  const QPointer<KyTaskPane> secondAlive(second);
+  second->resize(240, 150);
+  for (int g = 0; g < 6; ++g) second->addGroup(QStringLiteral("Group %1").arg(g))->addItem("Item", 1);
+  ShowAndWait(*second);
+  second->Bar().VertScrollBar().SetPosition(second->Bar().VertScrollBar().MaxPosition());
+  QTest::qWait(20);
+  QObject::connect(second, &KyTaskPane::stateChanged, second, [second] { delete second; });
+  second->resize(240, 900);
+  ASSERT_FALSE(secondAlive.isNull());
+  EXPECT_TRUE(WaitUntil([&] { return secondAlive.isNull(); }));
 }
 
 }  // namespace

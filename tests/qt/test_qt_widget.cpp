@@ -568,6 +568,50 @@ TEST(KyBarWidget, AProgramThatChoseTheClassicBlueColoursKeepsThem) {
 }
 
 
+// Every widget up to the window remembers the child last given the focus;
+// given the focus while hidden, the pane updates only its hidden ancestors,
+// so the window still remembers the bar's own widget. When the pane then
+// moves to another window and goes, the first window must not keep the
+// freed widget (Qt reads it as the focus object on the next resize).
+TEST(KyBarWidget, AWindowForgetsTheBarsWidgetsWhenThePaneMovesAndGoes) {
+  QWidget first;
+  auto* firstLayout = new QVBoxLayout(&first);
+  auto* pane = new TKyBarWidget;
+  firstLayout->addWidget(new QLineEdit);
+  firstLayout->addWidget(pane);
+  Fill(*pane);
+  first.resize(260, 300);
+  Show(first);
+  first.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+  pane->setFocus(Qt::TabFocusReason);
+  QWidget* barFocus = first.focusWidget();
+  ASSERT_NE(barFocus, nullptr);
+  ASSERT_TRUE(pane->isAncestorOf(barFocus));  // one of the bar's own widgets
+
+  // Another window takes the focus; the first remembers the bar's widget.
+  QWidget second;
+  auto* edit = new QLineEdit(&second);
+  Show(second);
+  second.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+  edit->setFocus();
+  ASSERT_EQ(first.focusWidget(), barFocus);
+
+  pane->hide();
+  pane->setFocus();  // the program focuses the hidden pane
+  QWidget third;
+  auto* thirdLayout = new QVBoxLayout(&third);
+  thirdLayout->addWidget(pane);
+  EXPECT_EQ(first.focusWidget(), nullptr);
+  delete pane;
+  first.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+  first.resize(300, 320);
+  QCoreApplication::processEvents();
+  EXPECT_NE(first.focusWidget(), barFocus);
+}
+
 // Content that changes under the pointer and during an animation, two bars
 // in one splitter, then a dark palette and the window closed: what a Qt
 // program does with the widget over its life (ASan watches).
