@@ -346,6 +346,11 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // its own beside the bar's. The handler must not change the bar.
   using TObjectFreedEvent = std::function<void(const kyplat::TObject* object)>;
   void SetOnObjectFreed(TObjectFreedEvent handler) { FOnObjectFreed = std::move(handler); }
+  // A count that moves on with every change of a group's item list or of
+  // the bar's group list (an add, insert, delete or clear; a show or hide):
+  // a program that keeps objects of its own beside the bar's looks again
+  // only when it moved.
+  std::uint64_t ListChanges() const { return FListChanges; }
 
   // ---- State, read-only ----
   int ShowStep() const { return FShowStep; }
@@ -568,6 +573,7 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   bool FCollapsing = false;
   // What the changes open now asked for (change.h).
   TKyPendingChanges FPending;
+  std::uint64_t FListChanges = 0;
   // Paints shown since the bar was made: renders and in-place repaints.
   std::uint64_t FShows = 0;
   // The object whose focus frame the last render pass drew, or nullptr.

@@ -69,6 +69,7 @@ void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool 
     if (show != TKyShow::AfterLayout) p.Layout = true;
   }
   if (what == TKyWhat::Items) {
+    ++FListChanges;
     AccessibleListsChanged();
     // Content that comes while a filter is on is filtered as it comes.
     if (!FFilter.empty() && !FFiltering) FRefilter = true;

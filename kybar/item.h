@@ -72,6 +72,8 @@ class KYBAR_EXPORT TKyCustomItem : public TKyBarObject {
   // Shown: the program's SetVisible, and not hidden by a filter
   // (pane_filter.h).
   bool Visible() const { return FVisible && !FFilteredOut; }
+  // The program's SetVisible alone, whatever a filter hides.
+  bool VisibleSet() const { return FVisible; }
   // The owner hides or shows an item directly and then ends an update so that
   // the layout is recomputed; nothing is repainted here.
   void SetVisible(bool value);

@@ -26,12 +26,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <typeinfo>
 #include <unordered_map>
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolTip>
 #include <QWhatsThis>
@@ -126,6 +130,47 @@ void AddToList(kyplat::TImageList& list, const QImage& image) {
   list.Add(picture, &mask);
 }
 
+// A bitmap of any form as an image (24-bit, opaque).
+QImage ToQImage(const TBitmap& source) {
+  if (source.Width() <= 0 || source.Height() <= 0) return {};
+  TBitmap rgb;
+  rgb.Assign(source);
+  rgb.SetPixelFormat(kyplat::TPixelFormat::pf24bit);
+  QImage image(rgb.Width(), rgb.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < rgb.Height(); ++y) {
+    const std::uint8_t* in = rgb.ScanLine(y);
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < rgb.Width(); ++x) out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+  }
+  return image;
+}
+
+// One picture of an image list, transparent where the list's mask leaves
+// the background: drawn over two backgrounds, the pixels that differ are
+// not the picture's.
+QImage FromList(const kyplat::TImageList& list, int index) {
+  if (index < 0 || index >= list.Count()) return {};
+  TBitmap black(list.Width(), list.Height());
+  TBitmap white(list.Width(), list.Height());
+  black.Canvas().Brush().SetColor(kyplat::clBlack);
+  black.Canvas().FillRect(kyplat::TRect{0, 0, list.Width(), list.Height()});
+  white.Canvas().Brush().SetColor(kyplat::clWhite);
+  white.Canvas().FillRect(kyplat::TRect{0, 0, list.Width(), list.Height()});
+  list.Draw(black.Canvas(), 0, 0, index);
+  list.Draw(white.Canvas(), 0, 0, index);
+  QImage image(list.Width(), list.Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < list.Height(); ++y) {
+    const std::uint8_t* b = black.ScanLine(y);
+    const std::uint8_t* w = white.ScanLine(y);
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < list.Width(); ++x) {
+      const bool same = b[3 * x] == w[3 * x] && b[3 * x + 1] == w[3 * x + 1] && b[3 * x + 2] == w[3 * x + 2];
+      out[x] = same ? qRgb(b[3 * x + 2], b[3 * x + 1], b[3 * x]) : qRgba(0, 0, 0, 0);
+    }
+  }
+  return image;
+}
+
 TColor ToTColor(const QColor& color) {
   return kyplat::RGB(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
                      static_cast<std::uint8_t>(color.blue()));
@@ -153,7 +198,76 @@ class TDisabledLink final : public kybar::TKyMenuItem {
 constexpr int kItemIconSide = 16;
 constexpr int kGroupIconSide = 32;
 
+// A text compared as QAbstractItemModel::match compares.
+bool Matches(const QString& value, const QString& text, Qt::MatchFlags flags) {
+  const Qt::CaseSensitivity cs =
+      flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  switch (flags.toInt() & Qt::MatchTypeMask) {
+    case Qt::MatchContains:
+      return value.contains(text, cs);
+    case Qt::MatchStartsWith:
+      return value.startsWith(text, cs);
+    case Qt::MatchEndsWith:
+      return value.endsWith(text, cs);
+    case Qt::MatchFixedString:
+      return value.compare(text, cs) == 0;
+    case Qt::MatchRegularExpression:
+    case Qt::MatchWildcard: {
+      const QRegularExpression::PatternOptions options =
+          cs == Qt::CaseSensitive ? QRegularExpression::NoPatternOption
+                                  : QRegularExpression::CaseInsensitiveOption;
+      const QString pattern = (flags.toInt() & Qt::MatchTypeMask) == Qt::MatchWildcard
+                                  ? QRegularExpression::wildcardToRegularExpression(text)
+                                  : text;
+      const QRegularExpression rx(pattern, options);
+      return rx.isValid() && rx.match(value).hasMatch();
+    }
+    default:  // Qt::MatchExactly
+      return value == text;
+  }
+}
+
+// The handles of a list in the model's order: `model` is the model's list,
+// `handleFor` gives (or makes) each object's handle; a handle of `face`
+// that has no model object (one the model refused) keeps its place after
+// the handle it followed.
+template <class H, class M, class HasModel, class F>
+QList<H*> Merged(const QList<H*>& face, const std::vector<M*>& model, HasModel hasModel, F handleFor) {
+  QList<H*> out;
+  std::vector<std::pair<H*, H*>> loose;  // (handle, the handle before it)
+  H* before = nullptr;
+  for (H* h : face) {
+    if (!hasModel(h)) loose.emplace_back(h, before);
+    else before = h;
+  }
+  const auto after = [&](H* h) {
+    for (const auto& [l, b] : loose)
+      if (b == h) out << l;
+  };
+  after(nullptr);
+  for (M* m : model) {
+    H* h = handleFor(m);
+    out << h;
+    after(h);
+  }
+  // Loose handles whose predecessor left the model go at the end.
+  for (const auto& [l, b] : loose)
+    if (!out.contains(l)) out << l;
+  return out;
+}
+
 }  // namespace
+
+// What an item made through the model's API had that has no property of the
+// handle: kept for the model item made again (KyTaskItem::rebuild).
+struct KyTaskItemOrigin {
+  int ImageIndex = -1;                   // a link's icon in the bar's ItemIcons
+  std::unique_ptr<TBitmap> Glyph;        // a link's own glyph
+  std::optional<TColor> LineColor;       // a text line's colour (system colours too)
+  kyplat::TFontStyles LineStyle;         // a text line's styles but bold
+  TColor FrameColor = kyplat::cl3DDkShadow;
+  TColor BarColor = kyplat::clBtnShadow;
+};
 
 // ---------------------------------------------------------------------------
 // [SECTION] KyTaskPanePrivate
@@ -217,6 +331,12 @@ class KyTaskPanePrivate {
   static int modelItemIndex(const KyTaskGroup* group, int index);
   // A model object freed behind the face's back.
   void objectFreed(const kyplat::TObject* object);
+  // Handles for what the model holds that has none (content made through
+  // the model's API), and the lists in the model's order; nothing to do
+  // unless the model's lists changed since the last look.
+  void adopt();
+  KyTaskGroup* adoptGroup(kybar::TKyGroup* model);
+  KyTaskItem* adoptItem(KyTaskGroup* group, kybar::TKyCustomItem* model);
 
   KyTaskItem* itemOf(const kyplat::TObject* object) const {
     auto found = handles.find(object);
@@ -257,6 +377,8 @@ class KyTaskPanePrivate {
   int madeUnits = kybar::kScaleOne;  // the scale the pictures were made for
   bool watchPending = false;
   bool scalePending = false;
+  bool adopting = false;
+  std::uint64_t adoptedAt = std::numeric_limits<std::uint64_t>::max();
   kyplat::TNotifyEvent baseResize;
 };
 
@@ -322,15 +444,23 @@ void KyTaskPanePrivate::attachItem(KyTaskItem* item, int index) {
       // Menu items need an item image list (of any icons); the widget
       // gives the bar an empty one.
       if (b.ItemIcons() == nullptr) return;
+      const KyTaskItemOrigin* origin = item->FIcon.isNull() ? item->FOrigin.get() : nullptr;
+      const int image = origin != nullptr ? origin->ImageIndex : -1;
       kybar::TKyMenuItem* link = nullptr;
       if (item->FEnabled) {
-        link = g->InsertItem(at, text, hint, item->FId, -1);
+        link = g->InsertItem(at, text, hint, item->FId, image);
       } else {
-        auto disabled = std::make_unique<TDisabledLink>(g, text, hint, item->FId, -1);
+        auto disabled = std::make_unique<TDisabledLink>(g, text, hint, item->FId, image);
         link = disabled.get();
         g->InsertCustomItem(at, std::move(disabled));
       }
-      if (link != nullptr) link->SetGlyph(itemGlyph(*item));
+      if (link != nullptr && origin != nullptr && origin->Glyph != nullptr) {
+        auto glyph = std::make_unique<TBitmap>();
+        glyph->Assign(*origin->Glyph);
+        link->SetGlyph(std::move(glyph));
+      } else if (link != nullptr) {
+        link->SetGlyph(itemGlyph(*item));
+      }
       made = link;
       break;
     }
@@ -338,9 +468,11 @@ void KyTaskPanePrivate::attachItem(KyTaskItem* item, int index) {
       made = g->InsertCheckBox(at, text, hint, item->FId, item->FChecked, item->FEnabled, item->FFlat);
       break;
     case KyTaskItem::TextLine: {
-      kyplat::TFontStyles style;
-      if (item->FBold) style = {kyplat::fsBold};
-      const TColor colour = item->FColor.isValid() ? ToTColor(item->FColor) : kyplat::clBtnText;
+      const KyTaskItemOrigin* origin = item->FOrigin.get();
+      kyplat::TFontStyles style = origin != nullptr ? origin->LineStyle : kyplat::TFontStyles{};
+      if (item->FBold) style.Include(kyplat::fsBold);
+      TColor colour = item->FColor.isValid() ? ToTColor(item->FColor) : kyplat::clBtnText;
+      if (origin != nullptr && origin->LineColor) colour = *origin->LineColor;
       made = g->InsertLine(at, text, colour, style, item->FWordWrap);
       break;
     }
@@ -349,10 +481,16 @@ void KyTaskPanePrivate::attachItem(KyTaskItem* item, int index) {
       made = g->InsertPicture(at, picture.get());
       break;
     }
-    case KyTaskItem::ProgressBar:
+    case KyTaskItem::ProgressBar: {
+      const KyTaskItemOrigin* origin = item->FOrigin.get();
       made = g->InsertProgressBar(at, item->FMinimum, item->FMaximum, item->FValue, item->FBarHeight,
-                                  kyplat::cl3DDkShadow, kyplat::clBtnShadow);
+                                  origin != nullptr ? origin->FrameColor : kyplat::cl3DDkShadow,
+                                  origin != nullptr ? origin->BarColor : kyplat::clBtnShadow);
       break;
+    }
+    case KyTaskItem::Custom:
+      // Made by the program through the model: the face cannot make it again.
+      return;
   }
   if (made == nullptr) return;
   item->FModel = made;
@@ -396,6 +534,119 @@ void KyTaskPanePrivate::objectFreed(const kyplat::TObject* object) {
   }
 }
 
+void KyTaskPanePrivate::adopt() {
+  if (!hasModel() || adopting) return;
+  kybar::TKyBar& b = bar();
+  if (b.ListChanges() == adoptedAt) return;
+  adopting = true;
+  const kybar::TKyGroups& groups = b.Groups();
+  std::vector<kybar::TKyGroup*> modelGroups;
+  modelGroups.reserve(static_cast<std::size_t>(groups.Count()));
+  for (int i = 0; i < groups.Count(); ++i) modelGroups.push_back(groups.Items(i));
+  q->FGroups = Merged(q->FGroups, modelGroups, [](const KyTaskGroup* g) { return g->FModel != nullptr; },
+                      [&](kybar::TKyGroup* m) {
+    KyTaskGroup* g = groupOf(m);
+    return g != nullptr ? g : adoptGroup(m);
+  });
+  for (KyTaskGroup* g : q->FGroups) {
+    if (g->FModel == nullptr) continue;
+    std::vector<kybar::TKyCustomItem*> modelItems;
+    modelItems.reserve(g->FModel->Items().size());
+    for (const auto& item : g->FModel->Items()) modelItems.push_back(item.get());
+    g->FItems = Merged(g->FItems, modelItems, [](const KyTaskItem* i) { return i->FModel != nullptr; },
+                       [&](kybar::TKyCustomItem* m) {
+      KyTaskItem* item = itemOf(m);
+      return item != nullptr ? item : adoptItem(g, m);
+    });
+  }
+  adoptedAt = b.ListChanges();
+  adopting = false;
+}
+
+KyTaskGroup* KyTaskPanePrivate::adoptGroup(kybar::TKyGroup* model) {
+  auto* g = new KyTaskGroup(ToQt(model->Caption()));
+  g->FSpecial = model->Special();
+  g->FExpanded = model->IsOpen();
+  g->FKey = ToQt(model->Key());
+  if (const TBitmap* background = model->Background()) g->FWatermark = QPixmap::fromImage(ToQImage(*background));
+  g->FPane = q;
+  g->FModel = model;
+  g->setParent(q);
+  handles[model] = g;
+  return g;
+}
+
+KyTaskItem* KyTaskPanePrivate::adoptItem(KyTaskGroup* group, kybar::TKyCustomItem* model) {
+  // By the exact class: a kind of the program's own (derived from one of
+  // the library's or not) is made again by nobody but the program.
+  const std::type_info& type = typeid(*model);
+  KyTaskItem::Kind kind = KyTaskItem::Custom;
+  if (type == typeid(kybar::TKyMenuItem)) kind = KyTaskItem::Link;
+  else if (type == typeid(kybar::TKyCheckBox)) kind = KyTaskItem::CheckBox;
+  else if (type == typeid(kybar::TKyLine)) kind = KyTaskItem::TextLine;
+  else if (type == typeid(kybar::TKyBmp)) kind = KyTaskItem::Picture;
+  else if (type == typeid(kybar::TKyProgressBar)) kind = KyTaskItem::ProgressBar;
+  auto* item = new KyTaskItem(kind);
+  auto origin = std::make_unique<KyTaskItemOrigin>();
+  switch (kind) {
+    case KyTaskItem::Link:
+    case KyTaskItem::CheckBox: {
+      const auto* link = static_cast<const kybar::TKyMenuItem*>(model);
+      item->FText = ToQt(link->Caption());
+      item->FToolTip = ToQt(link->Hint());
+      item->FId = link->Id();
+      origin->ImageIndex = link->ImageIndex();
+      if (link->Glyph() != nullptr) {
+        origin->Glyph = std::make_unique<TBitmap>();
+        origin->Glyph->Assign(*link->Glyph());
+      }
+      if (kind == KyTaskItem::CheckBox) {
+        const auto* box = static_cast<const kybar::TKyCheckBox*>(model);
+        item->FChecked = box->Checked();
+        item->FEnabled = box->Enabled();
+        item->FFlat = box->Flat();
+      }
+      break;
+    }
+    case KyTaskItem::TextLine: {
+      const auto* line = static_cast<const kybar::TKyLine*>(model);
+      item->FText = ToQt(line->Text());
+      item->FBold = line->FontStyle().Contains(kyplat::fsBold);
+      item->FWordWrap = line->WordWrap();
+      origin->LineStyle = line->FontStyle() - kyplat::fsBold;
+      if (line->Color() != kyplat::clBtnText) {
+        origin->LineColor = line->Color();
+        item->FColor = ToQColor(line->Color());
+      }
+      break;
+    }
+    case KyTaskItem::Picture:
+      if (const TBitmap* picture = static_cast<const kybar::TKyBmp*>(model)->Bitmap())
+        item->FPicture = QPixmap::fromImage(ToQImage(*picture));
+      break;
+    case KyTaskItem::ProgressBar: {
+      const auto* progress = static_cast<const kybar::TKyProgressBar*>(model);
+      item->FMinimum = progress->Min();
+      item->FMaximum = progress->Max();
+      item->FValue = progress->Position();
+      item->FBarHeight = progress->BarHeight();
+      origin->FrameColor = progress->FrameColor();
+      origin->BarColor = progress->BarColor();
+      break;
+    }
+    case KyTaskItem::Custom:
+      item->FText = ToQt(model->AccessibleName());
+      break;
+  }
+  item->FVisible = model->VisibleSet();
+  item->FOrigin = std::move(origin);
+  item->FGroup = group;
+  item->FModel = model;
+  item->setParent(group);
+  handles[model] = item;
+  return item;
+}
+
 std::unique_ptr<TBitmap> KyTaskPanePrivate::itemGlyph(const KyTaskItem& item) const {
   const QIcon::Mode mode = item.FEnabled ? QIcon::Normal : QIcon::Disabled;
   const QImage image = IconImage(item.FIcon, kItemIconSide, bar().ScaleUnits(), mode);
@@ -420,6 +671,16 @@ void KyTaskPanePrivate::refreshGroupIcons() {
   const bool any = std::any_of(q->FGroups.begin(), q->FGroups.end(),
                                [](const KyTaskGroup* g) { return !g->FIcon.isNull(); });
   if (!any && groupIcons == nullptr) return;
+  // Groups made through the model with an icon of the program's own list
+  // keep it as an icon of theirs: the list is about to be the face's.
+  const kyplat::TImageList* current = b.GroupIcons();
+  if (current != nullptr && current != groupIcons.get()) {
+    for (KyTaskGroup* g : q->FGroups)
+      if (g->FModel != nullptr && g->FIcon.isNull() && g->FModel->ImageIndex() >= 0) {
+        const QImage image = FromList(*current, g->FModel->ImageIndex());
+        if (!image.isNull()) g->FIcon = QIcon(QPixmap::fromImage(image));
+      }
+  }
   auto base = std::make_unique<kyplat::TImageList>(kGroupIconSide, kGroupIconSide);
   std::unique_ptr<kyplat::TImageList> scaled;
   const int side = kybar::ScaleLength(kGroupIconSide, units);
@@ -470,6 +731,7 @@ bool KyTaskPanePrivate::watchItem(KyTaskItem* item) {
 void KyTaskPanePrivate::watch() {
   watchPending = false;
   if (!hasModel()) return;
+  adopt();
   const QPointer<KyTaskPane> alive(q);
   const QList<QPointer<KyTaskGroup>> groups(q->FGroups.begin(), q->FGroups.end());
   for (const QPointer<KyTaskGroup>& g : groups) {
@@ -496,7 +758,15 @@ void KyTaskPanePrivate::watchSoon() {
 
 void KyTaskPanePrivate::clicked(int id) {
   const QPointer<KyTaskPane> alive(q);
+  // An item made through the model and clicked before anything asked for
+  // its handle: a check box's state read now is already the new one.
+  const bool known = itemOf(bar().Activating()) != nullptr;
+  adopt();
   QPointer<KyTaskItem> item = itemOf(bar().Activating());
+  if (item != nullptr && !known && item->FKind == KyTaskItem::CheckBox) {
+    Q_EMIT q->itemToggled(item, item->FChecked);
+    if (!alive) return;
+  }
   if (item != nullptr && !watchItem(item)) return;
   if (item != nullptr) {
     Q_EMIT q->itemClicked(item);
@@ -557,7 +827,7 @@ int KyTaskItem::index() const { return FGroup != nullptr ? FGroup->indexOf(this)
 
 void KyTaskItem::rebuild() {
   KyTaskPane* p = pane();
-  if (p == nullptr || FModel == nullptr) return;
+  if (p == nullptr || FModel == nullptr || FKind == Custom) return;
   KyTaskPanePrivate& d = *p->d;
   kybar::TKyBar& bar = d.bar();
   const bool focused = bar.FocusObject() == FModel;
@@ -586,6 +856,11 @@ void KyTaskItem::setWhatsThis(const QString& whatsThis) { FWhatsThis = whatsThis
 void KyTaskItem::setIcon(const QIcon& icon) {
   FIcon = icon;
   if (FKind != Link) return;
+  if (FOrigin != nullptr) {
+    // The icon set replaces the model's.
+    FOrigin->ImageIndex = -1;
+    FOrigin->Glyph.reset();
+  }
   rebuild();
 }
 
@@ -641,8 +916,9 @@ void KyTaskItem::setWordWrap(bool wrap) {
 }
 
 void KyTaskItem::setColor(const QColor& color) {
-  if (color == FColor) return;
+  if (color == FColor && !(FOrigin != nullptr && FOrigin->LineColor)) return;
   FColor = color;
+  if (FOrigin != nullptr) FOrigin->LineColor.reset();
   if (FKind == TextLine) rebuild();
 }
 
@@ -844,6 +1120,21 @@ KyTaskItem* KyTaskGroup::insertItem(int index, KyTaskItem* item) {
   return item;
 }
 
+int KyTaskGroup::count() const {
+  if (FPane != nullptr) FPane->d->adopt();
+  return static_cast<int>(FItems.size());
+}
+
+QList<KyTaskItem*> KyTaskGroup::items() const {
+  if (FPane != nullptr) FPane->d->adopt();
+  return FItems;
+}
+
+int KyTaskGroup::indexOf(const KyTaskItem* item) const {
+  if (FPane != nullptr) FPane->d->adopt();
+  return static_cast<int>(FItems.indexOf(item));
+}
+
 KyTaskItem* KyTaskGroup::itemAt(int index) const {
   return index >= 0 && index < count() ? FItems[index] : nullptr;
 }
@@ -851,6 +1142,10 @@ KyTaskItem* KyTaskGroup::itemAt(int index) const {
 KyTaskItem* KyTaskGroup::takeItem(int index) {
   KyTaskItem* item = itemAt(index);
   if (item == nullptr) return nullptr;
+  if (item->FKind == KyTaskItem::Custom && item->FModel != nullptr) {
+    qWarning("KyTaskGroup::takeItem: an item of the program's own kind stays in its group");
+    return nullptr;
+  }
   if (FModel != nullptr && item->FModel != nullptr) {
     KyTaskPanePrivate& d = *FPane->d;
     d.batch([&] { d.detachItem(item, true); });
@@ -867,6 +1162,7 @@ void KyTaskGroup::removeItem(KyTaskItem* item) {
 }
 
 void KyTaskGroup::clear() {
+  if (FPane != nullptr) FPane->d->adopt();
   if (FItems.isEmpty()) return;
   const QList<KyTaskItem*> items = FItems;
   auto drop = [&] {
@@ -968,6 +1264,21 @@ KyTaskGroup* KyTaskPane::insertGroup(int index, KyTaskGroup* group) {
   return group;
 }
 
+int KyTaskPane::count() const {
+  d->adopt();
+  return static_cast<int>(FGroups.size());
+}
+
+QList<KyTaskGroup*> KyTaskPane::groups() const {
+  d->adopt();
+  return FGroups;
+}
+
+int KyTaskPane::indexOf(const KyTaskGroup* group) const {
+  d->adopt();
+  return static_cast<int>(FGroups.indexOf(group));
+}
+
 KyTaskGroup* KyTaskPane::groupAt(int index) const {
   return index >= 0 && index < count() ? FGroups[index] : nullptr;
 }
@@ -1007,6 +1318,7 @@ void KyTaskPane::removeItem(KyTaskItem* item) {
 }
 
 void KyTaskPane::clear() {
+  d->adopt();
   if (FGroups.isEmpty()) return;
   const int special = specialGroup();
   const QList<KyTaskGroup*> groups = FGroups;
@@ -1023,10 +1335,33 @@ void KyTaskPane::clear() {
 }
 
 KyTaskItem* KyTaskPane::findItem(int id) const {
+  d->adopt();
   for (const KyTaskGroup* g : FGroups)
     for (KyTaskItem* item : g->FItems)
       if (item->FId == id && (item->FKind == KyTaskItem::Link || item->FKind == KyTaskItem::CheckBox))
         return item;
+  return nullptr;
+}
+
+QList<KyTaskGroup*> KyTaskPane::findGroups(const QString& text, Qt::MatchFlags flags) const {
+  QList<KyTaskGroup*> found;
+  for (KyTaskGroup* g : groups())
+    if (Matches(g->FTitle, text, flags)) found << g;
+  return found;
+}
+
+QList<KyTaskItem*> KyTaskPane::findItems(const QString& text, Qt::MatchFlags flags) const {
+  QList<KyTaskItem*> found;
+  for (const KyTaskGroup* g : groups())
+    for (KyTaskItem* item : g->FItems)
+      if (Matches(item->FText, text, flags)) found << item;
+  return found;
+}
+
+KyTaskGroup* KyTaskPane::groupForKey(const QString& key) const {
+  if (key.isEmpty()) return nullptr;
+  for (KyTaskGroup* g : groups())
+    if (g->FKey == key) return g;
   return nullptr;
 }
 
@@ -1060,12 +1395,14 @@ QRect KyTaskPane::visualRect(const KyTaskItem* item) const {
 }
 
 KyTaskGroup* KyTaskPane::groupAt(const QPoint& pos) const {
+  d->adopt();
   for (KyTaskGroup* g : FGroups)
     if (visualRect(g).contains(pos)) return g;
   return nullptr;
 }
 
 KyTaskItem* KyTaskPane::itemAt(const QPoint& pos) const {
+  d->adopt();
   for (const KyTaskGroup* g : FGroups)
     for (KyTaskItem* item : g->FItems)
       if (visualRect(item).contains(pos)) return item;

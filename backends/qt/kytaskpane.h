@@ -35,7 +35,14 @@
 //   - a group or item that the program frees through the model's API
 //     (Bar().Groups().Delete ...) detaches its handle, which is deleted when
 //     control is back in Qt's event loop.
-// Content made through the model's API has no handles and is not listed.
+// Content made through the model's API (Bar().Groups().Add ...) has handles
+// too: the pane's and groups' lists (groups(), items(), count(), indexOf,
+// the find functions) take in what the model holds each time they are
+// asked, and after each layout pass, so every group and item has its one
+// handle, in the model's order, read from the model object (its caption,
+// hint, number, state; icons from the bar's image lists stay the model's).
+// An item of a kind of the program's own is a Custom item: visible and
+// data count, and it cannot be taken out.
 //
 // Signals. itemClicked, itemToggled and groupExpandedChanged are raised once
 // for each change, whatever caused it: the pointer, a key, an assistive
@@ -75,7 +82,11 @@ class KyTaskPanePrivate;
 //   TextLine     text, bold, wordWrap, color
 //   Picture      picture
 //   ProgressBar  minimum, maximum, value, barHeight
+//   Custom       (an item of a kind of the program's own, made through the
+//                model's API) text is its accessible name, read only
 // Every kind has visible and data. The others are kept and do nothing.
+struct KyTaskItemOrigin;
+
 class KYBAR_EXPORT KyTaskItem : public QObject {
   Q_OBJECT
   Q_PROPERTY(Kind kind READ kind CONSTANT)
@@ -97,7 +108,7 @@ class KYBAR_EXPORT KyTaskItem : public QObject {
   Q_PROPERTY(int value READ value WRITE setValue)
 
  public:
-  enum Kind { Link, CheckBox, TextLine, Picture, ProgressBar };
+  enum Kind { Link, CheckBox, TextLine, Picture, ProgressBar, Custom };
   Q_ENUM(Kind)
 
   // A new item of no group (add it with KyTaskGroup::addItem(KyTaskItem*) or
@@ -202,6 +213,10 @@ class KYBAR_EXPORT KyTaskItem : public QObject {
   int FValue = 0;
   int FBarHeight = 12;
   QVariant FData;
+  // What an item made through the model's API had that has no property
+  // here (an icon of the bar's list, a glyph, a line's system colour and
+  // styles, a progress bar's colours): kept for the model item made again.
+  std::unique_ptr<KyTaskItemOrigin> FOrigin;
 };
 
 // One group: a header with a title, an optional icon and the arrow button,
@@ -278,12 +293,12 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   KyTaskItem* addItem(KyTaskItem* item);
   KyTaskItem* insertItem(int index, KyTaskItem* item);
 
-  int count() const { return static_cast<int>(FItems.size()); }
-  QList<KyTaskItem*> items() const { return FItems; }
+  int count() const;
+  QList<KyTaskItem*> items() const;
   // nullptr outside 0 .. count() - 1.
   KyTaskItem* itemAt(int index) const;
   // -1 for an item of another group.
-  int indexOf(const KyTaskItem* item) const { return static_cast<int>(FItems.indexOf(item)); }
+  int indexOf(const KyTaskItem* item) const;
   // Takes the item out: the caller owns it (all its properties kept).
   // nullptr for a bad index or an item of another group.
   KyTaskItem* takeItem(int index);
@@ -360,10 +375,10 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   // A group made on its own or taken from a pane, with its items.
   KyTaskGroup* addGroup(KyTaskGroup* group);
   KyTaskGroup* insertGroup(int index, KyTaskGroup* group);
-  int count() const { return static_cast<int>(FGroups.size()); }
-  QList<KyTaskGroup*> groups() const { return FGroups; }
+  int count() const;
+  QList<KyTaskGroup*> groups() const;
   KyTaskGroup* groupAt(int index) const;
-  int indexOf(const KyTaskGroup* group) const { return static_cast<int>(FGroups.indexOf(group)); }
+  int indexOf(const KyTaskGroup* group) const;
   // The item's position in its group (-1 for an item of another pane).
   int indexOf(const KyTaskItem* item) const;
   KyTaskGroup* takeGroup(int index);
@@ -377,6 +392,14 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   void clear();
   // The first item with the number (groups and items in order), or nullptr.
   KyTaskItem* findItem(int id) const;
+  // The groups whose title, and the items whose text, match (as
+  // QAbstractItemModel::match compares: Qt::MatchExactly, MatchContains,
+  // MatchStartsWith, MatchEndsWith, MatchWildcard, MatchRegularExpression,
+  // MatchFixedString, MatchCaseSensitive), in the pane's order.
+  QList<KyTaskGroup*> findGroups(const QString& text, Qt::MatchFlags flags = Qt::MatchExactly) const;
+  QList<KyTaskItem*> findItems(const QString& text, Qt::MatchFlags flags = Qt::MatchExactly) const;
+  // The group with the key (KyTaskGroup::setKey), or nullptr.
+  KyTaskGroup* groupForKey(const QString& key) const;
   // The group or item under a point of the widget, or nullptr.
   KyTaskGroup* groupAt(const QPoint& pos) const;
   KyTaskItem* itemAt(const QPoint& pos) const;

@@ -176,7 +176,7 @@ void KyTaskPane::setContent(const QString& text) {
 
 QString KyTaskPane::content() const {
   QStringList lines;
-  for (const KyTaskGroup* g : FGroups) {
+  for (const KyTaskGroup* g : groups()) {
     QString line = "group: " + Escaped(g->FTitle);
     if (g->FSpecial) line += "; special";
     if (!g->FExpanded) line += "; collapsed";
@@ -185,7 +185,7 @@ QString KyTaskPane::content() const {
     if (!g->FToolTip.isEmpty()) line += "; tip=" + Escaped(g->FToolTip);
     if (!g->FWhatsThis.isEmpty()) line += "; whatsthis=" + Escaped(g->FWhatsThis);
     lines << line;
-    for (const KyTaskItem* item : g->FItems) {
+    for (const KyTaskItem* item : g->items()) {
       switch (item->FKind) {
         case KyTaskItem::Link:
         case KyTaskItem::CheckBox:
@@ -207,6 +207,8 @@ QString KyTaskPane::content() const {
         case KyTaskItem::Picture:
           line = "picture: " + Escaped(item->FPictureSource);
           break;
+        case KyTaskItem::Custom:
+          continue;  // the program's own kind has no line
         case KyTaskItem::ProgressBar:
           line = QString("progress: value=%1; min=%2; max=%3; height=%4")
                      .arg(item->FValue)

@@ -22,7 +22,7 @@
 namespace kyqt {
 
 KyTaskGroup* KyTaskPane::handleOf(const kybar::TKyGroup* group) const {
-  for (KyTaskGroup* g : FGroups)
+  for (KyTaskGroup* g : groups())
     if (g->FModel == group) return g;
   return nullptr;
 }
