@@ -364,6 +364,11 @@ class KyTaskPanePrivate {
   void watchSoon();
   // One check box's state read back; false when the pane went meanwhile.
   bool watchItem(KyTaskItem* item);
+  // The handle's own signal, then the pane's (unless a slot deleted the
+  // handle); false when the pane went meanwhile.
+  bool reportToggled(KyTaskItem* item, bool checked);
+  bool reportClicked(KyTaskItem* item);
+  bool reportExpanded(KyTaskGroup* group, bool expanded);
   void clicked(int id);
   void laidOut();
   // The widget's font as the bar's: at the default (no font set on the
@@ -723,8 +728,30 @@ bool KyTaskPanePrivate::watchItem(KyTaskItem* item) {
   auto* box = dynamic_cast<kybar::TKyCheckBox*>(item->FModel);
   if (box == nullptr || box->Checked() == item->FChecked) return true;
   item->FChecked = box->Checked();
+  return reportToggled(item, item->FChecked);
+}
+
+bool KyTaskPanePrivate::reportToggled(KyTaskItem* item, bool checked) {
   const QPointer<KyTaskPane> alive(q);
-  Q_EMIT q->itemToggled(item, item->FChecked);
+  const QPointer<KyTaskItem> handle(item);
+  Q_EMIT item->toggled(checked);
+  if (alive && handle) Q_EMIT q->itemToggled(item, checked);
+  return !alive.isNull();
+}
+
+bool KyTaskPanePrivate::reportClicked(KyTaskItem* item) {
+  const QPointer<KyTaskPane> alive(q);
+  const QPointer<KyTaskItem> handle(item);
+  Q_EMIT item->clicked();
+  if (alive && handle) Q_EMIT q->itemClicked(item);
+  return !alive.isNull();
+}
+
+bool KyTaskPanePrivate::reportExpanded(KyTaskGroup* group, bool expanded) {
+  const QPointer<KyTaskPane> alive(q);
+  const QPointer<KyTaskGroup> handle(group);
+  Q_EMIT group->expandedChanged(expanded);
+  if (alive && handle) Q_EMIT q->groupExpandedChanged(group, expanded);
   return !alive.isNull();
 }
 
@@ -740,8 +767,7 @@ void KyTaskPanePrivate::watch() {
     const bool open = g->FModel->IsOpen();
     if (open != g->FExpanded) {
       g->FExpanded = open;
-      Q_EMIT q->groupExpandedChanged(g, open);
-      if (!alive) return;
+      if (!reportExpanded(g, open)) return;
     }
     if (g.isNull()) continue;
     const QList<QPointer<KyTaskItem>> items(g->FItems.begin(), g->FItems.end());
@@ -763,15 +789,11 @@ void KyTaskPanePrivate::clicked(int id) {
   const bool known = itemOf(bar().Activating()) != nullptr;
   adopt();
   QPointer<KyTaskItem> item = itemOf(bar().Activating());
-  if (item != nullptr && !known && item->FKind == KyTaskItem::CheckBox) {
-    Q_EMIT q->itemToggled(item, item->FChecked);
-    if (!alive) return;
-  }
+  if (item != nullptr && !known && item->FKind == KyTaskItem::CheckBox &&
+      !reportToggled(item, item->FChecked))
+    return;
   if (item != nullptr && !watchItem(item)) return;
-  if (item != nullptr) {
-    Q_EMIT q->itemClicked(item);
-    if (!alive) return;
-  }
+  if (item != nullptr && !reportClicked(item)) return;
   Q_EMIT q->idClicked(id);
 }
 
@@ -882,7 +904,8 @@ void KyTaskItem::setChecked(bool checked) {
   if (auto* box = dynamic_cast<kybar::TKyCheckBox*>(FModel)) {
     if (box->Checked() != checked) box->SetChecked(checked);
   }
-  if (KyTaskPane* p = pane()) Q_EMIT p->itemToggled(this, checked);
+  if (KyTaskPane* p = pane()) p->d->reportToggled(this, checked);
+  else Q_EMIT toggled(checked);
 }
 
 void KyTaskItem::setVisible(bool visible) {
@@ -1003,9 +1026,16 @@ void KyTaskGroup::setExpanded(bool expanded) {
   // A slot of groupToggling may have refused, or removed the group.
   if (!alive || FModel == nullptr || FModel->IsOpen() != expanded) return;
   FExpanded = expanded;
-  // Groups the exclusive policy closed follow.
-  pane->d->watchSoon();
-  Q_EMIT pane->groupExpandedChanged(this, expanded);
+  if (pane->isExclusive()) {
+    // The groups the policy closed follow at once (before this one, as the
+    // model closed them first).
+    const QPointer<KyTaskPane> paneAlive(pane);
+    pane->d->watch();
+    if (!paneAlive || !alive || FPane != pane) return;
+  } else {
+    pane->d->watchSoon();
+  }
+  pane->d->reportExpanded(this, expanded);
 }
 
 void KyTaskGroup::setKey(const QString& key) {
@@ -1242,6 +1272,21 @@ KyTaskGroup* KyTaskPane::insertGroup(int index, const QString& title, bool speci
 
 KyTaskGroup* KyTaskPane::addGroup(KyTaskGroup* group) { return insertGroup(count(), group); }
 
+KyTaskGroup* KyTaskPane::addGroup(const QIcon& icon, const QString& title, bool special) {
+  return insertGroup(count(), icon, title, special);
+}
+
+KyTaskGroup* KyTaskPane::insertGroup(int index, const QIcon& icon, const QString& title, bool special) {
+  if (index < 0 || index > count()) {
+    qWarning("KyTaskPane::insertGroup: no group position %d (the pane has %d groups)", index, count());
+    return nullptr;
+  }
+  auto* group = new KyTaskGroup(title);
+  group->FSpecial = special;
+  group->FIcon = icon;
+  return insertGroup(index, group);
+}
+
 KyTaskGroup* KyTaskPane::insertGroup(int index, KyTaskGroup* group) {
   if (group == nullptr) return nullptr;
   if (group->FPane != nullptr) {
@@ -1253,6 +1298,11 @@ KyTaskGroup* KyTaskPane::insertGroup(int index, KyTaskGroup* group) {
     return nullptr;
   }
   const int special = specialGroup();
+  // At most one group open in an exclusive pane: a group added open while
+  // another is open comes in closed.
+  if (group->FExpanded && isExclusive() &&
+      std::any_of(FGroups.begin(), FGroups.end(), [](const KyTaskGroup* g) { return g->FExpanded; }))
+    group->FExpanded = false;
   group->setParent(this);
   group->FPane = this;
   FGroups.insert(index, group);

@@ -96,7 +96,7 @@ class KYBAR_EXPORT KyTaskItem : public QObject {
   Q_PROPERTY(QIcon icon READ icon WRITE setIcon)
   Q_PROPERTY(int id READ id WRITE setId)
   Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled)
-  Q_PROPERTY(bool checked READ isChecked WRITE setChecked)
+  Q_PROPERTY(bool checked READ isChecked WRITE setChecked NOTIFY toggled)
   Q_PROPERTY(bool visible READ isVisible WRITE setVisible)
   Q_PROPERTY(bool flat READ isFlat WRITE setFlat)
   Q_PROPERTY(bool bold READ isBold WRITE setBold)
@@ -183,6 +183,13 @@ class KYBAR_EXPORT KyTaskItem : public QObject {
   // The model's item while the item is in a pane; nullptr otherwise.
   kybar::TKyCustomItem* modelItem() const { return FModel; }
 
+ Q_SIGNALS:
+  // The item's own signals, raised just before the pane's itemClicked and
+  // itemToggled for it (and in the same cases), as a button's come before
+  // its button group's: connect to one item without looking at which.
+  void clicked();
+  void toggled(bool checked);
+
  private:
   friend class KyTaskGroup;
   friend class KyTaskPane;
@@ -225,7 +232,7 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString title READ title WRITE setTitle)
   Q_PROPERTY(QIcon icon READ icon WRITE setIcon)
-  Q_PROPERTY(bool expanded READ isExpanded WRITE setExpanded)
+  Q_PROPERTY(bool expanded READ isExpanded WRITE setExpanded NOTIFY expandedChanged)
   Q_PROPERTY(bool special READ isSpecial WRITE setSpecial)
   Q_PROPERTY(QString key READ key WRITE setKey)
   Q_PROPERTY(QPixmap watermark READ watermark WRITE setWatermark)
@@ -287,6 +294,9 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   KyTaskItem* insertCheckBox(int index, const QString& text, bool checked = false, int id = -1);
   KyTaskItem* insertTextLine(int index, const QString& text, bool bold = false);
   KyTaskItem* insertPicture(int index, const QPixmap& picture);
+  KyTaskItem* insertPicture(int index, const QImage& picture) {
+    return insertPicture(index, QPixmap::fromImage(picture));
+  }
   KyTaskItem* insertProgressBar(int index, int minimum, int maximum, int value);
   // An item made on its own or taken from a group (one that is in a group
   // already gives nullptr with a warning). Returns it.
@@ -311,6 +321,10 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
 
   // The model's group while the group is in a pane; nullptr otherwise.
   kybar::TKyGroup* modelGroup() const { return FModel; }
+
+ Q_SIGNALS:
+  // Raised just before the pane's groupExpandedChanged for the group.
+  void expandedChanged(bool expanded);
 
  private:
   friend class KyTaskItem;
@@ -369,9 +383,12 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
 
   // ---- Groups ----
   // New groups appended or put before index (0 .. count()); a bad index
-  // gives nullptr with a warning.
+  // gives nullptr with a warning. In an exclusive pane a group added while
+  // another is open comes in closed.
   KyTaskGroup* addGroup(const QString& title, bool special = false);
+  KyTaskGroup* addGroup(const QIcon& icon, const QString& title, bool special = false);
   KyTaskGroup* insertGroup(int index, const QString& title, bool special = false);
+  KyTaskGroup* insertGroup(int index, const QIcon& icon, const QString& title, bool special = false);
   // A group made on its own or taken from a pane, with its items.
   KyTaskGroup* addGroup(KyTaskGroup* group);
   KyTaskGroup* insertGroup(int index, KyTaskGroup* group);
@@ -469,8 +486,9 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
 
   // ---- Policies, remembered state and find (the model's group_policy.h,
   // pane_state.h and pane_filter.h) ----
-  // At most one group open: opening one closes the others (off: each on
-  // its own, the default).
+  // At most one group open: opening one closes the others, and a group
+  // added while one is open comes in closed (off: each on its own, the
+  // default). Turning it on closes no group.
   bool isExclusive() const;
   void setExclusive(bool exclusive);
   // The header's context menu (Expand all, Collapse all, Collapse others)

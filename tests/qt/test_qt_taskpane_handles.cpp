@@ -332,5 +332,78 @@ TEST(KyTaskPaneHandles, ContentTextHasHandlesAndFindMatches) {
   EXPECT_EQ(pane.groupForKey("tasks"), tasks);
 }
 
+TEST(KyTaskPaneHandles, ItemAndGroupSignalsComeJustBeforeThePanes) {
+  KyTaskPane pane;
+  pane.setAnimated(false);
+  KyTaskGroup* group = pane.addGroup(QIcon(), "Tasks");
+  KyTaskItem* box = group->addCheckBox("Box", false, 1);
+  KyTaskItem* link = group->addItem("Link", 2);
+  QStringList order;
+  QObject::connect(box, &KyTaskItem::toggled, [&](bool on) { order << QString("box toggled %1").arg(on); });
+  QObject::connect(box, &KyTaskItem::clicked, [&] { order << "box clicked"; });
+  QObject::connect(link, &KyTaskItem::clicked, [&] { order << "link clicked"; });
+  QObject::connect(group, &KyTaskGroup::expandedChanged, [&](bool open) {
+    order << QString("group %1").arg(open);
+  });
+  QObject::connect(&pane, &KyTaskPane::itemToggled, [&](KyTaskItem* item, bool on) {
+    order << QString("pane toggled %1 %2").arg(item->text()).arg(on);
+  });
+  QObject::connect(&pane, &KyTaskPane::itemClicked, [&](KyTaskItem* item) {
+    order << QString("pane clicked %1").arg(item->text());
+  });
+  QObject::connect(&pane, &KyTaskPane::groupExpandedChanged, [&](KyTaskGroup*, bool open) {
+    order << QString("pane group %1").arg(open);
+  });
+  pane.Bar().ActivateObject(box->modelItem());
+  pane.Bar().ActivateObject(link->modelItem());
+  box->setChecked(false);
+  group->setExpanded(false);
+  const QStringList expected = {"box toggled 1", "pane toggled Box 1", "box clicked", "pane clicked Box",
+                                "link clicked",  "pane clicked Link",  "box toggled 0", "pane toggled Box 0",
+                                "group 0",       "pane group 0"};
+  EXPECT_EQ(order, expected);
+
+  // A slot of the item's own signal that deletes the item: the pane's
+  // signal is not raised for it.
+  QObject::connect(link, &KyTaskItem::clicked, link, [link] { delete link; });
+  const int before = static_cast<int>(order.size());
+  QPointer<KyTaskItem> gone(link);
+  pane.Bar().ActivateObject(link->modelItem());
+  EXPECT_TRUE(gone.isNull());
+  EXPECT_EQ(order.size(), before + 1);
+  EXPECT_EQ(order.last(), "link clicked");
+
+  // Off a pane, a check box still reports its own change.
+  auto* loose = new KyTaskItem(KyTaskItem::CheckBox, "Loose");
+  QSignalSpy looseToggled(loose, &KyTaskItem::toggled);
+  loose->setChecked(true);
+  EXPECT_EQ(looseToggled.count(), 1);
+  delete loose;
+}
+
+TEST(KyTaskPaneHandles, AnExclusivePaneTakesNewGroupsClosedWhileOneIsOpen) {
+  KyTaskPane pane;
+  pane.setAnimated(false);
+  pane.setExclusive(true);
+  KyTaskGroup* a = pane.addGroup("A");
+  KyTaskGroup* b = pane.addGroup("B");
+  KyTaskGroup* c = pane.insertGroup(0, QIcon(), "C");
+  EXPECT_TRUE(a->isExpanded());
+  EXPECT_FALSE(b->isExpanded());
+  EXPECT_FALSE(c->isExpanded());
+  EXPECT_FALSE(b->modelGroup()->IsOpen());
+  EXPECT_FALSE(c->modelGroup()->IsOpen());
+  b->setExpanded(true);
+  EXPECT_FALSE(a->isExpanded());
+  a->setExpanded(false);
+  b->setExpanded(false);
+  // None open: the next comes in open.
+  EXPECT_TRUE(pane.addGroup("D")->isExpanded());
+  // A pane that is not exclusive takes every group as it is (the default).
+  KyTaskPane free;
+  EXPECT_TRUE(free.addGroup("A")->isExpanded());
+  EXPECT_TRUE(free.addGroup("B")->isExpanded());
+}
+
 }  // namespace
 }  // namespace kyqt
