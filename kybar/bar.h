@@ -543,6 +543,9 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   bool FButtonHeld = false;
   // A hover change at a point of the paint box (its own pixels).
   void HoverAt(kyplat::TObject* Sender, int X, int Y);
+  // The bar's client pixels that cover a rectangle of the paint box's buffer
+  // (an object's HitRect or FocusRect): what its hint leaves clear.
+  kyplat::TRect ClientCover(const kyplat::TRect& r) const;
   TKyBarObject* FFocus = nullptr;
   kyplat::TImageList* FItemIcons = nullptr;
   bool FLayoutDirty = true;

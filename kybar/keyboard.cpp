@@ -297,10 +297,13 @@ void TKyBar::ShowFocusHint() {
   const std::string text = FFocus->HintText();
   if (text.empty()) return;
   const kyplat::TRect r = FFocus->FocusRect();
-  // The backend places a hint a pointer's height (16) below its point.
+  // The backend places a hint a pointer's height (16) below its point, and
+  // clear of the object's frame.
   const int x = LogicalFloor(r.Left, FScaleUnits);
   const int y = LogicalCeil(r.Bottom, FScaleUnits) - 16 + 2;
-  kyplat::Application.ActivateHint(*FPaintBox, {x, y}, text);
+  const kyplat::TRect frame{LogicalFloor(r.Left, FScaleUnits), LogicalFloor(r.Top, FScaleUnits),
+                            LogicalCeil(r.Right, FScaleUnits), LogicalCeil(r.Bottom, FScaleUnits)};
+  kyplat::Application.ActivateHint(*FPaintBox, {x, y}, text, frame);
 }
 
 void TKyBar::ActivateFocus() {

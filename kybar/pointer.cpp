@@ -130,8 +130,10 @@ void TKyBar::HoverAt(kyplat::TObject* Sender, int X, int Y) {
   Y = DevicePosition(Y, FScaleUnits);
   const kyplat::TPoint p{X, Y};
   // Still on the hot object: nothing changes (but a header's action
-  // buttons lie inside its band).
+  // buttons lie inside its band), except that the object may have moved (a
+  // scroll) and its hint follows.
   if (TKyBarObject* hot = AsBarObject(FHot); hot != nullptr && hot->HitRect().Contains(p)) {
+    SetHintArea(ClientCover(hot->HitRect()));
     const auto* group = dynamic_cast<const TKyGroup*>(hot);
     if (group == nullptr || group->HeaderActionCount() == 0) return;
   }
@@ -148,6 +150,8 @@ void TKyBar::HoverAt(kyplat::TObject* Sender, int X, int Y) {
       !hint.empty()) {
     SetShowHint(true);
     SetHint(std::move(hint));
+    // The hint is placed so that it does not cover the object it is about.
+    SetHintArea(ClientCover(hotObject->HitRect()));
   } else {
     SetShowHint(false);
   }
@@ -157,6 +161,14 @@ void TKyBar::HoverAt(kyplat::TObject* Sender, int X, int Y) {
   auto* target = dynamic_cast<kyplat::TControl*>(Sender);
   ApplyCursorRule(FHot, target != nullptr ? target : FPaintBox);
   if (FPaintBox != nullptr) FPaintBox->Paint();
+}
+
+kyplat::TRect TKyBar::ClientCover(const kyplat::TRect& r) const {
+  if (FPaintBox == nullptr || r.IsEmpty()) return {};
+  const int dx = FPaintBox->Left();
+  const int dy = FPaintBox->Top();
+  return {LogicalFloor(r.Left, FScaleUnits) + dx, LogicalFloor(r.Top, FScaleUnits) + dy,
+          LogicalCeil(r.Right, FScaleUnits) + dx, LogicalCeil(r.Bottom, FScaleUnits) + dy};
 }
 
 void TKyBar::BoxMouseUp(kyplat::TObject* Sender, kyplat::TMouseButton Button,

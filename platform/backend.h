@@ -213,6 +213,15 @@ class KYBAR_EXPORT TBackend {
   // hide it.
   virtual void ShowHint(TForm& form, TPoint clientPos, const std::string& text) = 0;
   virtual void HideHint() = 0;
+  // As ShowHint, for a hint about the part keepClear of the form's client
+  // area (the object under the pointer): the window is placed so that it does
+  // not cover that part where the screen leaves room (below it, or above it).
+  // The default ignores the part and shows the hint as ShowHint does.
+  virtual void ShowHintClearOf(TForm& form, TPoint clientPos, const std::string& text,
+                               const TRect& keepClear) {
+    (void)keepClear;
+    ShowHint(form, clientPos, text);
+  }
 
   // The model has presented what one event changed: a backend that puts
   // presents on screen later (coalescing them) does it now, before the next

@@ -282,16 +282,23 @@ void THeadlessBackend::SetDevicePixelRatio(double ratio) {
 
 void THeadlessBackend::SetPointerCursor(TForm&, TCursorShape shape) { FCursor = shape; }
 
-void THeadlessBackend::ShowHint(TForm&, TPoint clientPos, const std::string& text) {
+void THeadlessBackend::ShowHint(TForm& form, TPoint clientPos, const std::string& text) {
+  ShowHintClearOf(form, clientPos, text, TRect{});
+}
+
+void THeadlessBackend::ShowHintClearOf(TForm&, TPoint clientPos, const std::string& text,
+                                       const TRect& keepClear) {
   FHintShown = true;
   FHintText = text;
   FHintPos = clientPos;
+  FHintArea = keepClear;
   ++FHintShowCount;
 }
 
 void THeadlessBackend::HideHint() {
   FHintShown = false;
   FHintText.clear();
+  FHintArea = TRect{};
 }
 
 // ---- Loop, message box ----

@@ -160,6 +160,8 @@ class KYBAR_EXPORT THeadlessBackend : public TBackend {
   void StopTimer(TTimerId id) override;
   void SetPointerCursor(TForm& form, TCursorShape shape) override;
   void ShowHint(TForm& form, TPoint clientPos, const std::string& text) override;
+  void ShowHintClearOf(TForm& form, TPoint clientPos, const std::string& text,
+                       const TRect& keepClear) override;
   void HideHint() override;
   void RunMessageLoop() override;
   void QuitMessageLoop() override { FQuit = true; }
@@ -207,6 +209,8 @@ class KYBAR_EXPORT THeadlessBackend : public TBackend {
   // The shown hint's text, empty while none shows.
   const std::string& HintText() const { return FHintText; }
   TPoint HintPos() const { return FHintPos; }
+  // The part of the form the shown hint leaves clear (empty: none given).
+  TRect HintArea() const { return FHintArea; }
   int HintShowCount() const { return FHintShowCount; }
   // The control whose window has the keyboard focus; nullptr for a form's
   // own window or none.
@@ -282,6 +286,7 @@ class KYBAR_EXPORT THeadlessBackend : public TBackend {
   bool FHintShown = false;
   std::string FHintText;
   TPoint FHintPos;
+  TRect FHintArea;
   int FHintShowCount = 0;
   std::function<void(const TMessageBoxRecord&)> FMessageBoxHook;
   std::function<void(const TAccessibleEvent&)> FAccessibleHook;

@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -25,6 +28,7 @@
 #include "backends/qt/qt_accessible_p.h"
 #include "backends/qt/qt_convert_p.h"
 #include "backends/qt/qt_desktop_p.h"
+#include "backends/qt/qt_hint_p.h"
 #include "backends/qt/qt_input_p.h"
 #include "backends/qt/qt_peer_p.h"
 #include "platform/controls/application.h"
@@ -37,6 +41,33 @@ using namespace kyplat;
 namespace {
 
 TQtPeer* QtPeerOf(const TControl& control) { return dynamic_cast<TQtPeer*>(control.Peer()); }
+
+// Qt's tooltip taken off the screen now: QToolTip::hideText lets it stay
+// for another 300 ms, over whatever the pointer went on to. The window is
+// hidden; Qt makes a new one for the next tooltip and deletes this one then.
+void HideTipNow() {
+  if (!QToolTip::isVisible()) return;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible()) top->hide();
+  if (QToolTip::isVisible()) QToolTip::hideText();
+}
+
+}  // namespace
+
+std::optional<QPoint> HintPlace(const QRect& tip, const QRect& clear, const QRect& screen) {
+  if (clear.isEmpty() || !tip.intersects(clear)) return std::nullopt;
+  QRect placed = tip;
+  if (clear.bottom() + tip.height() <= screen.bottom()) {
+    placed.moveTop(clear.bottom() + 1);
+  } else if (clear.top() - tip.height() >= screen.top()) {
+    placed.moveBottom(clear.top() - 1);
+  } else {
+    return std::nullopt;  // no room above or below: where Qt put it
+  }
+  return placed.topLeft();
+}
+
+namespace {
 
 // The backends that still hold widgets, timers and filters of the running
 // QApplication. Its destructor runs the post routine first, while Qt still
@@ -60,6 +91,7 @@ struct TQtBackend::THint {
   QTimer Wait;                // single shot: the pointer's rest before it shows
   QPointer<QWidget> Widget;  // the form's widget
   QPoint Pos;                 // the pointer, in the widget's coordinates
+  QRect Clear;                // what it is about, in the widget's coordinates
   std::string Text;           // made a QString only when it shows
   bool Up = false;            // shown, and not hidden since
   QElapsedTimer SinceUp;      // since a hint that was up went
@@ -233,12 +265,20 @@ void TQtBackend::SetPointerCursor(TForm& form, TCursorShape shape) {
 }
 
 void TQtBackend::ShowHint(TForm& form, TPoint clientPos, const std::string& text) {
+  ShowHintClearOf(form, clientPos, text, TRect{});
+}
+
+void TQtBackend::ShowHintClearOf(TForm& form, TPoint clientPos, const std::string& text,
+                                 const TRect& keepClear) {
   TQtPeer* peer = QtPeerOf(form);
   QWidget* widget = peer ? peer->Widget() : nullptr;
   if (!widget) return;
   THint& hint = *FHint;
   hint.Widget = widget;
   hint.Pos = QPoint(clientPos.X, clientPos.Y);
+  hint.Clear = keepClear.IsEmpty() ? QRect()
+                                   : QRect(keepClear.Left, keepClear.Top, keepClear.Width(),
+                                           keepClear.Height());
   hint.Text = text;
   const QStyle* style = widget->style();
   const bool awake =
@@ -258,7 +298,7 @@ void TQtBackend::HideHint() {
     hint.Up = false;
     hint.SinceUp.start();
   }
-  if (QToolTip::isVisible()) QToolTip::hideText();
+  HideTipNow();
 }
 
 int TQtBackend::HintWait() const {
@@ -276,13 +316,25 @@ void TQtBackend::ShowPendingHint() {
   THint& hint = *FHint;
   QWidget* widget = hint.Widget.data();
   if (!widget || !widget->isVisible()) return;
-  QToolTip::showText(widget->mapToGlobal(hint.Pos), ToQString(hint.Text), widget);
+  const QPoint at = widget->mapToGlobal(hint.Pos);
+  QToolTip::showText(at, ToQString(hint.Text), widget);
   hint.Up = true;
-  // The hint window lets the pointer through: a move onto it is a move over
-  // what it covers (the bar's next item, which the hint then leaves for), and
-  // a press on it reaches the window beneath.
+  const QRect clear =
+      hint.Clear.isEmpty() ? QRect() : QRect(widget->mapToGlobal(hint.Clear.topLeft()), hint.Clear.size());
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top->objectName() != QLatin1String("qtooltip_label") || !top->isVisible()) continue;
+    // Qt puts the hint a pointer's height below the pointer, and left of it
+    // at the screen's right edge; where that covers the object the hint is
+    // about, it goes just below the object, or just above it when the
+    // screen has no room below.
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (screen == nullptr) screen = top->screen();
+    if (screen != nullptr)
+      if (const auto place = HintPlace(top->frameGeometry(), clear, screen->geometry()))
+        top->move(*place);
+    // The hint window lets the pointer through: a move onto it is a move over
+    // what it covers (the bar's next item, which the hint then leaves for), and
+    // a press on it reaches the window beneath.
     if (QWindow* window = top->windowHandle();
         window != nullptr && !window->flags().testFlag(Qt::WindowTransparentForInput))
       window->setFlag(Qt::WindowTransparentForInput, true);
@@ -295,10 +347,36 @@ void TQtBackend::DropHint() {
   FHint->Widget = nullptr;
   FHint->Up = false;
   FHint->SinceUp.invalidate();
-  QToolTip::hideText();
+  HideTipNow();
 }
 
 // ---- Loop, message box ----
+
+void TQtBackend::PointerBackLater() {
+  // Once the model's event that opened the box is done.
+  QTimer::singleShot(0, FTimerOwner.get(), [this] { PointerBack(); });
+}
+
+void TQtBackend::PointerBack() {
+  // While a box or a menu was open, Qt told the window beneath that the
+  // pointer left; when it closes, the window system says nothing unless the
+  // pointer moves. The model hears of the pointer where it stands, as a move
+  // there: the hot object, the cursor and the hint follow at once.
+  if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+    return;
+  const QPoint global = QCursor::pos();
+  TQtPeer* peer = PeerAt(QApplication::widgetAt(global));
+  TQtPeer* formPeer = peer != nullptr ? peer->FormPeer() : nullptr;
+  QWidget* formWidget = formPeer != nullptr ? formPeer->Widget() : nullptr;
+  auto* form = formPeer != nullptr ? dynamic_cast<TForm*>(&formPeer->Control()) : nullptr;
+  if (form == nullptr || formWidget == nullptr || !formWidget->isVisible()) return;
+  const QPoint local = formWidget->mapFromGlobal(global);
+  const TPoint pos{local.x(), local.y()};
+  const TShiftState shift =
+      ToShiftState(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
+  HintPointerMoved(formWidget, pos);
+  Guarded("pointer back", [&] { model::MouseMove(*form, pos, shift); });
+}
 
 void TQtBackend::PresentsDone() {
   if (!FPresentsPending) return;
@@ -340,6 +418,7 @@ int TQtBackend::MessageBox(const std::string& text, const std::string& caption) 
   }
   DropHint();
   box.exec();
+  PointerBackLater();
   return IDOK;
 }
 
@@ -353,6 +432,7 @@ int TQtBackend::PopupMenu(TForm& form, TPoint clientPos, const std::vector<std::
   for (const std::string& item : items) actions.push_back(menu.addAction(ToQString(item)));
   DropHint();
   const QAction* chosen = menu.exec(window->mapToGlobal(QPoint(clientPos.X, clientPos.Y)));
+  PointerBackLater();
   const auto it = std::find(actions.begin(), actions.end(), chosen);
   return chosen && it != actions.end() ? static_cast<int>(it - actions.begin()) : -1;
 }

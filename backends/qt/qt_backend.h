@@ -88,6 +88,10 @@ class KYBAR_EXPORT TQtBackend final : public kyplat::TBackend {
   void StopTimer(kyplat::TTimerId id) override;
   void SetPointerCursor(kyplat::TForm& form, kyplat::TCursorShape shape) override;
   void ShowHint(kyplat::TForm& form, kyplat::TPoint clientPos, const std::string& text) override;
+  // Qt's tooltip, moved below (or above) keepClear where Qt's own place
+  // covers it (HintPlace, qt_hint_p.h).
+  void ShowHintClearOf(kyplat::TForm& form, kyplat::TPoint clientPos, const std::string& text,
+                       const kyplat::TRect& keepClear) override;
   void HideHint() override;
   // Paints the parts that presents marked, now.
   void PresentsDone() override;
@@ -165,6 +169,10 @@ class KYBAR_EXPORT TQtBackend final : public kyplat::TBackend {
   void HintPointerMoved(const QWidget* formWidget, kyplat::TPoint clientPos);
   // The hint's wait is over.
   void ShowPendingHint();
+  // A modal box or a menu closed: once back in the event loop, the model
+  // hears of the pointer where it is now (PointerBack).
+  void PointerBackLater();
+  void PointerBack();
 
   std::unordered_map<const QWidget*, TQtPeer*> FPeerOfWidget;
   std::unordered_map<const kyplat::TControl*, TQtPeer*> FPeerOfControl;

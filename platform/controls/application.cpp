@@ -47,10 +47,20 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 }
 
 void TApplication::ActivateHint(const TControl& control, TPoint clientPos, const std::string& text) {
+  ActivateHint(control, clientPos, text, TRect{});
+}
+
+void TApplication::ActivateHint(const TControl& control, TPoint clientPos, const std::string& text,
+                                const TRect& keepClear) {
   TForm* form = control.ParentForm();
   if (form == nullptr || text.empty()) return;
   const TPoint at = control.ClientToForm(clientPos);
-  CurrentBackend().ShowHint(*form, at, text);
+  TRect clear;
+  if (!keepClear.IsEmpty()) {
+    const TPoint tl = control.ClientToForm({keepClear.Left, keepClear.Top});
+    clear = {tl.X, tl.Y, tl.X + keepClear.Width(), tl.Y + keepClear.Height()};
+  }
+  CurrentBackend().ShowHintClearOf(*form, at, text, clear);
   FHintActivated = true;
 }
 

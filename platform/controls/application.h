@@ -57,6 +57,11 @@ class KYBAR_EXPORT TApplication : public TComponent {
   // again (nothing when none was shown this way). The pointer's own hints
   // go on as before: the next one replaces it.
   void ActivateHint(const TControl& control, TPoint clientPos, const std::string& text);
+  // The same, placed so that it does not cover keepClear (the control's
+  // client coordinates: the object the hint is about) where the screen
+  // leaves room.
+  void ActivateHint(const TControl& control, TPoint clientPos, const std::string& text,
+                    const TRect& keepClear);
   void CancelHint();
 
   // Reports an exception that escaped an event handler: OnException if set,

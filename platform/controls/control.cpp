@@ -307,6 +307,12 @@ void TControl::SetHint(std::string hint) {
   detail::PointerPropertiesChanged();
 }
 
+void TControl::SetHintArea(const TRect& area) {
+  if (area == FHintArea) return;
+  FHintArea = area;
+  detail::PointerPropertiesChanged();
+}
+
 void TControl::SetShowHint(bool value) {
   if (value == FShowHint) return;
   FShowHint = value;

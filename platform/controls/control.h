@@ -120,6 +120,11 @@ class KYBAR_EXPORT TControl : public TComponent {
   void SetCursor(TCursor cursor);
   const std::string& Hint() const { return FHint; }
   void SetHint(std::string hint);
+  // The part of the client area that the hint is about (the object under the
+  // pointer); the hint window is placed so that it does not cover it. Empty
+  // (the default): only the pointer's place counts.
+  const TRect& HintArea() const { return FHintArea; }
+  void SetHintArea(const TRect& area);
   // The effective switch: the parent's while ParentShowHint is on.
   bool ShowHint() const { return FShowHint; }
   // Turns ParentShowHint off.
@@ -332,6 +337,7 @@ class KYBAR_EXPORT TControl : public TComponent {
   bool FParentFont = true;
   TCursor FCursor = crDefault;
   std::string FHint;
+  TRect FHintArea{};
   bool FShowHint = false;
   bool FParentShowHint = true;
   bool FTabStop = false;

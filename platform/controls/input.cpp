@@ -67,6 +67,7 @@ struct TState {
   bool CursorPushed = false;
   TForm* HintForm = nullptr;
   std::string Hint;  // empty: no hint shows
+  TRect HintArea;    // the part of the form it leaves clear
   // Queues.
   std::vector<TControl*> PaintQueue;
   std::vector<TControl*> PresentQueue;
@@ -144,18 +145,26 @@ void UpdateCursor() {
 void UpdateHint() {
   TState& s = State();
   std::string text;
+  TRect area;
   const TControl* c = s.Inside ? s.Over : nullptr;
   if (c && c->ShowHint())
     for (const TControl* h = c; h; h = h->Parent())
       if (!h->Hint().empty()) {
         text = h->Hint();
+        if (const TRect& a = h->HintArea(); !a.IsEmpty()) {
+          const TPoint tl = h->ClientToForm({a.Left, a.Top});
+          area = {tl.X, tl.Y, tl.X + a.Width(), tl.Y + a.Height()};
+        }
         break;
       }
-  if (text == s.Hint && (text.empty() || s.HintForm == s.Form)) return;
+  // The same text about another part (the next of two items with one hint)
+  // is another hint: the old one goes and the new one is placed afresh.
+  if (text == s.Hint && (text.empty() || (s.HintForm == s.Form && area == s.HintArea))) return;
   if (!s.Hint.empty()) CurrentBackend().HideHint();
   s.Hint = text;
+  s.HintArea = area;
   s.HintForm = s.Form;
-  if (!text.empty() && s.Form) CurrentBackend().ShowHint(*s.Form, s.Pos, text);
+  if (!text.empty() && s.Form) CurrentBackend().ShowHintClearOf(*s.Form, s.Pos, text, area);
 }
 
 // Runs one event completely: handler exceptions are reported, then painting,

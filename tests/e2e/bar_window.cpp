@@ -9,6 +9,7 @@
 //   header CAPTION L T R B   a group header's band,  both once at the start
 //   ready                    the window is up
 //   hot CAPTION | hot none   the bar's hot object changed
+//   cursor hand|arrow|other  the window's pointer shape changed
 //   click ID                 OnMenuItemClick, before the message box opens
 //   box closed ID            the message box of that click was closed
 //   check N on|off           check box N (1..3) of the first group changed
@@ -23,6 +24,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <QCursor>
+#include <QWidget>
 
 #include "backends/qt/qt_backend.h"
 #include "demo/unit1.h"
@@ -57,7 +61,17 @@ struct TSeen {
   std::vector<kybar::TKyGroupState> States;
   std::vector<bool> Checks;
   int Scroll = 0;
+  std::string Cursor;
 };
+
+std::string CursorName(const QWidget* window) {
+  if (window == nullptr) return "other";
+  switch (window->cursor().shape()) {
+    case Qt::PointingHandCursor: return "hand";
+    case Qt::ArrowCursor: return "arrow";
+    default: return "other";
+  }
+}
 
 void SayLayout(const kybar::TKyBar& bar, bool all) {
   const int scroll = bar.VertScrollBar().Position();
@@ -71,10 +85,14 @@ void SayLayout(const kybar::TKyBar& bar, bool all) {
   }
 }
 
-void Watch(kybar::TKyBar& bar, TSeen& seen) {
+void Watch(kybar::TKyBar& bar, TSeen& seen, const QWidget* window) {
   if (bar.Hot() != seen.Hot) {
     seen.Hot = bar.Hot();
     Say("hot " + NameOf(seen.Hot));
+  }
+  if (const std::string cursor = CursorName(window); cursor != seen.Cursor) {
+    seen.Cursor = cursor;
+    Say("cursor " + cursor);
   }
   bool settled = false;
   for (int g = 0; g < bar.Groups().Count(); ++g) {
@@ -134,7 +152,7 @@ int main(int argc, char** argv) {
   auto watcher = kyplat::CreateUnowned<kyplat::TTimer>();
   watcher->SetInterval(20);
   watcher->SetOnTimer([&](kyplat::TObject*) {
-    if (barAlive) Watch(bar, seen);
+    if (barAlive) Watch(bar, seen, backend->WidgetOf(*Form1));
   });
   watcher->SetEnabled(true);
   // Ready once the event loop runs: the window has been painted by then.

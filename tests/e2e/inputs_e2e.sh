@@ -6,9 +6,13 @@
 #   - hint: rest on an item until its hint shows, move down onto the next
 #     item and click at once: the click reaches that item, also with the
 #     window at the screen's right edge, where the hint goes left over the
-#     next item;
-#   - message box: an item's box closed with Return, the same item clicked
-#     again without a move: it clicks again;
+#     next item; a shown hint never covers the object under the pointer
+#     (a two-line item rested on near its top: below it, and above it at
+#     the screen's bottom edge), and once the pointer is on the next item
+#     no hint covers that one;
+#   - message box: an item's box closed with Return: without a move, the
+#     item under the pointer is hot again, the cursor is the hand and its
+#     hint comes; the same item clicked again without a move clicks again;
 #   - moved content: a header closes its group, the scroll bar goes, the bar
 #     widens and captions re-wrap, so the content moves under a pointer that
 #     stands still: the bar's hot object is what is drawn under the pointer
@@ -25,7 +29,7 @@ WORK=$3
 
 readonly CLIENT_W=587 CLIENT_H=435
 e2e_init "$WORK" inputs.log
-MODEL_WORDS='hot|click|box|check|group|scroll|ready|done|layout'
+MODEL_WORDS='hot|click|box|check|group|scroll|ready|done|layout|cursor'
 
 # rect KIND CAPTION: "L T R B" of an item or header as the program last
 # printed it.
@@ -71,18 +75,55 @@ close_box() {
   wait_line "box closed $1"
 }
 
+# hint_rect: "L T R B" (client coordinates) of the hint window that shows,
+# nothing while none does. The hint is the program's override-redirect
+# window (a message box is managed).
+hint_rect() {
+  local w info
+  for w in $(xdotool search --onlyvisible --class '^bar_window$' 2>/dev/null | grep -vx "$WID"); do
+    info=$(xwininfo -id "$w" 2>/dev/null) || continue
+    echo "$info" | grep -q 'Override Redirect State: yes' || continue
+    echo "$info" | awk -v ox="$OX" -v oy="$OY" '
+      /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+      /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+      END { print x - ox, y - oy, x - ox + w, y - oy + h }'
+    return 0
+  done
+}
+
+# wait_hint WHAT: until a hint shows, at most 5 s; sets HINT ("L T R B").
+wait_hint() {
+  local deadline=$((SECONDS + 5))
+  HINT=
+  until [ -n "$HINT" ]; do
+    [ $SECONDS -lt $deadline ] || { shot no-hint; fail "$1: no hint within 5 s"; }
+    sleep 0.05
+    HINT=$(hint_rect)
+  done
+}
+
+# clear_of WHAT "L T R B" "L T R B": the two rectangles do not overlap.
+clear_of() {
+  local a b
+  read -r -a a <<<"$2"
+  read -r -a b <<<"$3"
+  if [ "${a[0]}" -lt "${b[2]}" ] && [ "${b[0]}" -lt "${a[2]}" ] && [ "${a[1]}" -lt "${b[3]}" ] &&
+    [ "${b[1]}" -lt "${a[3]}" ]; then
+    shot covered
+    fail "$1: the hint ($2) covers the object under the pointer ($3)"
+  fi
+}
+
 # rest_for_hint X Y: the pointer comes to (X, Y) from above and rests there
-# until the hint is up (a tooltip window is shown), at most 5 s.
+# until the hint is up (a tooltip window is shown), at most 5 s; HINT is its
+# rectangle.
 rest_for_hint() {
   move "$1" $(($2 - 16))
   sleep 0.1
   move "$1" "$2"
-  local deadline=$((SECONDS + 5))
-  until xdotool search --onlyvisible --class '^bar_window$' 2>/dev/null | grep -vxq "$WID"; do
-    [ $SECONDS -lt $deadline ] || { shot no-hint; fail "no hint within 5 s at $1,$2"; }
-    sleep 0.05
-  done
+  wait_hint "resting at $1,$2"
   sleep 0.2
+  HINT=$(hint_rect)
 }
 
 start_xvfb
@@ -96,10 +137,11 @@ client_origin
 # ---- The hint never takes the click -------------------------------------------
 
 hint_case() {
-  local sx sy ox oy ol ot or ob
+  local sx sy ol ot or ob now deadline
   read -r sx sy <<<"$(centre item 'View as a slide show')"
   read -r ol ot or ob <<<"$(rect item 'Order prints online')"
   rest_for_hint "$sx" "$sy"
+  clear_of "hint ($1)" "$HINT" "$(rect item 'View as a slide show')"
   shot "hint-$1"
   mark
   # Into the lower half of the next item, under the hint, and a click at once.
@@ -108,6 +150,24 @@ hint_case() {
   wait_line "click 5"
   close_box 5
   log "hint ($1): the click went to the next item"
+  # Resting again, then onto the next item without a click: the old hint
+  # goes at once, and what shows then leaves that item clear.
+  rest_for_hint "$sx" "$sy"
+  move $((ol + 12)) $((ob - 4))
+  deadline=$((SECONDS + 1))
+  while [ $SECONDS -le $deadline ]; do
+    now=$(hint_rect)
+    [ -z "$now" ] || clear_of "hint ($1), on the next item" "$now" "$ol $ot $or $ob"
+    sleep 0.05
+  done
+  # A two-line item rested on near its top: Qt's place, a pointer's height
+  # below the pointer, is on its second line; the hint goes below the item.
+  local tl tt tr tb
+  read -r tl tt tr tb <<<"$(rect item 'Set as desktop background')"
+  rest_for_hint $((tl + 20)) $((tt + 3))
+  clear_of "hint ($1), two-line item" "$HINT" "$tl $tt $tr $tb"
+  log "hint ($1): placed at $HINT, clear of the item under the pointer"
+  move $((tl + 20)) $((tt - 30))
 }
 hint_case middle
 # The window at the screen's right edge: a long hint goes left of the pointer.
@@ -115,6 +175,20 @@ xdotool windowmove --sync "$WID" $((1024 - 230)) 200 || fail "xdotool windowmove
 sleep 0.3
 client_origin
 hint_case "right edge"
+xdotool windowmove --sync "$WID" 326 180 || fail "xdotool windowmove"
+sleep 0.3
+client_origin
+# The two-line item 12 px above the screen's bottom edge: the hint goes
+# above it.
+read -r tl tt tr tb <<<"$(rect item 'Set as desktop background')"
+xdotool windowmove --sync "$WID" 326 $((768 - 12 - tb - (OY - 180))) || fail "xdotool windowmove"
+sleep 0.3
+client_origin
+[ $((OY + tb)) -gt $((768 - 30)) ] || fail "the window did not go to the bottom edge ($OY)"
+rest_for_hint $((tl + 20)) $((tt + 3))
+clear_of "hint (bottom edge)" "$HINT" "$tl $tt $tr $tb"
+log "hint (bottom edge): placed at $HINT, clear of the item under the pointer"
+move $((tl + 20)) $((tt - 30))
 xdotool windowmove --sync "$WID" 326 180 || fail "xdotool windowmove"
 sleep 0.3
 client_origin
@@ -128,7 +202,14 @@ mark
 click
 wait_line "click 4"
 close_box 4
-sleep 0.3
+# While the box was open the window had lost the pointer (nothing hot). Now,
+# without a move: the item is hot, the cursor is the hand, the hint comes.
+wait_line "hot View as a slide show"
+[ "$(model_lines | grep -a '^cursor ' | tail -n1)" = "cursor hand" ] ||
+  fail "message box closed: the cursor is not the hand ($(model_lines | grep -a '^cursor ' | tail -n1))"
+wait_hint "message box closed, no move"
+clear_of "message box closed" "$HINT" "$(rect item 'View as a slide show')"
+log "message box closed: the item under the still pointer is hot, with the hand and its hint"
 mark
 click
 wait_line "click 4"

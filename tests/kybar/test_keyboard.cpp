@@ -284,6 +284,9 @@ TEST_F(KeyboardTest, TheFocusedObjectsHintShowsAfterAKeyAndGoesWithTheNext) {
   EXPECT_TRUE(backend.HintShown());
   EXPECT_EQ(backend.HintText(), "Alpha hint");
   EXPECT_EQ(backend.HintPos(), bar->PaintBox()->ClientToForm({45, 64 - 16 + 2}));
+  // It leaves the frame clear.
+  const kyplat::TPoint frame = bar->PaintBox()->ClientToForm({45, 48});
+  EXPECT_EQ(backend.HintArea(), kyplat::Rect(frame.X, frame.Y, frame.X + 32, frame.Y + 16));
   Key(kyplat::VK_DOWN);
   EXPECT_EQ(backend.HintText(), "Check hint");
   // A key that moves nothing takes it away; so does leaving the bar.

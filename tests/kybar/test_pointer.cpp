@@ -20,6 +20,7 @@ namespace kybar::testing {
 namespace {
 
 using kyplat::Rect;
+using kyplat::TRect;
 using kyplat::TCursorShape;
 using kyplat::TShiftState;
 
@@ -253,6 +254,41 @@ TEST_F(PointerTest, HoverFollowsTheCursorAndHintRules) {
     EXPECT_TRUE(box->ParentShowHint()) << r.what;
     EXPECT_EQ(box->Hint(), "") << r.what;
   }
+}
+
+// The hint is placed clear of the object it is about: the backend is given
+// the hot object's rectangle in the form's pixels with every hint. Two
+// neighbours with the same text are two hints, so the first one never stays
+// over the second.
+TEST_F(PointerTest, TheHintLeavesTheHotObjectClearAndMovesWithIt) {
+  const auto inForm = [&](const TRect& r) {
+    const kyplat::TPoint tl = box->ClientToForm({r.Left, r.Top});
+    return Rect(tl.X, tl.Y, tl.X + r.Width(), tl.Y + r.Height());
+  };
+  backend.MouseMove(30, 50);
+  ASSERT_EQ(backend.HintText(), "Alpha hint");
+  EXPECT_EQ(backend.HintArea(), inForm(Rect(24, 48, 76, 64)));
+  backend.MouseMove(30, 90);
+  ASSERT_EQ(backend.HintText(), "Check hint");
+  EXPECT_EQ(backend.HintArea(), inForm(Rect(24, 88, 76, 104)));
+
+  // Beta takes Alpha's text: from Alpha to Beta the hint is shown again,
+  // about Beta.
+  bar->BeginUpdate();
+  g0->DeleteItem(1);
+  g0->InsertItem(1, "Beta", "Alpha hint", 2, 0);
+  bar->EndUpdate();
+  backend.MouseMove(30, 50);
+  ASSERT_EQ(backend.HintText(), "Alpha hint");
+  const int shows = backend.HintShowCount();
+  backend.MouseMove(30, 70);
+  ASSERT_EQ(bar->Hot(), B());
+  EXPECT_EQ(backend.HintText(), "Alpha hint");
+  EXPECT_EQ(backend.HintShowCount(), shows + 1);
+  EXPECT_EQ(backend.HintArea(), inForm(Rect(24, 68, 70, 84)));
+  // A move on Beta shows nothing again.
+  backend.MouseMove(40, 72);
+  EXPECT_EQ(backend.HintShowCount(), shows + 1);
 }
 
 TEST_F(PointerTest, MovesOnTheHotObjectOrOnNothingPaintNothing) {

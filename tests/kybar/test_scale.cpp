@@ -173,6 +173,15 @@ TEST_F(ScaledBar, RectanglesAreTheDocumentedLengthsTimesTheFactor) {
     backend.MouseMove(lx, ly);
     EXPECT_EQ(bar.Hot(), box);
     EXPECT_EQ(backend.HintText(), "a hint");
+    // The hint leaves clear the window pixels that cover the item.
+    // (n / f rounded down and up, in whole 2400ths of the factor.)
+    const int units = static_cast<int>(std::lround(f * 2400));
+    const auto down = [&](int n) { return n * 2400 / units; };
+    const auto up = [&](int n) { return (n * 2400 + units - 1) / units; };
+    const kyplat::TPoint origin = pb.ClientToForm({0, 0});
+    EXPECT_EQ(backend.HintArea(),
+              kyplat::Rect(origin.X + down(item.Left), origin.Y + down(item.Top),
+                           origin.X + up(item.Right), origin.Y + up(item.Bottom)));
     backend.Click(lx, ly);
     EXPECT_TRUE(box->Checked());
     // Just above the item's rectangle: nothing.

@@ -1,18 +1,28 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the KyBar authors
 // A bar on the Qt backend under the pointer: the real tooltip comes once the
-// pointer rests and follows it from item to item; it goes and the cursor
-// turns back into the arrow when the hot item is removed from its own click;
-// a group is removed while its animation runs on Qt's timers.
+// pointer rests and follows it from item to item, and never covers the item
+// it is about; it goes and the cursor turns back into the arrow when the hot
+// item is removed from its own click; after a message box the item under the
+// still pointer is hot again; a group is removed while its animation runs on
+// Qt's timers.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QToolTip>
 
+#include <optional>
+
+#include "backends/qt/qt_hint_p.h"
 #include "kybar/kybar.h"
+#include "platform/controls/application.h"
+#include "platform/controls/timer.h"
 #include "tests/qt/qt_fixture.h"
 
 namespace kyqt::testing {
@@ -106,6 +116,114 @@ TEST_F(QtBarContentTest, TheTooltipComesOnceThePointerRestsAndFollowsItFromItemT
   EXPECT_EQ(backend.HintWait(), -1);
   QTest::qWait(wake + 50);
   EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// Qt's tooltip window, while one shows.
+QWidget* TipWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible()) return top;
+  return nullptr;
+}
+
+TEST(QtHintPlace, BelowTheObjectElseAboveItElseWhereQtPutIt) {
+  const QRect screen(0, 0, 800, 600);
+  const QRect mid(100, 200, 120, 30);  // rows 200 .. 229
+  const QRect low(100, 560, 120, 30);  // rows 560 .. 589
+  struct TRow {
+    QRect tip, clear;
+    std::optional<QPoint> place;
+    const char* what;
+  };
+  const TRow rows[] = {
+      {QRect(102, 216, 300, 20), mid, QPoint(102, 230), "over its lower part: just below it"},
+      {QRect(102, 230, 300, 20), mid, std::nullopt, "already below: stays"},
+      {QRect(102, 180, 300, 20), mid, std::nullopt, "just above, touching: stays"},
+      {QRect(-100, 216, 300, 20), mid, QPoint(-100, 230), "moved left by Qt: its left edge kept"},
+      {QRect(102, 216, 300, 370), mid, QPoint(102, 230), "room below exactly (230 + 370 = 600)"},
+      {QRect(102, 576, 300, 10), low, QPoint(102, 590), "room below exactly (590 + 10 = 600)"},
+      {QRect(102, 576, 300, 20), low, QPoint(102, 540), "no room below: just above"},
+      {QRect(102, 200, 300, 371), mid, std::nullopt, "no room on either side: stays"},
+      {QRect(102, 216, 300, 20), QRect(), std::nullopt, "nothing to keep clear"},
+  };
+  for (const TRow& r : rows) EXPECT_EQ(HintPlace(r.tip, r.clear, screen), r.place) << r.what;
+}
+
+TEST_F(QtBarContentTest, TheTooltipNeverCoversTheItemItIsAbout) {
+  // A caption of two lines: Qt's place, a pointer's height below a pointer
+  // near the item's top, is on its second line.
+  bar->BeginUpdate();
+  group->AddItem("A caption long enough to take two lines in this bar", "Long hint", 3, 0);
+  bar->EndUpdate();
+  bar->Repaint();
+  auto* tall = Item(2);
+  const TRect r = tall->ItemRect();
+  ASSERT_GE(r.Height(), 2 * 13) << "the caption takes two lines";
+  QWidget& window = WidgetOf(*form);
+  const auto rest = [&](int y) {
+    QTest::mouseMove(&Box(), QPoint(150, bar->PaintBox()->Height() - 2));
+    EXPECT_TRUE(WaitUntil([] { return TipWindow() == nullptr; }));
+    QTest::mouseMove(&Box(), QPoint(r.Left + 10, y));
+    EXPECT_EQ(bar->Hot(), tall);
+    EXPECT_TRUE(WaitUntil([] { return TipWindow() != nullptr; }));
+    QWidget* tip = TipWindow();
+    return tip != nullptr ? tip->frameGeometry() : QRect();
+  };
+  const auto itemOnScreen = [&] {
+    return QRect(Box().mapToGlobal(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height()));
+  };
+
+  QRect tip = rest(r.Top + 2);
+  QRect item = itemOnScreen();
+  EXPECT_FALSE(tip.intersects(item));
+  EXPECT_EQ(tip.top(), item.bottom() + 1) << "just below the item ";
+
+  // The item a few rows above the screen's bottom edge, the pointer on its
+  // lower line: Qt puts the hint above the pointer, over the item's upper
+  // line; it goes just above the item.
+  const QRect screen = window.screen()->geometry();
+  form->SetTop(screen.bottom() - 4 - r.Bottom);
+  ASSERT_TRUE(WaitUntil([&] {
+    const QRect now = itemOnScreen();
+    return now.bottom() > screen.bottom() - 10 && now.bottom() <= screen.bottom();
+  }));
+  tip = rest(r.Bottom - 3);
+  item = itemOnScreen();
+  EXPECT_FALSE(tip.intersects(item));
+  EXPECT_EQ(tip.bottom() + 1, item.top()) << "just above the item";
+}
+
+TEST_F(QtBarContentTest, AfterAMessageBoxTheItemUnderTheStillPointerIsHotAgain) {
+  kybar::TKyMenuItem* alpha = Item(0);
+  const QPoint at = Centre(alpha->ItemRect());
+  // Where the window system has the pointer (the offscreen platform keeps
+  // what it is told).
+  QCursor::setPos(Box().mapToGlobal(at));
+  Hover(*alpha);
+  ASSERT_EQ(bar->Hot(), alpha);
+  std::optional<kyplat::TObject*> hotWhileOpen;
+  onClick = [&](int) { Application.MessageBox("Done."); };
+  auto* closer = Create<TTimer>(form.get());
+  closer->SetInterval(20);
+  closer->SetOnTimer([&](TObject*) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    // The window beneath lost the pointer to the box.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&WidgetOf(*form), &leave);
+    hotWhileOpen = bar->Hot();
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(&Box(), Qt::LeftButton, {}, at);
+  onClick = nullptr;
+  closer->SetEnabled(false);
+  ASSERT_EQ(clicks, std::vector<int>{1});
+  ASSERT_EQ(hotWhileOpen, std::optional<kyplat::TObject*>(nullptr));
+  // No move: once the box is gone, the item is hot, with the hand and its
+  // hint on the way.
+  EXPECT_TRUE(WaitUntil([&] { return bar->Hot() == alpha; }));
+  EXPECT_EQ(Box().cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Alpha hint"));
 }
 
 TEST_F(QtBarContentTest, AnItemRemovedByItsOwnClickTakesItsTooltipAndTheHandAlong) {
