@@ -6,9 +6,11 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -64,6 +66,34 @@ bool LeavesForm(const TForm& form, bool goForward) {
   return true;
 }
 
+// The tab stop that Shift+Tab reaches from the focus widget inside an
+// embedded form's widget, as Qt's own backward step finds it, except that
+// the form's widgets and the widgets that hold the focus widget (the host
+// that Tab enters the form through) are passed over: going back out of the
+// bar never stops on its own host, whose focus event would then come after
+// the one of the widget the focus goes on to. nullptr when the chain comes
+// round without one.
+QWidget* TabStopBefore(QWidget& from, const QWidget& formWidget) {
+  const uint flag = QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls
+                        ? Qt::TabFocus
+                        : Qt::StrongFocus;
+  QWidget* window = from.window();
+  for (QWidget* w = from.previousInFocusChain(); w != nullptr && w != &from;
+       w = w->previousInFocusChain()) {
+    if (w->window() != window || w == &formWidget || formWidget.isAncestorOf(w) ||
+        w->isAncestorOf(&from))
+      continue;
+    QWidget* proxy = w;
+    while (proxy->focusProxy() != nullptr) proxy = proxy->focusProxy();
+    // A compound widget whose focus goes to a child of its own: that child
+    // comes first going back, the compound is passed over.
+    if (proxy != w && w->isAncestorOf(proxy)) continue;
+    const uint policy = proxy->isEnabled() ? static_cast<uint>(proxy->focusPolicy()) : 0u;
+    if ((policy & flag) == flag && w->isVisibleTo(window) && w->isEnabled()) return w;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool TQtInputFilter::KeyEvent(QWidget& widget, QKeyEvent& key) {
@@ -88,9 +118,22 @@ bool TQtInputFilter::KeyEvent(QWidget& widget, QKeyEvent& key) {
   // and Qt's focus chain moves on to the host's next or previous widget.
   if (tab && formPeer->Embedded() && key.type() == QEvent::KeyPress &&
       LeavesForm(*form, !shift.Contains(ssShift))) {
-    FBackend.Guarded("focus leaves", [&] {
-      if (form->ActiveControl() != nullptr) form->SetActiveControl(nullptr);
-    });
+    const QPointer<QWidget> from(first);
+    const QPointer<QWidget> formWidget(formPeer->Widget());
+    // The model lets go of the focus and Qt's stays where it is until Qt's
+    // chain (or the step below) moves it on: no widget of the form takes it
+    // on the way.
+    FBackend.FocusLeftForm(*form);
+    // Backwards, the focus goes straight to the tab stop before the host
+    // (Qt's own step would stop on the host first).
+    if (shift.Contains(ssShift) && from != nullptr && formWidget != nullptr) {
+      QWidget* at = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : from.data();
+      if (QWidget* before = TabStopBefore(*at, *formWidget)) {
+        before->setFocus(Qt::BacktabFocusReason);
+        key.accept();
+        return true;
+      }
+    }
     return false;
   }
   bool used = false;

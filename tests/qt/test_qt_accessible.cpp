@@ -12,9 +12,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -704,6 +706,92 @@ TEST(QtAccessibleWidgetTest, ABarInAQtProgramsWidgetIsReadAndDrivenTheSameWay) {
   EXPECT_EQ(clicked.at(0).at(0).toInt(), 7);
   EXPECT_TRUE(box->state().checked);
   pane.reset();
+}
+
+// Every focus event, Qt's own widgets' included: the widget it names, or the
+// role and name of a node of the bar.
+struct TFocusSeen {
+  QObject* Object;
+  QAccessible::Role Role;
+  QString Name;
+};
+std::vector<TFocusSeen>* gFocus = nullptr;
+
+void RecordFocus(QAccessibleEvent* event) {
+  if (gFocus == nullptr || event->type() != QAccessible::Focus) return;
+  QAccessibleInterface* iface = event->accessibleInterface();
+  gFocus->push_back({event->object(), iface != nullptr ? iface->role() : QAccessible::NoRole,
+                     iface != nullptr ? iface->text(QAccessible::Name) : QString()});
+}
+
+// Tab into a TKyBarWidget between a line edit and a button, then Shift+Tab
+// back out to the edit: Qt's focus is the edit's, and the last focus event
+// is the edit's; the bar (its widget, the host or a node) is not told again
+// after it.
+TEST(QtAccessibleWidgetTest, ShiftTabOutOfTheBarLeavesTheFocusAndItsEventOnTheLineEdit) {
+#ifdef KY_CAN_ACTIVATE_ACCESSIBILITY
+  if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+    platform->setActive(true);
+#endif
+  if (!QAccessible::isActive()) GTEST_SKIP() << "Qt's accessibility could not be switched on here";
+  std::vector<TFocusSeen> seen;
+  gFocus = &seen;
+  QAccessible::installUpdateHandler(&RecordFocus);
+  struct TEnd {
+    ~TEnd() {
+      QAccessible::installUpdateHandler(nullptr);
+      gFocus = nullptr;
+    }
+  } end;
+  auto window = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(window.get());
+  auto* edit = new QLineEdit;
+  auto* pane = new TKyBarWidget;
+  auto* button = new QPushButton(QStringLiteral("Go"));
+  layout->addWidget(edit);
+  layout->addWidget(pane);
+  layout->addWidget(button);
+  kybar::TKyBar& bar = pane->Bar();
+  bar.BeginUpdate();
+  kybar::TKyGroup* group = pane->addGroup(QStringLiteral("Tasks"));
+  pane->addCheckBox(group, QStringLiteral("Show hidden files"), 7, false, QString());
+  bar.EndUpdate();
+  bar.SetAnimate(false);
+  window->resize(240, 300);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  edit->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+
+  // In (what is told then is checked with the bar's own focus events).
+  QTest::keyClick(edit, Qt::Key_Tab);
+  ASSERT_TRUE(WaitUntil([&] { return pane->HostForm().ActiveControl() == &bar; }));
+  QTest::qWait(30);
+
+  // Out, backwards: the edit has Qt's focus and the last word; on the way
+  // Qt's focus never stops on the host.
+  seen.clear();
+  std::vector<QWidget*> focused;
+  const QMetaObject::Connection tracking = QObject::connect(
+      qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) { focused.push_back(now); });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+  QTest::qWait(50);  // what the bar might post after Qt's own event
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  QObject::disconnect(tracking);
+  EXPECT_EQ(focused, std::vector<QWidget*>{edit});
+  ASSERT_FALSE(seen.empty());
+  std::size_t editAt = seen.size();
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    if (seen[i].Object == edit) editAt = i;
+  ASSERT_LT(editAt, seen.size()) << "the edit's focus event";
+  EXPECT_EQ(editAt, seen.size() - 1) << "nothing after it; next: role " << seen.back().Role
+                                     << " name " << seen.back().Name.toStdString();
+  EXPECT_EQ(pane->HostForm().ActiveControl(), nullptr);
+  EXPECT_FALSE(bar.FocusDrawn());
+  window.reset();
 }
 
 }  // namespace
