@@ -411,6 +411,7 @@ void KyTaskPanePrivate::attachGroup(KyTaskGroup* group, int index) {
   group->FModel = model;
   model->SetKey(ToKy(group->FKey));
   handles[model] = group;
+  group->applyHeader();
   if (!group->FExpanded) {
     // Closed at once, without the animation and without a report.
     const TCount quiet(building);
@@ -717,6 +718,7 @@ void KyTaskPanePrivate::scaleChanged() {
   madeUnits = b.ScaleUnits();
   batch([&] {
     refreshGroupIcons();
+    for (KyTaskGroup* g : q->FGroups) g->applyHeader(true);
     for (KyTaskGroup* g : q->FGroups)
       for (KyTaskItem* item : g->FItems)
         if (item->FKind == KyTaskItem::Link && item->FModel != nullptr && !item->FIcon.isNull())

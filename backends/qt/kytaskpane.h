@@ -238,6 +238,8 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   Q_PROPERTY(QPixmap watermark READ watermark WRITE setWatermark)
   Q_PROPERTY(QString toolTip READ toolTip WRITE setToolTip)
   Q_PROPERTY(QString whatsThis READ whatsThis WRITE setWhatsThis)
+  Q_PROPERTY(QString badge READ badge WRITE setBadge)
+  Q_PROPERTY(bool attention READ hasAttention WRITE setAttention)
 
  public:
   // A new group of no pane (add it with KyTaskPane::addGroup(KyTaskGroup*)):
@@ -277,6 +279,29 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   void setToolTip(const QString& toolTip) { FToolTip = toolTip; }
   QString whatsThis() const { return FWhatsThis; }
   void setWhatsThis(const QString& whatsThis) { FWhatsThis = whatsThis; }
+
+  // ---- Informative header (the model's header_action.h) ----
+  // A short text at the header's right (a count, a summary); empty: none,
+  // the default.
+  QString badge() const { return FBadge; }
+  void setBadge(const QString& badge);
+  // The group asks to be looked at: its caption and badge in the attention
+  // colour (the skin's eighth swatch, else #C42B1C).
+  bool hasAttention() const { return FAttention; }
+  void setAttention(bool attention);
+  // Up to three buttons in the header, shown at all times: an icon (drawn
+  // 16 x 16, device independent, at the screen's device pixel ratio), a
+  // tool tip that is also the button's accessible name, and the number the
+  // pane's headerActionTriggered reports. A fourth gives false with a
+  // warning and changes nothing. The keyboard reaches them with Right from
+  // the header.
+  bool addAction(const QIcon& icon, const QString& toolTip, int id);
+  // Removes the first button with the number (nothing when none has it).
+  void removeAction(int id);
+  void clearActions();
+  int actionCount() const { return static_cast<int>(FActions.size()); }
+  // The buttons' numbers, left to right.
+  QList<int> actionIds() const;
 
   // ---- Items ----
   // Each add appends and each insert puts a new item before index
@@ -331,6 +356,10 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   friend class KyTaskPane;
   friend class KyTaskPanePrivate;
   KyTaskItem* insertNew(int index, KyTaskItem* item);
+  // The badge, the attention state and the buttons handed to the model's
+  // group (kytaskpane_header.cpp); iconsOnly: only the icons made again
+  // (for a new scale), keeping the buttons.
+  void applyHeader(bool iconsOnly = false);
 
   KyTaskPane* FPane = nullptr;
   kybar::TKyGroup* FModel = nullptr;
@@ -345,6 +374,14 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   QString FWatermarkSource;
   QString FToolTip;
   QString FWhatsThis;
+  QString FBadge;
+  bool FAttention = false;
+  struct ActionEntry {
+    QIcon Icon;
+    QString ToolTip;
+    int Id = 0;
+  };
+  QList<ActionEntry> FActions;
 };
 
 // The pane. Built on the model widget TKyBarWidget (whose Bar() and
@@ -553,6 +590,9 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   void groupToggling(kyqt::KyTaskGroup* group, bool opening, bool* allow);
   // The group came to rest open or closed (once a change).
   void groupToggled(kyqt::KyTaskGroup* group, bool opened);
+  // A header's button (KyTaskGroup::addAction) was clicked, or pressed by
+  // a key or an assistive technology: its group and number.
+  void headerActionTriggered(kyqt::KyTaskGroup* group, int id);
   // Something saveState records changed. It comes once control is back in
   // Qt's event loop, once for the changes that came together.
   void stateChanged();

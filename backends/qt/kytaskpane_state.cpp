@@ -67,6 +67,9 @@ void KyTaskPane::installPolicyHandlers() {
   bar.SetOnStateChanged([this](kyplat::TObject*) {
     if (!modelReportsNothing()) stateChangedSoon();
   });
+  bar.SetOnHeaderAction([this](kyplat::TObject*, kybar::TKyGroup* g, int id) {
+    if (KyTaskGroup* handle = handleOf(g)) Q_EMIT headerActionTriggered(handle, id);
+  });
 }
 
 void KyTaskPane::removePolicyHandlers() {
@@ -74,6 +77,7 @@ void KyTaskPane::removePolicyHandlers() {
   bar.SetOnGroupToggling(nullptr);
   bar.SetOnGroupToggled(nullptr);
   bar.SetOnStateChanged(nullptr);
+  bar.SetOnHeaderAction(nullptr);
 }
 
 bool KyTaskPane::isExclusive() const {

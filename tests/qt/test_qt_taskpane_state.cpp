@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -304,6 +306,75 @@ TEST(QtTaskPaneState, StateChangedComesFromTheEventLoopSoASlotMayDeleteThePane) 
   second->resize(240, 900);
   ASSERT_FALSE(secondAlive.isNull());
   EXPECT_TRUE(WaitUntil([&] { return secondAlive.isNull(); }));
+// A header's buttons: a real click, Right and Enter, and an assistive Press
+// each raise headerActionTriggered; a fourth is refused; they go with a
+// taken group.
+QIcon Solid(const QColor& colour) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(colour);
+  return QIcon(pixmap);
+}
+
+QAccessibleInterface* FindButton(QAccessibleInterface* node, const QString& name) {
+  if (node == nullptr) return nullptr;
+  if (node->role() == QAccessible::Button && node->text(QAccessible::Name) == name) return node;
+  for (int i = 0; i < node->childCount(); ++i)
+    if (QAccessibleInterface* found = FindButton(node->child(i), name)) return found;
+  return nullptr;
+}
+
+TEST(QtTaskPaneState, HeaderButtonsReportTheirNumberFromPointerKeysAndAssistiveTechnology) {
+  TPane p;
+  KyTaskGroup* files = p.groups[0];
+  files->setBadge("2");
+  files->setAttention(true);
+  EXPECT_TRUE(files->addAction(Solid(Qt::red), "Refresh", 7));
+  EXPECT_TRUE(files->addAction(Solid(Qt::darkGreen), "Add", 8));
+  ShowAndWait(p.pane);
+  EXPECT_EQ(files->modelGroup()->Badge(), "2");
+  EXPECT_TRUE(files->modelGroup()->Attention());
+  QSignalSpy triggered(&p.pane, &KyTaskPane::headerActionTriggered);
+
+  // "Add", the last button, ends 2 left of the arrow's 25: its centre is
+  // 25 + 2 + 10 left of the header's right edge, 11 below the band's top.
+  const QRect header = p.pane.visualRect(files);
+  ClickAt(p.pane, QPoint(header.x() + header.width() - 37, header.y() + 11));
+  ASSERT_TRUE(WaitUntil([&] { return triggered.count() == 1; }));
+  EXPECT_EQ(triggered[0][0].value<KyTaskGroup*>(), files);
+  EXPECT_EQ(triggered[0][1].toInt(), 8);
+  EXPECT_TRUE(files->isExpanded());
+
+  // The keyboard: the first header, Right to "Refresh", Enter.
+  p.pane.Bar().SetFocusObject(files->modelGroup());
+  KeyClickOnBar(p.pane, Qt::Key_Right);
+  KeyClickOnBar(p.pane, Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([&] { return triggered.count() == 2; }));
+  EXPECT_EQ(triggered[1][1].toInt(), 7);
+
+  // Assistive technology: a button named by its tool tip, with Press.
+  QAccessibleInterface* add = FindButton(QAccessible::queryAccessibleInterface(&p.pane), "Add");
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(add->actionInterface(), nullptr);
+  add->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(WaitUntil([&] { return triggered.count() == 3; }));
+  EXPECT_EQ(triggered[2][1].toInt(), 8);
+
+  // At most three.
+  EXPECT_TRUE(files->addAction(Solid(Qt::blue), "Third", 9));
+  EXPECT_FALSE(files->addAction(Solid(Qt::blue), "Fourth", 10));
+  EXPECT_EQ(files->actionIds(), (QList<int>{7, 8, 9}));
+  EXPECT_EQ(files->modelGroup()->HeaderActionCount(), 3);
+  files->removeAction(8);
+  EXPECT_EQ(files->actionIds(), (QList<int>{7, 9}));
+  EXPECT_EQ(files->modelGroup()->HeaderAction(1)->Hint(), "Third");
+
+  // Taken and put in another pane, the group keeps its header.
+  KyTaskGroup* taken = p.pane.takeGroup(files);
+  KyTaskPane other;
+  other.addGroup(taken);
+  EXPECT_EQ(taken->modelGroup()->HeaderActionCount(), 2);
+  EXPECT_EQ(taken->modelGroup()->Badge(), "2");
+  EXPECT_TRUE(taken->modelGroup()->Attention());
 }
 
 }  // namespace
