@@ -36,13 +36,16 @@
 // changes; the caption gives way to both.
 //
 // The look, in the bar's scheme (the skin's swatches or the plain look's
-// system colours): the badge's frame and text are the header colour (the
-// attention colour under attention, whose badge is filled with it and
-// written in the body colour), its fill the body colour; its corners are
-// left out, so it looks round. An action shows its icon only; hot (under
-// the pointer) its square is filled with the body colour inside a frame of
-// the hot text colour; pressed (the button held on it) with the bar's
-// background colour, the icon one pixel down and right. With the keyboard's
+// system colours): the badge's frame is the header colour, its fill the
+// body colour and its text the items' text colour (TextColor, which reads
+// on the body colour); under attention it is filled with the attention
+// colour and written in the body colour. Its corners are left out, so it
+// looks round. An action shows its icon only; hot (under
+// the pointer) its square is faded halfway toward the body colour (FadeRect,
+// factor 0.5) inside a frame of the hot text colour (the special one on a
+// special header); pressed (the button held on it) faded toward the bar's
+// background colour instead (factor 0.6), the icon one pixel down and
+// right. With the keyboard's
 // focus on it the dotted focus frame runs along its square.
 //
 // The attention colour: the skin's eighth swatch, the pixel (1, 43) of the

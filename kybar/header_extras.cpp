@@ -50,6 +50,11 @@ class TKeepCanvas {
   kyplat::TPoint FPenPos;
 };
 
+// How far a hot button's square fades toward the body colour, a pressed
+// one's toward the bar's background.
+constexpr long double kHotFade = 0.5L;
+constexpr long double kPressedFade = 0.6L;
+
 void Fill(TCanvas& canvas, TColor colour, const TRect& r) {
   if (r.IsEmpty()) return;
   canvas.Brush().SetColor(colour);
@@ -232,10 +237,13 @@ void TKyGroup::PaintHeaderExtras(kyplat::TBitmap& bitmap, const THeaderPlaces& p
   const int unit = FBar->Scaled(1);
   if (!places.Badge.IsEmpty()) {
     const TRect& r = places.Badge;
-    // Under attention the badge is filled with the attention colour (the
-    // header colour then) and written in the body colour.
+    // Framed in the header colour, filled with the body colour and written
+    // in the items' text colour (which reads on the body colour, where a
+    // special header's caption colour may not); under attention filled
+    // with the attention colour (the header colour then) and written in the
+    // body colour.
     const TColor fill = FAttention ? colour : FBar->FBodyColor;
-    const TColor ink = FAttention ? FBar->FBodyColor : colour;
+    const TColor ink = FAttention ? FBar->FBodyColor : FBar->FTextColor;
     // The frame without its four corner dots, then the inside.
     Fill(canvas, colour, kyplat::Rect(AddSat(r.Left, unit), r.Top, AddSat(r.Right, -unit), r.Bottom));
     Fill(canvas, colour, kyplat::Rect(r.Left, AddSat(r.Top, unit), r.Right, AddSat(r.Bottom, -unit)));
@@ -254,7 +262,11 @@ void TKyGroup::PaintHeaderExtras(kyplat::TBitmap& bitmap, const THeaderPlaces& p
     const bool hot = FBar->Hot() == &action;
     const bool down = hot && pressed == &action;
     if (hot) {
-      Fill(canvas, down ? FBar->FBackColor : FBar->FBodyColor, r);
+      // The band shows through, lightened (or, pressed, toward the bar's
+      // background), so that the icon keeps its contrast on a light band
+      // and on a dark one. Only inside the clip (the rows being drawn).
+      canvas.Brush().SetColor(down ? FBar->FBackColor : FBar->FBodyColor);
+      FadeRect(bitmap, kyplat::Intersect(r, canvas.ClipRect()), down ? kPressedFade : kHotFade);
       Frame(canvas, FSpecial ? FBar->FSpecialHotTextColor : FBar->FHotTextColor, r, unit);
     }
     const kyplat::TImageList* list = action.FIcon != nullptr ? action.FIcon.get() : FBar->ItemIconsForScale();

@@ -9,23 +9,68 @@
 //   - a right click on a header, the menu key or Shift+F10 gives Expand all,
 //     Collapse all and Collapse others; * and / on the keypad too;
 //   - "Advanced" is filled when it first opens; "Locked" refuses to open;
+//   - headers carry a badge ("Editing" counts what is on), an attention
+//     state ("Locked") and buttons ("Display" resets, "Advanced" helps),
+//     reached with Right from the header;
 //   - the open groups, the scroll position and the focus are saved in
 //     QSettings when the window closes and restored at the next start.
 //
 // "settings_pane --snapshot FILE [TEXT]" finds TEXT (if given), writes a
-// picture of the window to FILE (PNG) and quits, saving nothing.
+// picture of the window to FILE (PNG) and quits, saving nothing. Before it,
+// "--skin STRIP" takes a skin strip (268 x 49) and "--scale F" a fixed
+// scale factor.
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QSettings>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <KyTaskPane>
+
+namespace {
+
+// The buttons' icons, drawn here so that the example needs no icon theme:
+// a turning arrow and a question mark, 16 x 16 at twice the density.
+QIcon DrawnIcon(bool reset, const QColor& ink) {
+  QPixmap pixmap(32, 32);
+  pixmap.setDevicePixelRatio(2);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (reset) {
+    p.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 270 * 16);
+    QPainterPath head;
+    head.moveTo(8, 0.5);
+    head.lineTo(12, 3);
+    head.lineTo(8, 5.5);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(head);
+  } else {
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(10);
+    p.setFont(font);
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, "?");
+  }
+  return QIcon(pixmap);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -66,6 +111,20 @@ int main(int argc, char** argv) {
   locked->addTextLine("Set by your administrator.");
   pane->setAnimated(true);
 
+  // Informative headers: a count, an attention state, buttons.
+  const auto countOn = [editing] {
+    int on = 0;
+    for (kyqt::KyTaskItem* item : editing->items()) on += item->isChecked() ? 1 : 0;
+    editing->setBadge(QString("%1 on").arg(on));
+  };
+  countOn();
+  QObject::connect(pane, &kyqt::KyTaskPane::itemToggled, pane, [countOn] { countOn(); });
+  locked->setBadge("admin");
+  locked->setAttention(true);
+  // On the special header's dark band a light icon, on the others a dark one.
+  display->addAction(DrawnIcon(true, Qt::white), "Reset the display settings", 101);
+  advanced->addAction(DrawnIcon(false, QColor(0x1F, 0x4E, 0x9E)), "What these do", 102);
+
   QObject::connect(pane, &kyqt::KyTaskPane::groupToggling, pane,
                    [&](kyqt::KyTaskGroup* group, bool opening, bool* allow) {
                      if (group == locked && opening) {
@@ -82,6 +141,11 @@ int main(int argc, char** argv) {
                    [status](kyqt::KyTaskGroup* group, bool opened) {
                      status->setText(QString("\"%1\" %2.").arg(group->title(), opened ? "opened" : "closed"));
                    });
+  QObject::connect(pane, &kyqt::KyTaskPane::headerActionTriggered, status,
+                   [status](kyqt::KyTaskGroup* group, int id) {
+                     status->setText(id == 101 ? QString("\"%1\" reset.").arg(group->title())
+                                               : QString("Help for \"%1\".").arg(group->title()));
+                   });
   QObject::connect(find, &QLineEdit::textChanged, pane, [pane, status](const QString& text) {
     pane->setFilter(text);
     if (!text.isEmpty()) status->setText(QString("%1 found.").arg(pane->filterMatches()));
@@ -92,9 +156,16 @@ int main(int argc, char** argv) {
   QObject::connect(findAction, &QAction::triggered, find, [find] { find->setFocus(); });
   window.addAction(findAction);
 
-  if (argc >= 3 && QString(argv[1]) == "--snapshot") {
-    const QString file = argv[2];
-    const QString text = argc >= 4 ? QString(argv[3]) : QString();
+  QStringList args = QApplication::arguments();
+  args.removeFirst();
+  while (args.size() >= 2 && (args[0] == "--skin" || args[0] == "--scale")) {
+    if (args[0] == "--skin") pane->loadSkin(args[1]);
+    else pane->setScaleFactor(args[1].toDouble());
+    args.remove(0, 2);
+  }
+  if (args.size() >= 2 && args[0] == "--snapshot") {
+    const QString file = args[1];
+    const QString text = args.size() >= 3 ? args[2] : QString();
     window.resize(300, 460);
     window.show();
     QTimer::singleShot(300, &window, [&] {

@@ -185,18 +185,24 @@ TEST_F(HeaderExtrasTest, TheButtonReportsItsNumberAndLooksHotAndPressed) {
   EXPECT_EQ(bar->Hot(), refresh);
   EXPECT_EQ(bar->Hint(), "Refresh");
   EXPECT_EQ(bar->PaintBox()->Cursor(), kyplat::crHand);
-  EXPECT_EQ(At(buffer, 165, 18), kHotRGB);   // the frame
-  EXPECT_EQ(At(buffer, 166, 19), kBodyRGB);  // the fill
+  // Hot: the band (the test strip's magenta) halfway to the body colour
+  // #EDF2FF: (255 + 237) / 2, (0 + 242) / 2, 255; the frame in hot text.
+  const TColor hotFill = kyplat::FromHex(0xF679FF);
+  EXPECT_EQ(At(buffer, 165, 18), kHotRGB);
+  EXPECT_EQ(At(buffer, 166, 19), hotFill);
   backend.MouseDown(kyplat::mbLeft, 166, 19);
   EXPECT_EQ(bar->PressedAction(), refresh);
-  EXPECT_EQ(At(buffer, 166, 19), kyplat::FromHex(0x7AA0E6));  // the background
-  EXPECT_EQ(At(buffer, 167, 20), kyplat::FromHex(0x7AA0E6));  // the icon moved 1 down-right
+  // Pressed: 0.4 of the band and 0.6 of the background #7AA0E6:
+  // 0.4 * 255 + 0.6 * 122 = 175.2, 0.6 * 160 = 96, 0.4 * 255 + 0.6 * 230 = 240.
+  const TColor downFill = kyplat::FromHex(0xAF60F0);
+  EXPECT_EQ(At(buffer, 166, 19), downFill);
+  EXPECT_EQ(At(buffer, 167, 20), downFill);  // the icon moved 1 down-right
   EXPECT_EQ(At(buffer, 168, 21), kIconRGB);
   backend.MouseUp(kyplat::mbLeft, 166, 19);
   EXPECT_EQ(actions, (std::vector<TAction>{{group, 41}}));
   EXPECT_EQ(group->State(), gsExpanded);  // the group did not toggle
   EXPECT_EQ(bar->PressedAction(), nullptr);
-  EXPECT_EQ(At(buffer, 166, 19), kBodyRGB);
+  EXPECT_EQ(At(buffer, 166, 19), hotFill);
 
   // Beside it the header toggles as before.
   backend.MouseMove(100, 30);
