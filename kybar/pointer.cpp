@@ -20,6 +20,7 @@
 //   disabled check box            unchanged
 //   any other menu item           crHand
 //   group                         crHand
+//   a header's action button      crHand (it is hit before its header)
 //
 // A move paints at most two groups into the buffer and shows it once (which
 // rows: the repaint policy of change.cpp); a release renders the whole bar
