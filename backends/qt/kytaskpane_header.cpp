@@ -111,8 +111,10 @@ void KyTaskGroup::applyHeader(bool iconsOnly) {
   if (FModel == nullptr) return;
   const int units = FModel->Bar()->ScaleUnits();
   if (iconsOnly) {
+    // A button taken in from the model without an icon of the face's keeps
+    // the model's.
     for (int i = 0; i < FActions.size() && i < FModel->HeaderActionCount(); ++i)
-      FModel->HeaderAction(i)->SetIcon(ActionIcon(FActions[i].Icon, units));
+      if (!FActions[i].Icon.isNull()) FModel->HeaderAction(i)->SetIcon(ActionIcon(FActions[i].Icon, units));
     return;
   }
   FModel->SetBadge(ToKy(FBadge));

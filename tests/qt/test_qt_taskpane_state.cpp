@@ -306,6 +306,8 @@ TEST(QtTaskPaneState, StateChangedComesFromTheEventLoopSoASlotMayDeleteThePane) 
   second->resize(240, 900);
   ASSERT_FALSE(secondAlive.isNull());
   EXPECT_TRUE(WaitUntil([&] { return secondAlive.isNull(); }));
+}
+
 // A header's buttons: a real click, Right and Enter, and an assistive Press
 // each raise headerActionTriggered; a fourth is refused; they go with a
 // taken group.
