@@ -20,6 +20,7 @@ RUN_PACKAGES=(
 # (Doxygen, qhelpgenerator) and ./do deb (the Debian packaging tools).
 TEST_PACKAGES=(
   clang libclang-rt-14-dev fonts-droid-fallback fonts-wqy-microhei fonts-freefont-ttf fonts-noto-color-emoji
+  python3-fonttools
   libgtest-dev libbenchmark-dev
   qt6-base-private-dev qt6-tools-dev xdotool imagemagick openbox x11-utils
   at-spi2-core python3-pyatspi dbus dbus-x11
@@ -95,6 +96,9 @@ install_check_qt_window() {
 
 run_tests() { # dir
   local rc=0
+  # setup installed every package of the lists: a test that needs one of
+  # them fails instead of skipping.
+  export KYBAR_REQUIRE_TEST_PACKAGES=1
   (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300 -LE e2e) || rc=1
   # The end-to-end tests drive real X servers, D-Bus and AT-SPI against
   # deadlines; on a loaded machine one can miss one, so a failing one gets two

@@ -5,12 +5,18 @@
 // direction, line heights that hold every mark, and emoji in colour, through
 // the FreeType engine and the faces the machine has (./do setup installs
 // them: fonts-freefont-ttf for Thai and the Indic scripts,
-// fonts-noto-color-emoji for emoji).
+// fonts-noto-color-emoji for emoji), and a layered colour glyph from a test
+// font that python3-fonttools builds.
 
 #include <gtest/gtest.h>
 #include <unicode/ubrk.h>
 #include <unicode/ustring.h>
+#ifdef KY_COLOUR_TEST_FONT
+#include <fontconfig/fontconfig.h>
+#endif
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -209,12 +215,26 @@ bool HasColourEmojiFace() {
   return std::filesystem::exists("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", error);
 }
 
+// A test that needs a package of ./do's lists skips without it, except
+// where ./do runs the tests (KYBAR_REQUIRE_TEST_PACKAGES=1 after ./do setup
+// installed them all): there it fails, so that a test that should run
+// never passes as skipped.
+bool TestPackagesRequired() {
+  const char* required = std::getenv("KYBAR_REQUIRE_TEST_PACKAGES");
+  return required != nullptr && std::string_view(required) == "1";
+}
+#define KY_SKIP_WITHOUT(package)                                                      \
+  do {                                                                                \
+    if (TestPackagesRequired()) FAIL() << package << " is missing (./do setup installs it)"; \
+    GTEST_SKIP() << package << " is not installed";                                   \
+  } while (false)
+
 // An emoji sequence is drawn in colour from the colour face: a ZWJ sequence
 // (woman, ZWJ, fire engine: a firefighter) is one picture, one advance as one
 // emoji alone, blended over the background, and the text around it keeps the
 // font colour.
 TEST_F(FreeTypeScripts, EmojiAreDrawnInColourFromTheColourFace) {
-  if (!HasColourEmojiFace()) GTEST_SKIP() << "fonts-noto-color-emoji is not installed";
+  if (!HasColourEmojiFace()) KY_SKIP_WITHOUT("fonts-noto-color-emoji");
   const std::string man = "\xF0\x9F\x91\xA8";
   const std::string firefighter = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x9A\x92";
   EXPECT_EQ(GraphemeEnds(firefighter, TTextEncoding::Utf8).size(), 1u);
@@ -256,6 +276,65 @@ TEST_F(FreeTypeScripts, EmojiAreDrawnInColourFromTheColourFace) {
   EXPECT_EQ(engine->TextWidth(Font(), flag), engine->TextWidth(Font(), man));
   EXPECT_FALSE(engine->Render(Font(), flag).Colour.empty());
   InstallFontEngine(CreateFixedTestEngine());
+}
+
+// A layered colour glyph (COLR and CPAL) is drawn in its layers' colours:
+// the test font's U+E000 (tests/platform/fixtures/make_colour_font.py, built
+// with python3-fonttools) at an em of 20 pixels is a square from x 2 to 18
+// and from the ascent's top (row 0) down to the baseline (row 16), red above
+// row 8 and blue below it, in an advance of 20; the cell is 16 + 4 rows. The
+// "l" after it (x 2 to 4 of its own advance of 6, rows 2 to 16) keeps the
+// font colour.
+TEST_F(FreeTypeScripts, ALayeredColourGlyphIsDrawnInItsLayersColours) {
+#ifndef KY_COLOUR_TEST_FONT
+  KY_SKIP_WITHOUT("python3-fonttools");
+#else
+  ASSERT_TRUE(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(KY_COLOUR_TEST_FONT)))
+      << KY_COLOUR_TEST_FONT;
+  engine = CreateFreeTypeEngine();
+  TFontSpec font = Font(-20);
+  font.Name = "KyBar Colour Test";
+  const std::string square = "\xEE\x80\x80";  // U+E000
+  ASSERT_EQ(engine->TextWidth(font, "l"), 6) << "the test font is the one drawn";
+  EXPECT_EQ(engine->TextWidth(font, square), 20);
+  EXPECT_EQ(engine->TextHeight(font, square), 20);
+  const TTextMask mask = engine->Render(font, square);
+  ASSERT_EQ(mask.Width, 20);
+  ASSERT_EQ(mask.Height, 20);
+  ASSERT_EQ(mask.Colour.size(), std::size_t{20 * 20 * 4}) << "the glyph comes in colour";
+  // Premultiplied BGRA at each pixel: red, blue or nothing.
+  const auto pixel = [&](int x, int y) {
+    const std::uint8_t* p = &mask.Colour[4 * static_cast<std::size_t>(y * 20 + x)];
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  const std::array<int, 4> red{0, 0, 255, 255}, blue{255, 0, 0, 255}, none{0, 0, 0, 0};
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = x >= 2 && x < 18 && y < 16;
+      const std::array<int, 4> want = !inside ? none : y < 8 ? red : blue;
+      EXPECT_EQ(pixel(x, y), want) << "at " << x << "," << y;
+    }
+  }
+
+  // On a canvas: the layers over white, the l in black beside them.
+  TBitmap bitmap(40, 24);
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.Brush().SetColor(clWhite);
+  canvas.FillRect({0, 0, 40, 24});
+  canvas.Brush().SetStyle(TBrushStyle::bsClear);
+  InstallFontEngine(std::move(engine));
+  canvas.Font().SetName(font.Name);
+  canvas.Font().SetHeight(-20);
+  canvas.Font().SetColor(clBlack);
+  canvas.TextOut(0, 0, square + "l");
+  EXPECT_EQ(canvas.Pixel(10, 4), clRed);
+  EXPECT_EQ(canvas.Pixel(10, 12), clBlue);
+  EXPECT_EQ(canvas.Pixel(10, 18), clWhite);
+  EXPECT_EQ(canvas.Pixel(1, 4), clWhite);
+  EXPECT_EQ(canvas.Pixel(23, 10), clBlack) << "the l";
+  EXPECT_EQ(canvas.Pixel(25, 10), clWhite);
+  InstallFontEngine(CreateFixedTestEngine());
+#endif
 }
 
 // A line of a paragraph is laid out in the paragraph's direction: a
