@@ -22,7 +22,7 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev fonts-droid-fallback fonts-wqy-microhei fonts-freefont-ttf fonts-noto-color-emoji
   python3-fonttools
   libgtest-dev libbenchmark-dev
-  qt6-base-private-dev qt6-tools-dev xdotool imagemagick openbox x11-utils
+  qt6-base-private-dev qt6-tools-dev xdotool imagemagick openbox x11-utils valgrind
   at-spi2-core python3-pyatspi dbus dbus-x11
   doxygen qt6-documentation-tools
   debhelper dpkg-dev fakeroot lintian
@@ -177,16 +177,39 @@ soak() {
     build/soak/tests/soak/soak "$seed" "$steps"
 }
 
-# ./do churn SEED STEPS: the seeded churn of bar widgets in a Qt program
-# (tests/qt/qt_churn.cpp) under ASan + UBSan, on Qt's offscreen platform (or
-# QT_QPA_PLATFORM=xcb with a display).
+# ./do churn SEED STEPS [PLATFORM] [CHECKER]: the seeded churn of bar widgets
+# and task panes in a Qt program (tests/qt/qt_churn.cpp).
+#   PLATFORM offscreen (the default: Qt's offscreen platform, or
+#            QT_QPA_PLATFORM=xcb with a display of your own), or x11: an
+#            Xvfb of its own with openbox on it, Qt's xcb platform
+#            (tests/e2e/churn_x11.sh)
+#   CHECKER  asan (the default: the ASan + UBSan build, build/asan), or
+#            valgrind: memcheck on the plain build (build/normal), with
+#            tests/qt/valgrind.supp; any error fails the run
 churn() {
-  local seed=${1:-1} steps=${2:-20000}
+  local seed=${1:-1} steps=${2:-20000} platform=${3:-offscreen} checker=${4:-asan} program
+  case "$platform" in offscreen|x11) ;; *) echo "churn: PLATFORM is offscreen or x11" >&2; return 2 ;; esac
   setup
-  configure build/asan -DKYBAR_SANITIZE=ON -DKYBAR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-  cmake --build build/asan -j "$JOBS" --target qt_churn
-  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/asan/tests/qt/qt_churn "$seed" "$steps"
+  local -a run=()
+  if [ "$checker" = valgrind ]; then
+    build
+    cmake --build build/normal -j "$JOBS" --target qt_churn
+    program=build/normal/tests/qt/qt_churn
+    run=(valgrind --error-exitcode=9 --errors-for-leak-kinds=definite --leak-check=full
+         --num-callers=30 --suppressions="$ROOT/tests/qt/valgrind.supp")
+  elif [ "$checker" = asan ]; then
+    configure build/asan -DKYBAR_SANITIZE=ON -DKYBAR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    cmake --build build/asan -j "$JOBS" --target qt_churn
+    program=build/asan/tests/qt/qt_churn
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  else
+    echo "churn: CHECKER is asan or valgrind" >&2; return 2
+  fi
+  if [ "$platform" = x11 ]; then
+    VALGRIND="${run[*]}" bash tests/e2e/churn_x11.sh "$program" build/churn-x11 "$seed" "$steps"
+  else
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "${run[@]}" "$program" "$seed" "$steps"
+  fi
 }
 
 # ./do docs: the API reference of the public headers (docs/Doxyfile) as HTML
@@ -287,9 +310,9 @@ case "${1:-}" in
   snapshot) snapshot "${2:-snapshots}" ;;
   fuzz) fuzz "${2:-60}" ;;
   soak) soak "${2:-1}" "${3:-100000}" ;;
-  churn) churn "${2:-1}" "${3:-20000}" ;;
+  churn) churn "${2:-1}" "${3:-20000}" "${4:-offscreen}" "${5:-asan}" ;;
   *)
-    echo "usage: ./do setup|build|run|test|snapshot [DIR]|fuzz [SECONDS]|soak [SEED] [STEPS]|churn [SEED] [STEPS]" >&2
+    echo "usage: ./do setup|build|run|test|snapshot [DIR]|fuzz [SECONDS]|soak [SEED] [STEPS]|churn [SEED] [STEPS] [offscreen|x11] [asan|valgrind]" >&2
     exit 2
     ;;
 esac

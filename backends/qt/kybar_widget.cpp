@@ -260,11 +260,36 @@ void TKyBarWidget::LetGoOfModel() {
   FForm.reset();
   FBar = nullptr;
   ReleaseBackend();
+  // Qt cannot delete a window still on screen once its QApplication is
+  // gone (~QWidget reads what ~QApplication freed). A pane that is its own
+  // window and outlives the QApplication (a static) leaves the screen now,
+  // while Qt still works, so that deleting it later is safe. (A window of
+  // the program's that holds a pane is the program's to hide or delete in
+  // time: a plain QWidget fails the same way.)
+  if (isWindow() && !isHidden()) hide();
 }
 
+namespace {
+[[noreturn]] void NoModel(const char* where) {
+  throw std::logic_error(std::string("TKyBarWidget::") + where +
+                         ": the QApplication has gone; the widget has no bar any more");
+}
+}  // namespace
+
 kybar::TKyBar& TKyBarWidget::Bar() {
+  if (FBar == nullptr) NoModel("Bar");
   FlushSoon();
   return *FBar;
+}
+
+const kybar::TKyBar& TKyBarWidget::Bar() const {
+  if (FBar == nullptr) NoModel("Bar");
+  return *FBar;
+}
+
+kyplat::TForm& TKyBarWidget::HostForm() {
+  if (!FForm) NoModel("HostForm");
+  return *FForm;
 }
 
 // ---- QString conveniences ----
@@ -300,6 +325,7 @@ void TKyBarWidget::addLine(kybar::TKyGroup* group, const QString& text, bool bol
 // ---- Size ----
 
 QSize TKyBarWidget::sizeHint() const {
+  if (FBar == nullptr) return QSize(kybar::kBarWidth, FBarTop + kybar::kBarHeight);
   // The content's height in the widget's pixels (a scaled bar counts it in
   // the screen's).
   const int content = kybar::LogicalCover(FBar->ContentHeight(), FBar->ScaleUnits());
@@ -341,6 +367,7 @@ void TKyBarWidget::ForgetFocusAbove() {
 
 void TKyBarWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (!FForm) return;
   const QSize size = event->size();
   IntoModel("bar widget resize", [&] {
     model::FormResized(*FForm, std::max(0, size.width()), std::max(0, size.height() - FBarTop));
@@ -418,6 +445,7 @@ void TKyBarWidget::PaletteMayHaveChanged(const QPalette& palette) {
 }
 
 void TKyBarWidget::ColorsChanged() {
+  if (!FForm) return;
   IntoModel("bar widget colours", [&] {
     ResendSystemColors(*FForm);
     FBar->Repaint();

@@ -47,7 +47,10 @@
 // connected to its own signals: while the model is still handling an event
 // the bar is taken out of sight at once and freed when control is back in
 // Qt's event loop. Image lists and other components the bar refers to may be
-// owned by HostForm() so that they live exactly as long as the bar.
+// owned by HostForm() so that they live exactly as long as the bar. A widget
+// may outlive the QApplication (kept in a static): the model goes with the
+// QApplication, a widget that is its own window leaves the screen then, and
+// the widget is an empty shell that is safe to delete afterwards.
 
 #include <memory>
 #include <string>
@@ -72,12 +75,16 @@ class KYBAR_EXPORT TKyBarWidget : public QWidget {
   TKyBarWidget& operator=(const TKyBarWidget&) = delete;
 
   // The bar, for building content. What is changed outside of Qt's events
-  // reaches the screen at the next turn of the event loop.
+  // reaches the screen at the next turn of the event loop. Once the
+  // QApplication has gone (a widget kept in a static) the widget is an
+  // empty shell: Bar() throws std::logic_error, and deleting the widget is
+  // safe.
   kybar::TKyBar& Bar();
-  const kybar::TKyBar& Bar() const { return *FBar; }
+  const kybar::TKyBar& Bar() const;
   // The model form the bar sits on: an owner for the image lists and other
-  // components that should live as long as the bar.
-  kyplat::TForm& HostForm() { return *FForm; }
+  // components that should live as long as the bar. (Throws as Bar() once
+  // the QApplication has gone.)
+  kyplat::TForm& HostForm();
 
   // ---- QString conveniences ----
   // A QString as a caption in the platform's text encoding: kyqt::ToKy

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <QApplication>
@@ -22,9 +23,12 @@
 #include <QVBoxLayout>
 
 #include "backends/qt/kybar_widget.h"
+#include "backends/qt/kytaskpane.h"
 #include "backends/qt/qt_backend.h"
 #include "kybar/kybar.h"
 #include "platform/text/font_engine.h"
+
+#include "bar_fill.h"
 
 namespace {
 
@@ -34,16 +38,7 @@ int gArgc = 1;
 char gArg0[] = "qt_teardown";
 char* gArgv[] = {gArg0, nullptr};
 
-void Fill(TKyBarWidget& pane) {
-  kybar::TKyBar& bar = pane.Bar();
-  bar.BeginUpdate();
-  kybar::TKyGroup* tasks = pane.addGroup("Tasks", true);
-  pane.addItem(tasks, "Open", 1);
-  pane.addItem(tasks, "Print", 2);
-  kybar::TKyGroup* details = pane.addGroup("Details");
-  pane.addLine(details, "one two three four five six seven eight nine ten eleven twelve");
-  bar.EndUpdate();
-}
+using kyqt::testing::Fill;
 
 // A pane that outlives main's QApplication: destroyed with the program's
 // statics.
@@ -114,6 +109,57 @@ int ShownLeftToStatics() {
   app.processEvents();
   gStaticPane->hide();
   return 0;
+}
+
+// A pane that is its own window, still on screen when the QApplication goes
+// and deleted with the statics afterwards.
+int ShownWindowLeftToStatics() {
+  QApplication app(gArgc, gArgv);
+  gStaticPane = std::make_unique<TKyBarWidget>();
+  Fill(*gStaticPane);
+  gStaticPane->resize(240, 300);
+  gStaticPane->show();
+  app.processEvents();
+  return 0;
+}
+
+// A task pane on screen with its handles, kept in a static: after the
+// QApplication went, the calls on the pane and its handles change nothing
+// of a model and raise nothing, the model widget's Bar() says clearly that
+// the bar is gone, and the statics delete it. (No new handles: they hold
+// pixmaps, which Qt makes only with a QGuiApplication.)
+std::unique_ptr<kyqt::KyTaskPane> gStaticTaskPane;
+int TaskPaneUsedAfterTheApplication() {
+  QPointer<kyqt::KyTaskGroup> group;
+  {
+    QApplication app(gArgc, gArgv);
+    gStaticTaskPane = std::make_unique<kyqt::KyTaskPane>();
+    group = gStaticTaskPane->addGroup("Tasks", true);
+    group->setKey("tasks");
+    group->addItem("Open", 1);
+    group->addCheckBox("Hidden files", true, 2);
+    gStaticTaskPane->resize(240, 300);
+    gStaticTaskPane->show();
+    app.processEvents();
+  }
+  kyqt::KyTaskPane& pane = *gStaticTaskPane;
+  if (group.isNull() || pane.count() != 1) return 1;
+  group->setExpanded(false);
+  group->itemAt(1)->setChecked(false);
+  group->itemAt(0)->setText("Open again");
+  group->setTitle("More tasks");
+  delete group->takeItem(0);
+  pane.setFilter("Open");
+  pane.setAnimated(false);
+  if (!pane.saveState().isEmpty() || pane.restoreState(QByteArray("KyPS"))) return 1;
+  if (pane.content().isEmpty() || pane.heightForWidth(200) <= 0) return 1;
+  pane.resize(300, 200);
+  try {
+    pane.Bar();
+    return 1;
+  } catch (const std::logic_error&) {
+  }
+  return pane.count() == 1 && group->count() == 1 ? 0 : 1;
 }
 
 // The program's own backend in a static, a pane on the stack.
@@ -190,6 +236,8 @@ const TScenario kScenarios[] = {
     {"delete_later_then_return", DeleteLaterThenReturn},
     {"never_shown_left_to_statics", NeverShownLeftToStatics},
     {"shown_left_to_statics", ShownLeftToStatics},
+    {"shown_window_left_to_statics", ShownWindowLeftToStatics},
+    {"task_pane_used_after_the_application", TaskPaneUsedAfterTheApplication},
     {"static_backend", StaticBackend},
     {"backend_before_panes", BackendBeforePanes},
     {"deleted_from_another_destructor", DeletedFromAnotherDestructor},

@@ -37,6 +37,8 @@
 #include "platform/graphics/system_palette.h"
 #include "platform/text/font_engine.h"
 
+#include "bar_fill.h"
+
 namespace kyqt {
 namespace {
 
@@ -108,17 +110,7 @@ const kybar::TKyMenuItem& ItemAt(TKyBarWidget& pane, int group, int index) {
       *pane.Bar().Groups().Items(group)->Items()[static_cast<std::size_t>(index)]);
 }
 
-// Two groups: items 1 and 2 in the first, a long wrapping line in the second.
-void Fill(TKyBarWidget& pane) {
-  kybar::TKyBar& bar = pane.Bar();
-  bar.BeginUpdate();
-  kybar::TKyGroup* tasks = pane.addGroup("Tasks", true);
-  pane.addItem(tasks, "Open", 1);
-  pane.addItem(tasks, "Print", 2);
-  kybar::TKyGroup* details = pane.addGroup("Details");
-  pane.addLine(details, "one two three four five six seven eight nine ten eleven twelve");
-  bar.EndUpdate();
-}
+using testing::Fill;  // two groups: items 1 and 2, then a long wrapping line
 
 void Show(QWidget& window) {
   window.show();
