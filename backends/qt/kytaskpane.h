@@ -380,6 +380,7 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
     QIcon Icon;
     QString ToolTip;
     int Id = 0;
+    QString IconSource;  // where the content text took the icon from
   };
   QList<ActionEntry> FActions;
 };
@@ -476,7 +477,11 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   //   picture: :/pictures/photo.png
   //   progress: value=40; min=0; max=100; height=12
   //
-  // Attributes: groups special, collapsed, icon, watermark, tip, whatsthis;
+  // A header's button is a line of its own under its group, its tool tip
+  // first: "action: Refresh; id=7; icon=theme:view-refresh".
+  //
+  // Attributes: groups special, collapsed, icon, watermark, tip, whatsthis,
+  // badge, attention; actions id, icon;
   // links id, icon, tip, whatsthis, disabled; check boxes id, checked,
   // tip, whatsthis, disabled, sunken; lines bold, nowrap, color; all items
   // hidden. An icon is "theme:NAME" (QIcon::fromTheme) or a file or

@@ -112,10 +112,28 @@ void KyTaskPane::setContent(const QString& text) {
         else if (a.Key == "watermark") group->FWatermark = QPixmap(group->FWatermarkSource = a.Value);
         else if (a.Key == "tip") group->FToolTip = a.Value;
         else if (a.Key == "whatsthis") group->FWhatsThis = a.Value;
+        else if (a.Key == "badge") group->FBadge = a.Value;
+        else if (a.Key == "attention") group->FAttention = true;
         else ignored(a);
       }
       addGroup(group);
       if (!alive) return;
+      continue;
+    }
+    if (kind == "action") {
+      // A button of the header of the group above: its tool tip first.
+      if (group == nullptr) {
+        warn("an action before the first group");
+        continue;
+      }
+      int id = 0;
+      QString source;
+      for (const TAttribute& a : attributes) {
+        if (a.Key == "id" && IntOf(a, id)) continue;
+        if (a.Key == "icon") source = a.Value;
+        else ignored(a);  // a number that is not one, too
+      }
+      if (group->addAction(IconFrom(source), first, id)) group->FActions.last().IconSource = source;
       continue;
     }
     KyTaskItem::Kind itemKind;
@@ -125,7 +143,7 @@ void KyTaskPane::setContent(const QString& text) {
     else if (kind == "picture") itemKind = KyTaskItem::Picture;
     else if (kind == "progress") itemKind = KyTaskItem::ProgressBar;
     else {
-      warn("not a group, link, check, line, picture or progress");
+      warn("not a group, action, link, check, line, picture or progress");
       continue;
     }
     if (group == nullptr) {
@@ -184,7 +202,14 @@ QString KyTaskPane::content() const {
     if (!g->FWatermarkSource.isEmpty()) line += "; watermark=" + Escaped(g->FWatermarkSource);
     if (!g->FToolTip.isEmpty()) line += "; tip=" + Escaped(g->FToolTip);
     if (!g->FWhatsThis.isEmpty()) line += "; whatsthis=" + Escaped(g->FWhatsThis);
+    if (!g->FBadge.isEmpty()) line += "; badge=" + Escaped(g->FBadge);
+    if (g->FAttention) line += "; attention";
     lines << line;
+    for (const KyTaskGroup::ActionEntry& a : g->FActions) {
+      QString action = "action: " + Escaped(a.ToolTip) + "; id=" + QString::number(a.Id);
+      if (!a.IconSource.isEmpty()) action += "; icon=" + Escaped(a.IconSource);
+      lines << action;
+    }
     for (const KyTaskItem* item : g->items()) {
       switch (item->FKind) {
         case KyTaskItem::Link:

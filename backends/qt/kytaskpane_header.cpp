@@ -79,7 +79,7 @@ bool KyTaskGroup::addAction(const QIcon& icon, const QString& toolTip, int id) {
              kybar::kMaxHeaderActions, qPrintable(toolTip));
     return false;
   }
-  FActions.append({icon, toolTip, id});
+  FActions.append({icon, toolTip, id, QString()});
   if (FModel != nullptr) {
     kybar::TKyHeaderAction* action = FModel->AddHeaderAction(id, -1, ToKy(toolTip));
     action->SetIcon(ActionIcon(icon, FModel->Bar()->ScaleUnits()));

@@ -379,5 +379,31 @@ TEST(QtTaskPaneState, HeaderButtonsReportTheirNumberFromPointerKeysAndAssistiveT
   EXPECT_TRUE(taken->modelGroup()->Attention());
 }
 
+TEST(QtTaskPaneState, TheContentTextCarriesBadgesAttentionAndButtons) {
+  KyTaskPane pane;
+  const QString text =
+      "group: Inbox; badge=12 new; attention\n"
+      "action: Refresh; id=7; icon=theme:view-refresh\n"
+      "action: Write\\; send; id=8\n"
+      "link: First; id=1\n"
+      "group: Archive\n"
+      "action: Empty; id=x\n";  // a number that is not one: ignored, id 0
+  pane.setContent(text);
+  ASSERT_EQ(pane.count(), 2);
+  KyTaskGroup* inbox = pane.groupAt(0);
+  EXPECT_EQ(inbox->badge(), "12 new");
+  EXPECT_TRUE(inbox->hasAttention());
+  EXPECT_EQ(inbox->actionIds(), (QList<int>{7, 8}));
+  EXPECT_EQ(inbox->modelGroup()->HeaderAction(1)->Hint(), "Write; send");
+  EXPECT_EQ(pane.groupAt(1)->actionIds(), (QList<int>{0}));
+  EXPECT_EQ(pane.content(),
+            "group: Inbox; badge=12 new; attention\n"
+            "action: Refresh; id=7; icon=theme:view-refresh\n"
+            "action: Write\\; send; id=8\n"
+            "link: First; id=1\n"
+            "group: Archive\n"
+            "action: Empty; id=0");
+}
+
 }  // namespace
 }  // namespace kyqt
