@@ -577,8 +577,10 @@ KyTaskGroup* KyTaskPanePrivate::adoptGroup(kybar::TKyGroup* model) {
   g->FBadge = ToQt(model->Badge());
   g->FAttention = model->Attention();
   // The buttons by their hints and numbers; their icons stay the model's.
-  for (int k = 0; k < model->HeaderActionCount(); ++k)
-    g->FActions.append({QIcon(), ToQt(model->HeaderAction(k)->Hint()), model->HeaderAction(k)->Id(), QString()});
+  for (int k = 0; k < model->HeaderActionCount(); ++k) {
+    const kybar::TKyHeaderAction* action = model->HeaderAction(k);
+    g->FActions.append({QIcon(), ToQt(action->Hint()), action->Id(), QString()});
+  }
   if (const TBitmap* background = model->Background()) g->FWatermark = QPixmap::fromImage(ToQImage(*background));
   g->FPane = q;
   g->FModel = model;
