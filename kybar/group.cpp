@@ -71,10 +71,27 @@ void TKyGroup::SetBackground(const kyplat::TBitmap* picture) {
     FBackground.reset();
   }
   FScaledBackground.reset();
+  FBackgroundSizes.clear();
+}
+
+void TKyGroup::SetBackgroundSizes(const std::vector<const kyplat::TBitmap*>& pictures) {
+  const TKyChange change(FBar, TKyWhat::Resource, TKyShow::Later, this);
+  FBackgroundSizes.clear();
+  for (const kyplat::TBitmap* picture : pictures) {
+    if (picture == nullptr || picture->Empty()) continue;
+    auto copy = std::make_unique<kyplat::TBitmap>();
+    copy->Assign(*picture);
+    FBackgroundSizes.push_back(std::move(copy));
+  }
+  FScaledBackground.reset();
 }
 
 const kyplat::TBitmap* TKyGroup::BackgroundForScale() const {
   if (FBackground == nullptr || FBar->ScaleUnits() == kScaleOne) return FBackground.get();
+  const int width = FBar->Scaled(FBackground->Width());
+  const int height = FBar->Scaled(FBackground->Height());
+  for (const auto& picture : FBackgroundSizes)
+    if (picture->Width() == width && picture->Height() == height) return picture.get();
   if (FScaledBackground == nullptr) {
     FScaledBackground = std::make_unique<kyplat::TBitmap>();
     kyplat::Resample(*FBackground, FBar->Scaled(FBackground->Width()),

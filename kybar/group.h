@@ -60,8 +60,14 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   void SetSpecial(bool special);
   void SetImageIndex(int index);
   // The group keeps its own copy of the picture (one bitmap, reused); nullptr
-  // frees it. Does not repaint.
+  // frees it. Does not repaint. Drops the pictures SetBackgroundSizes gave.
   void SetBackground(const kyplat::TBitmap* picture);
+  // The same watermark drawn by the program for dense screens (copied): at a
+  // factor f the group takes the one that is exactly Scaled(width) x
+  // Scaled(height) of the watermark, as it is; without one it resamples the
+  // watermark. Pictures of other sizes are kept for other factors. Does not
+  // repaint.
+  void SetBackgroundSizes(const std::vector<const kyplat::TBitmap*>& pictures);
 
   // Appends an item (the add operations of the item kinds end here). Neither
   // lays out nor repaints.
@@ -193,7 +199,8 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   int VisibleHeight() const { return FVisibleHeight; }
   const kyplat::TBitmap* Background() const { return FBackground.get(); }
   // The watermark as painted: the group's copy at the bar's scale 1, else
-  // that copy resampled to the scale (made at the first paint after a change).
+  // the program's picture for the scale (SetBackgroundSizes) or that copy
+  // resampled to the scale (made at the first paint after a change).
   const kyplat::TBitmap* BackgroundForScale() const;
   TKyBar* Bar() const { return FBar; }
   int ImageIndex() const { return FImageIndex; }
@@ -308,6 +315,7 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   int FVisibleHeight = 25;
   std::unique_ptr<kyplat::TBitmap> FBackground;
   mutable std::unique_ptr<kyplat::TBitmap> FScaledBackground;
+  std::vector<std::unique_ptr<kyplat::TBitmap>> FBackgroundSizes;
   TKyBar* FBar;
   int FImageIndex = -1;
   TItemList FItems;

@@ -176,6 +176,25 @@ TColor ToTColor(const QColor& color) {
                      static_cast<std::uint8_t>(color.blue()));
 }
 
+// A picture given at a device pixel ratio (a QPixmap's own) measured in
+// device-independent pixels, as the model lays pictures out.
+QSize LogicalSize(const QPixmap& picture) {
+  return (QSizeF(picture.size()) / picture.devicePixelRatio()).toSize();
+}
+
+// The picture for a bar at a scale of `units`: exactly ScaleLength of its
+// device-independent size, from the pixels the picture has (a picture made
+// for the screen's ratio is taken as it is, so it stays crisp).
+QImage PictureForScale(const QPixmap& picture, int units) {
+  const QSize logical = LogicalSize(picture);
+  const QSize device(kybar::ScaleLength(logical.width(), units),
+                     kybar::ScaleLength(logical.height(), units));
+  QImage image = picture.toImage();
+  if (!image.isNull() && image.size() != device)
+    image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return image;
+}
+
 // A link that cannot be clicked: never hot (no hover look, no hand), no
 // focus, nothing reported, and disabled to assistive technology; its icon
 // is drawn in the disabled look.
@@ -353,6 +372,11 @@ class KyTaskPanePrivate {
   void refreshGroupIcons();
   std::unique_ptr<TBitmap> itemGlyph(const KyTaskItem& item) const;
   std::unique_ptr<TBitmap> watermarkFor(const KyTaskGroup& group) const;
+  // The group's watermark (its own or the pane's) to its model group: the
+  // picture at its device-independent size, and for the bar's scale.
+  void applyWatermark(const KyTaskGroup& group) const;
+  // The skin strip for the bar's scale (none at 1).
+  void applySkinSizes() const;
   // Everything drawn at the scale made again for a new one.
   void scaleChanged();
   QColor bodyColor() const { return ToQColor(bar().BodyColor()); }
@@ -420,7 +444,7 @@ void KyTaskPanePrivate::attachGroup(KyTaskGroup* group, int index) {
     model->Toggle();
     b.SetAnimate(animate);
   }
-  if (auto watermark = watermarkFor(*group)) model->SetBackground(watermark.get());
+  applyWatermark(*group);
   for (int i = 0; i < group->FItems.size(); ++i) attachItem(group->FItems[i], i);
 }
 
@@ -669,12 +693,31 @@ std::unique_ptr<TBitmap> KyTaskPanePrivate::itemGlyph(const KyTaskItem& item) co
 std::unique_ptr<TBitmap> KyTaskPanePrivate::watermarkFor(const KyTaskGroup& group) const {
   const QPixmap& picture = group.FWatermark.isNull() ? q->FWatermark : group.FWatermark;
   if (picture.isNull()) return nullptr;
-  // The model draws the watermark in the window's pixels and resamples it
-  // to the scale itself: the picture at its device-independent size.
-  QImage image = picture.toImage();
-  const QSize logical = (QSizeF(image.size()) / picture.devicePixelRatio()).toSize();
-  if (logical != image.size()) image = image.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return ToBitmap(image, bodyColor());
+  // The model lays the watermark out in the window's pixels: the picture at
+  // its device-independent size.
+  return ToBitmap(PictureForScale(picture, kybar::kScaleOne), bodyColor());
+}
+
+void KyTaskPanePrivate::applyWatermark(const KyTaskGroup& group) const {
+  if (group.FModel == nullptr) return;
+  group.FModel->SetBackground(watermarkFor(group).get());
+  // At a scale the picture's own pixels, not the 1x picture enlarged.
+  const QPixmap& picture = group.FWatermark.isNull() ? q->FWatermark : group.FWatermark;
+  const int units = bar().ScaleUnits();
+  if (picture.isNull() || units == kybar::kScaleOne) return;
+  const auto scaled = ToBitmap(PictureForScale(picture, units), bodyColor());
+  if (scaled) group.FModel->SetBackgroundSizes({scaled.get()});
+}
+
+void KyTaskPanePrivate::applySkinSizes() const {
+  kybar::TKyBar& b = bar();
+  const int units = b.ScaleUnits();
+  if (q->FSkin.isNull() || units == kybar::kScaleOne) {
+    b.SetSkinSizes({});
+    return;
+  }
+  const auto strip = ToBitmap(PictureForScale(q->FSkin, units), Qt::white);
+  if (strip) b.SetSkinSizes({strip.get()});
 }
 
 void KyTaskPanePrivate::refreshGroupIcons() {
@@ -726,6 +769,9 @@ void KyTaskPanePrivate::scaleChanged() {
   batch([&] {
     refreshGroupIcons();
     for (KyTaskGroup* g : q->FGroups) g->applyHeader(true);
+    // Watermarks and the skin from their own pixels at the new scale.
+    for (KyTaskGroup* g : q->FGroups) applyWatermark(*g);
+    applySkinSizes();
     for (KyTaskGroup* g : q->FGroups)
       for (KyTaskItem* item : g->FItems)
         if (item->FKind == KyTaskItem::Link && item->FModel != nullptr && !item->FIcon.isNull())
@@ -1067,7 +1113,7 @@ void KyTaskGroup::setWatermark(const QPixmap& picture) {
   FWatermark = picture;
   if (FModel == nullptr) return;
   KyTaskPanePrivate& d = *FPane->d;
-  d.batch([&] { FModel->SetBackground(d.watermarkFor(*this).get()); });
+  d.batch([&] { d.applyWatermark(*this); });
 }
 
 KyTaskItem* KyTaskGroup::insertNew(int index, KyTaskItem* item) {
@@ -1519,20 +1565,25 @@ void KyTaskPane::setSkin(const QPixmap& skin) {
   kybar::TKyBar& bar = Bar();
   if (skin.isNull()) {
     FSkin = QPixmap();
-    d->batch([&] { bar.SetSkin(nullptr); });
+    d->batch([&] {
+      bar.SetSkin(nullptr);
+      d->applySkinSizes();
+    });
   } else {
-    QImage image = skin.toImage();
-    const QSize logical = (QSizeF(image.size()) / skin.devicePixelRatio()).toSize();
+    const QSize logical = LogicalSize(skin);
     if (logical != QSize(268, 49)) {
       qWarning("KyTaskPane::setSkin: a skin strip is 268 x 49, not %d x %d", logical.width(),
                logical.height());
       return;
     }
-    if (image.size() != logical)
-      image = image.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const auto strip = ToBitmap(image, Qt::white);
+    // The strip at 1 (whose swatches give the colours), and a strip made at
+    // a device pixel ratio taken as it is at that scale.
+    const auto strip = ToBitmap(PictureForScale(skin, kybar::kScaleOne), Qt::white);
     FSkin = skin;
-    d->batch([&] { bar.SetSkin(strip.get()); });
+    d->batch([&] {
+      bar.SetSkin(strip.get());
+      d->applySkinSizes();
+    });
   }
   Q_EMIT skinChanged();
 }
@@ -1543,12 +1594,13 @@ bool KyTaskPane::loadSkin(const QString& fileName) {
     qWarning("KyTaskPane::loadSkin: cannot read %s", qPrintable(fileName));
     return false;
   }
-  if (image.size() != QSize(268, 49)) {
+  const QPixmap strip = QPixmap::fromImage(image);  // keeps a "@2x" name's ratio
+  if (LogicalSize(strip) != QSize(268, 49)) {
     qWarning("KyTaskPane::loadSkin: %s is %d x %d, not a 268 x 49 skin strip", qPrintable(fileName),
              image.width(), image.height());
     return false;
   }
-  setSkin(QPixmap::fromImage(image));
+  setSkin(strip);
   return true;
 }
 
@@ -1557,7 +1609,7 @@ void KyTaskPane::setWatermark(const QPixmap& picture) {
   FWatermark = picture;
   d->batch([&] {
     for (KyTaskGroup* g : FGroups)
-      if (g->FModel != nullptr && g->FWatermark.isNull()) g->FModel->SetBackground(d->watermarkFor(*g).get());
+      if (g->FModel != nullptr && g->FWatermark.isNull()) d->applyWatermark(*g);
   });
   Q_EMIT watermarkChanged();
 }

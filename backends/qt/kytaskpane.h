@@ -162,7 +162,9 @@ class KYBAR_EXPORT KyTaskItem : public QObject {
   void setWordWrap(bool wrap);
   QColor color() const { return FColor; }
   void setColor(const QColor& color);
-  // A picture item's picture (shown 153 wide at most, as the model does).
+  // A picture item's picture (shown 153 wide at most, as the model does),
+  // drawn from its own pixels at a scale: a pixmap of 306 pixels at a device
+  // pixel ratio of 2 is crisp on such a screen.
   QPixmap picture() const { return FPicture; }
   void setPicture(const QPixmap& picture);
   void setPicture(const QImage& picture) { setPicture(QPixmap::fromImage(picture)); }
@@ -270,7 +272,9 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   bool isSpecial() const { return FSpecial; }
   void setSpecial(bool special);
   // The picture in the body's bottom-right corner (null: none, or the pane's
-  // watermark).
+  // watermark), laid out at its device-independent size and drawn from its
+  // own pixels at the bar's scale (a pixmap made at the screen's device
+  // pixel ratio is taken as it is).
   QPixmap watermark() const { return FWatermark; }
   void setWatermark(const QPixmap& picture);
   void setWatermark(const QImage& picture) { setWatermark(QPixmap::fromImage(picture)); }
@@ -505,11 +509,16 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   void setSpecialGroup(int index);
   // The skin: a 268 x 49 strip (the header pictures and the colour
   // swatches); a null pixmap for none (the plain look). Another size is
-  // refused with a warning and changes nothing.
+  // refused with a warning and changes nothing. The size is device-
+  // independent: a 536 x 98 pixmap at a device pixel ratio of 2 is a strip
+  // drawn for such screens, taken as it is there (the 1x strip, and its
+  // swatches, reduced from it).
   QPixmap skin() const { return FSkin; }
   void setSkin(const QPixmap& skin);
   // Loads the strip from a file or a Qt resource (":/skins/blue.png");
-  // false, with nothing changed, when it cannot be read or is not 268 x 49.
+  // false, with nothing changed, when it cannot be read or is not 268 x 49
+  // (a "name@2x.png" file is read at a device pixel ratio of 2, as Qt reads
+  // such files: 536 x 98 pixels).
   bool loadSkin(const QString& fileName);
   // The watermark of every group that has none of its own (null: none).
   QPixmap watermark() const { return FWatermark; }

@@ -13,12 +13,14 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <KyTaskPane>
 
 #include "kybar/kybar.h"
+#include "kybar/picture_item.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/image_list.h"
 #include "taskpane_fixture.h"
@@ -101,6 +103,95 @@ TEST(KyTaskPaneLook, IconsAtTheScreensPixelRatio) {
   const int slotTop = header.Top - kybar::ScaleLength(9, bar.ScaleUnits());
   const QColor groupExpected = kRatio == 1 ? QColor(Qt::green) : QColor(Qt::magenta);
   EXPECT_EQ(PixelOf(buffer, header.Left + 2, slotTop + 2), groupExpected);
+}
+
+// A picture of one-pixel black and white squares, `w` x `h` device-
+// independent pixels made at a device pixel ratio: a copy resampled from
+// another size shows greys, the picture itself only black and white.
+QPixmap Checker(int w, int h, int ratio) {
+  QImage image(w * ratio, h * ratio, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, (x + y) % 2 ? 0xffffffffu : 0xff000000u);
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setDevicePixelRatio(ratio);
+  return pixmap;
+}
+
+// Every pixel of the bitmap is the checker's (black at even x + y).
+bool IsChecker(const TBitmap& bitmap) {
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x)
+      if (PixelOf(bitmap, x, y) != ((x + y) % 2 ? QColor(Qt::white) : QColor(Qt::black))) return false;
+  return true;
+}
+
+// Watermarks, pictures and skins made for the screen's ratio are drawn from
+// their own pixels, as icons are: at ratio 2 a picture of 2 x its size in
+// pixels is taken as it is (not its 1x reduction enlarged again); the layout
+// keeps the device-independent sizes. A picture made for another ratio is
+// resampled to the same sizes.
+TEST(KyTaskPaneLook, WatermarksPicturesAndSkinsAtTheScreensPixelRatio) {
+  QMainWindow window;
+  auto* pane = new KyTaskPane;
+  window.setCentralWidget(pane);
+  KyTaskGroup* group = pane->addGroup("Tasks");
+  group->addItem("Open", 1);
+  group->setWatermark(Checker(40, 30, kRatio));
+  KyTaskItem* picture = group->addPicture(Checker(153, 20, kRatio));
+  KyTaskGroup* other = pane->addGroup("Other");
+  other->addItem("Close", 2);
+  pane->setWatermark(Checker(24, 16, 3 - kRatio));  // made for the other ratio
+  pane->setSkin(Checker(268, 49, kRatio));
+  window.resize(260, 400);
+  ShowAndWait(window);
+  kybar::TKyBar& bar = pane->Bar();
+  ASSERT_TRUE(WaitUntil([&] { return bar.ScaleUnits() == kybar::kScaleOne * kRatio; }));
+  // The face takes the new scale's pictures when control is back in the loop.
+  QCoreApplication::processEvents();
+
+  const kybar::TKyGroup& model = *group->modelGroup();
+  ASSERT_NE(model.Background(), nullptr);
+  EXPECT_EQ(model.Background()->Width(), 40);
+  EXPECT_EQ(model.Background()->Height(), 30);
+  const TBitmap& mark = *model.BackgroundForScale();
+  EXPECT_EQ(mark.Width(), 40 * kRatio);
+  EXPECT_EQ(mark.Height(), 30 * kRatio);
+  EXPECT_TRUE(IsChecker(mark)) << "the watermark's own pixels";
+
+  const auto& bmp = dynamic_cast<const kybar::TKyBmp&>(*picture->modelItem());
+  EXPECT_EQ(bmp.Bitmap()->Width(), 153);
+  EXPECT_EQ(bmp.Bitmap()->Height(), 20);
+  const TBitmap& shown = *bmp.BitmapForScale();
+  EXPECT_EQ(shown.Width(), 153 * kRatio);
+  EXPECT_EQ(shown.Height(), 20 * kRatio);
+  EXPECT_TRUE(IsChecker(shown)) << "the picture's own pixels";
+
+  ASSERT_NE(bar.Skin(), nullptr);
+  EXPECT_EQ(bar.Skin()->Width(), 268);
+  const TBitmap& strip = *bar.SkinForScale();
+  EXPECT_EQ(strip.Width(), 268 * kRatio);
+  EXPECT_EQ(strip.Height(), 49 * kRatio);
+  EXPECT_TRUE(IsChecker(strip)) << "the strip's own pixels";
+
+  // The pane's watermark, made for the other ratio, in the same sizes.
+  const kybar::TKyGroup& second = *other->modelGroup();
+  ASSERT_NE(second.Background(), nullptr);
+  EXPECT_EQ(second.Background()->Width(), 24);
+  EXPECT_EQ(second.BackgroundForScale()->Width(), 24 * kRatio);
+  EXPECT_EQ(second.BackgroundForScale()->Height(), 16 * kRatio);
+  EXPECT_FALSE(IsChecker(*second.BackgroundForScale()));
+
+  // A strip in a file named for a ratio of 2 is 268 x 49 of Qt's pixels.
+  QTemporaryDir dir;
+  const QString file = dir.filePath("strip@2x.png");
+  ASSERT_TRUE(Checker(268, 49, 2).toImage().save(file));
+  pane->setSkin(QPixmap());
+  ASSERT_TRUE(pane->loadSkin(file));
+  EXPECT_EQ(bar.Skin()->Width(), 268);
+  EXPECT_EQ(bar.SkinForScale()->Width(), 268 * kRatio);
+  if (kRatio == 2) {
+    EXPECT_TRUE(IsChecker(*bar.SkinForScale()));
+  }
 }
 
 // The plain look takes the palette of a parent (a dock's), also when it
