@@ -205,6 +205,12 @@ qt_widget_consumers() { # prefix, out
   LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$out/qt_ui/qt_ui" 300 >"$out/qt_ui.log" 2>&1 ||
     fail "qt_ui failed: $(cat "$out/qt_ui.log")"
   grep -q '^2 groups' "$out/qt_ui.log" || fail "qt_ui did not build its pane from the .ui file: $(cat "$out/qt_ui.log")"
+  # The pane in a dock, churned for a while: exec returns 0.
+  cmake -S "$ROOT/examples/qt_dock" -B "$out/qt_dock" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$out/qt_dock" >/dev/null
+  LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$out/qt_dock/qt_dock" --run 500 --dark \
+    >"$out/qt_dock.log" 2>&1 || fail "qt_dock failed: $(cat "$out/qt_dock.log")"
+  grep -q 'exec 0$' "$out/qt_dock.log" || fail "qt_dock did not end its event loop with 0: $(cat "$out/qt_dock.log")"
 
 }
 
