@@ -53,6 +53,7 @@ QPalette DarkPalette() {
   p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
   p.setColor(QPalette::Highlight, QColor(42, 110, 190));
   p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
   p.setColor(QPalette::ToolTipBase, QColor(55, 55, 58));
   p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
   return p;
