@@ -957,6 +957,7 @@ void KyTaskItem::setChecked(bool checked) {
   if (FKind != CheckBox || checked == FChecked) return;
   FChecked = checked;
   if (auto* box = dynamic_cast<kybar::TKyCheckBox*>(FModel)) {
+    pane()->Bar();  // the change reaches the screen at the next turn
     if (box->Checked() != checked) box->SetChecked(checked);
   }
   if (KyTaskPane* p = pane()) p->d->reportToggled(this, checked);
@@ -1018,7 +1019,10 @@ void KyTaskItem::setValue(int value) {
   value = std::clamp(value, FMinimum, FMaximum);
   if (value == FValue) return;
   FValue = value;
-  if (auto* bar = dynamic_cast<kybar::TKyProgressBar*>(FModel)) bar->SetPosition(value);
+  if (auto* bar = dynamic_cast<kybar::TKyProgressBar*>(FModel)) {
+    pane()->Bar();  // the change reaches the screen at the next turn
+    bar->SetPosition(value);
+  }
 }
 
 void KyTaskItem::setBarHeight(int height) {

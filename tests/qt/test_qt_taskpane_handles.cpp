@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <KyTaskPane>
 
@@ -403,6 +404,50 @@ TEST(KyTaskPaneHandles, AnExclusivePaneTakesNewGroupsClosedWhileOneIsOpen) {
   KyTaskPane free;
   EXPECT_TRUE(free.addGroup("A")->isExpanded());
   EXPECT_TRUE(free.addGroup("B")->isExpanded());
+}
+
+// Counts the paint events the application delivers.
+class TPaints final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return QObject::eventFilter(watched, event);
+  }
+  int Count = 0;
+};
+
+TEST(KyTaskPaneHandles, ChangesFromAProgramsSlotReachTheScreenWithoutInput) {
+  QWidget window;
+  auto* pane = new KyTaskPane(&window);
+  pane->setAnimated(false);
+  KyTaskGroup* group = pane->addGroup("Tasks");
+  KyTaskItem* box = group->addCheckBox("Box");
+  KyTaskItem* progress = group->addProgressBar(0, 100, 10);
+  KyTaskItem* link = group->addItem("Link");
+  window.resize(240, 300);
+  pane->resize(240, 300);
+  ShowAndWait(window);
+  QTest::qWait(50);
+  TPaints paints;
+  qApp->installEventFilter(&paints);
+  // Each change alone, made as a timer's slot makes it; only the event
+  // loop runs after it (no input that would flush the model's work).
+  const std::function<void()> changes[] = {
+      [&] { box->setChecked(!box->isChecked()); },
+      [&] { progress->setValue(progress->value() + 20); },
+      [&] { link->setText(link->text() + "+"); },
+      [&] { link->setVisible(!link->isVisible()); },
+      [&] { group->setTitle(group->title() + "+"); },
+      [&] { group->setExpanded(!group->isExpanded()); },
+  };
+  int n = 0;
+  for (const auto& change : changes) {
+    paints.Count = 0;
+    QTimer::singleShot(0, change);
+    EXPECT_TRUE(WaitUntil([&] { return paints.Count > 0; }, 1000)) << "change " << n;
+    ++n;
+  }
+  qApp->removeEventFilter(&paints);
 }
 
 }  // namespace
