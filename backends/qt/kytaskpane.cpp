@@ -303,7 +303,11 @@ class KyTaskPanePrivate {
 
   // Runs changes of the model as one: inside an update of the program's
   // own they wait for its end; else the bar lays out and repaints once.
-  // No slot of the program runs in between (see changing).
+  // No slot of the program runs in between (see changing). While the pane
+  // is hidden (content built before its window shows) the update stays
+  // open until something needs the layout (settle): the size hints, a
+  // rectangle, the saved state, showing, or the next turn of the event
+  // loop; so that building n items lays out once, not n times.
   template <class F>
   void batch(F&& body) {
     if (!hasModel()) {
@@ -315,10 +319,32 @@ class KyTaskPanePrivate {
     const bool own = !b.Updating();
     if (own) b.BeginUpdate();
     body();
-    if (own) {
-      b.EndUpdate();
-      b.Repaint();
+    if (!own) return;
+    if (!q->isVisible() && hasModel()) {
+      deferred = true;
+      if (!settlePending) {
+        settlePending = true;
+        QTimer::singleShot(0, q, [this] {
+          settlePending = false;
+          settle();
+        });
+      }
+      return;
     }
+    b.EndUpdate();
+    b.Repaint();
+  }
+  // The update a hidden pane's changes left open, ended: the bar lays out
+  // and repaints.
+  void settle() {
+    if (!deferred) return;
+    deferred = false;
+    if (!hasModel()) return;
+    kybar::TKyBar& b = bar();
+    if (!b.Updating()) return;  // the program ended it meanwhile
+    const TCount inside(changing);
+    b.EndUpdate();
+    b.Repaint();
   }
 
   // A counter up for as long as the object lives.
@@ -338,6 +364,8 @@ class KyTaskPanePrivate {
   // what the model reports meanwhile waits for the event loop.
   int changing = 0;
   bool statePending = false;
+  bool deferred = false;       // batch left the bar's update open
+  bool settlePending = false;  // and asked the event loop to end it
 
   // ---- Handles ----
   void attachGroup(KyTaskGroup* group, int index);
@@ -1490,12 +1518,31 @@ QRect ToWidget(const kybar::TKyBar& bar, const kyplat::TRect& r) {
 }
 }  // namespace
 
+void KyTaskPane::settle() const { d->settle(); }
+
+QSize KyTaskPane::sizeHint() const {
+  settle();
+  return TKyBarWidget::sizeHint();
+}
+
+QSize KyTaskPane::minimumSizeHint() const {
+  settle();
+  return TKyBarWidget::minimumSizeHint();
+}
+
+void KyTaskPane::showEvent(QShowEvent* event) {
+  settle();
+  TKyBarWidget::showEvent(event);
+}
+
 QRect KyTaskPane::visualRect(const KyTaskGroup* group) const {
+  settle();
   if (group == nullptr || group->FModel == nullptr) return {};
   return ToWidget(Bar(), group->FModel->HeaderRect()).translated(0, BarTop());
 }
 
 QRect KyTaskPane::visualRect(const KyTaskItem* item) const {
+  settle();
   if (item == nullptr || item->FModel == nullptr || !item->FVisible) return {};
   if (!item->FGroup->FExpanded) return {};
   if (auto* link = dynamic_cast<const kybar::TKyMenuItem*>(item->FModel))
@@ -1649,6 +1696,7 @@ void KyTaskPane::setScaleFactor(qreal factor) {
 // ---- Size ----
 
 int KyTaskPane::heightForWidth(int width) const {
+  settle();
   if (!HasModel()) return BarTop() + kybar::kBarHeight;
   auto& bar = const_cast<kybar::TKyBar&>(Bar());
   const int content = kybar::LogicalCover(bar.ContentHeightFor(width), bar.ScaleUnits());

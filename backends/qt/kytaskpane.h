@@ -68,6 +68,7 @@
 class QHelpEvent;
 class QLineEdit;
 class QResizeEvent;
+class QShowEvent;
 class QShortcut;
 
 namespace kyqt {
@@ -580,6 +581,8 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   // a layout then holds the pane at least that high and the pane would
   // never scroll its content.
   int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  public Q_SLOTS:
   // Every group open, or closed.
@@ -627,6 +630,7 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void ModelGoing() override;
 
  private:
@@ -636,6 +640,9 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
 
   // The handle of a model group of this pane, or nullptr.
   KyTaskGroup* handleOf(const kybar::TKyGroup* group) const;
+  // Content changed while the pane was hidden is laid out now (it waits
+  // for the first thing that needs the layout).
+  void settle() const;
   // While the face builds a model group (nothing of the model's toggle
   // events is the program's), and while it changes the model itself (what
   // the model reports waits for the event loop).

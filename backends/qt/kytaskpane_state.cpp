@@ -97,12 +97,14 @@ void KyTaskPane::setHeaderMenu(bool on) {
 
 QByteArray KyTaskPane::saveState() const {
   if (!HasModel()) return {};
+  settle();
   const std::string state = Bar().SaveState();
   return QByteArray(state.data(), static_cast<qsizetype>(state.size()));
 }
 
 bool KyTaskPane::restoreState(const QByteArray& state) {
   if (!HasModel()) return false;
+  settle();
   const QPointer<KyTaskPane> alive(this);
   try {
     Bar().RestoreState(state.toStdString());

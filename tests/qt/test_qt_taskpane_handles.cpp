@@ -450,5 +450,64 @@ TEST(KyTaskPaneHandles, ChangesFromAProgramsSlotReachTheScreenWithoutInput) {
   qApp->removeEventFilter(&paints);
 }
 
+TEST(KyTaskPaneHandles, AHiddenPaneLaysItsNewContentOutOnceWhenItIsNeeded) {
+  // Built before its window shows: the bar's update stays open over all the
+  // adds, and the first thing that needs the layout ends it.
+  KyTaskPane hidden;
+  kybar::TKyBar& bar = hidden.Bar();
+  for (int g = 0; g < 5; ++g) {
+    KyTaskGroup* group = hidden.addGroup(QString("Group %1").arg(g));
+    for (int i = 0; i < 20; ++i) group->addItem(QString("Item %1").arg(i));
+  }
+  EXPECT_TRUE(bar.Updating());
+  const int height = hidden.heightForWidth(218);
+  EXPECT_FALSE(bar.Updating());
+  EXPECT_GT(height, 100 * 13);  // a hundred links of at least 13 rows each
+  EXPECT_EQ(hidden.sizeHint().height(), height);
+
+  // Each reader ends it: the size hint, a rectangle, the saved state,
+  // showing, the event loop.
+  const std::function<void(KyTaskPane&)> readers[] = {
+      [](KyTaskPane& p) { (void)p.sizeHint(); },
+      [](KyTaskPane& p) { (void)p.minimumSizeHint(); },
+      [](KyTaskPane& p) { (void)p.visualRect(p.groupAt(0)); },
+      [](KyTaskPane& p) { (void)p.saveState(); },
+      [](KyTaskPane& p) { ShowAndWait(p); },
+      [](KyTaskPane&) { QCoreApplication::processEvents(); },
+  };
+  int n = 0;
+  for (const auto& read : readers) {
+    KyTaskPane pane;
+    pane.addGroup("Tasks")->addItem("Open");
+    EXPECT_TRUE(pane.Bar().Updating()) << n;
+    read(pane);
+    EXPECT_FALSE(pane.Bar().Updating()) << n;
+    EXPECT_GT(pane.Bar().ContentHeight(), 0) << n;
+    ++n;
+  }
+
+  // Inside the program's own update the face leaves it to the program.
+  KyTaskPane own;
+  own.Bar().BeginUpdate();
+  own.addGroup("Tasks")->addItem("Open");
+  own.Bar().EndUpdate();
+  EXPECT_FALSE(own.Bar().Updating());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(own.Bar().Updating());
+
+  // A shown pane lays out at once, as before.
+  QWidget window;
+  auto* shown = new KyTaskPane(&window);
+  window.resize(240, 300);
+  shown->resize(240, 300);
+  ShowAndWait(window);
+  KyTaskGroup* group = shown->addGroup("Tasks");
+  EXPECT_FALSE(shown->Bar().Updating());
+  const int before = shown->Bar().ContentHeight();
+  group->addItem("Open");
+  EXPECT_FALSE(shown->Bar().Updating());
+  EXPECT_GT(shown->Bar().ContentHeight(), before);
+}
+
 }  // namespace
 }  // namespace kyqt
