@@ -32,6 +32,7 @@
 #include <unordered_map>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QPointer>
@@ -316,9 +317,14 @@ class KyTaskPanePrivate {
     }
     const TCount inside(changing);
     kybar::TKyBar& b = bar();
+    // The face's own changes keep every model object with its handle: when
+    // nothing was left to take in before, nothing is after (no walk of the
+    // lists at the next look).
+    const bool adoptedAll = adoptedAt == b.ListChanges();
     const bool own = !b.Updating();
     if (own) b.BeginUpdate();
     body();
+    if (adoptedAll) adoptedAt = b.ListChanges();
     if (!own) return;
     if (!q->isVisible() && hasModel()) {
       deferred = true;
@@ -1753,6 +1759,17 @@ void KyTaskPane::showAnimated() {
 
 bool KyTaskPane::event(QEvent* event) {
   switch (event->type()) {
+    case QEvent::ContextMenu: {
+      // Over a header with the header menu on, the bar opens its own menu
+      // (with the button's release); elsewhere the widget's context menu
+      // policy (customContextMenuRequested, actions, contextMenuEvent).
+      auto* menu = static_cast<QContextMenuEvent*>(event);
+      if (menu->reason() == QContextMenuEvent::Mouse && hasHeaderMenu() && groupAt(menu->pos()) != nullptr) {
+        event->accept();
+        return true;
+      }
+      break;
+    }
     case QEvent::ToolTip:
     case QEvent::QueryWhatsThis:
     case QEvent::WhatsThis: {

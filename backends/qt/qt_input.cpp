@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -160,9 +161,31 @@ bool TQtInputFilter::KeyEvent(QWidget& widget, QKeyEvent& key) {
   return true;
 }
 
+// A context menu request (the right button, or the menu key the model left)
+// over a form embedded in a program's widget goes on to what holds the form,
+// as Qt's own propagation would take it: the model's widgets stop that
+// propagation (WA_NoMousePropagation). Qt carries it on up from there. The
+// model's own right-click menus come with the button's release, as before.
+bool TQtInputFilter::ContextMenuEvent(QWidget& widget, QContextMenuEvent& event) {
+  TQtPeer* peer = FBackend.PeerAt(&widget);
+  if (peer == nullptr || peer->Native()) return false;
+  TQtPeer* formPeer = peer->FormPeer();
+  QWidget* formWidget = formPeer != nullptr ? formPeer->Widget() : nullptr;
+  if (formWidget == nullptr || formWidget->isWindow()) return false;
+  QWidget* holder = formWidget->parentWidget();
+  if (holder == nullptr) return false;
+  QContextMenuEvent passed(event.reason(), holder->mapFromGlobal(event.globalPos()), event.globalPos(),
+                           event.modifiers());
+  QApplication::sendEvent(holder, &passed);
+  event.setAccepted(passed.isAccepted());
+  return true;
+}
+
 bool TQtInputFilter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (!watched->isWidgetType()) return false;
+  if (type == QEvent::ContextMenu)
+    return ContextMenuEvent(*static_cast<QWidget*>(watched), *static_cast<QContextMenuEvent*>(event));
   if (IsKeyEvent(type)) return KeyEvent(*static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
   if (type == QEvent::FocusIn) {
     // A widget that Qt focused itself (a click on a native control): the

@@ -36,6 +36,8 @@
 
 class QKeyEvent;
 
+class QContextMenuEvent;
+
 namespace kyqt {
 
 class TQtBackend;
@@ -50,6 +52,7 @@ class TQtInputFilter final : public QObject {
 
  private:
   bool KeyEvent(QWidget& widget, QKeyEvent& key);
+  bool ContextMenuEvent(QWidget& widget, QContextMenuEvent& event);
 
   TQtBackend& FBackend;
 };

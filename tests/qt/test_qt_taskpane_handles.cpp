@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSignalSpy>
@@ -507,6 +508,54 @@ TEST(KyTaskPaneHandles, AHiddenPaneLaysItsNewContentOutOnceWhenItIsNeeded) {
   group->addItem("Open");
   EXPECT_FALSE(shown->Bar().Updating());
   EXPECT_GT(shown->Bar().ContentHeight(), before);
+}
+
+// A context menu request at a point of the pane, sent to the child widget
+// under it as Qt sends the window system's.
+bool ContextMenuAt(KyTaskPane& pane, QPoint at) {
+  QWidget* child = pane.childAt(at);
+  if (child == nullptr) return false;
+  const QPoint local = child->mapFrom(&pane, at);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, local, child->mapToGlobal(local));
+  QApplication::sendEvent(child, &event);
+  return event.isAccepted();
+}
+
+TEST(KyTaskPaneHandles, ContextMenuRequestsReachThePanesPolicy) {
+  QWidget window;
+  auto* pane = new KyTaskPane(&window);
+  pane->setContextMenuPolicy(Qt::CustomContextMenu);
+  KyTaskGroup* group = pane->addGroup("Tasks");
+  KyTaskItem* open = group->addItem("Open", 1);
+  window.resize(240, 300);
+  pane->resize(240, 300);
+  ShowAndWait(window);
+  QList<QPoint> asked;
+  QObject::connect(pane, &QWidget::customContextMenuRequested, [&](const QPoint& p) { asked << p; });
+
+  // Over an item: the pane's signal, at the pane's point of it.
+  const QPoint onItem = pane->visualRect(open).center();
+  EXPECT_TRUE(ContextMenuAt(*pane, onItem));
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0], onItem);
+  EXPECT_EQ(pane->itemAt(asked[0]), open);
+  // Over a header the bar's own header menu answers (on by default).
+  const QPoint onHeader = pane->visualRect(group).center();
+  EXPECT_TRUE(ContextMenuAt(*pane, onHeader));
+  EXPECT_EQ(asked.size(), 1);
+  // Without it, the header is the program's too.
+  pane->setHeaderMenu(false);
+  ContextMenuAt(*pane, onHeader);
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(pane->groupAt(asked[1]), group);
+  // With the default policy the request goes on to the pane's parent.
+  pane->setContextMenuPolicy(Qt::DefaultContextMenu);
+  window.setContextMenuPolicy(Qt::CustomContextMenu);
+  int windowAsked = 0;
+  QObject::connect(&window, &QWidget::customContextMenuRequested, [&] { ++windowAsked; });
+  ContextMenuAt(*pane, onItem);
+  EXPECT_EQ(windowAsked, 1);
+  EXPECT_EQ(asked.size(), 2);
 }
 
 }  // namespace
