@@ -291,9 +291,11 @@ TAccessibleState TKyAccessibleNode::State() const {
   return s;
 }
 
-TRect TKyAccessibleNode::OnScreen(const TRect& r) const {
+TRect TKyAccessibleNode::OnScreen(const TRect& layout) const {
   const TFlickerFreePaintBox* box = FTree.FBar.PaintBox();
-  if (r.IsEmpty() || box == nullptr) return {};
+  if (layout.IsEmpty() || box == nullptr) return {};
+  // Where it shows: mirrored in a right-to-left bar.
+  const TRect r = FTree.FBar.VisualRect(layout);
   // The rectangles are in the buffer's pixels; the bar's client area in the
   // window's: a scaled bar's rectangle goes to the logical pixels that cover it.
   const int q = FTree.FBar.ScaleUnits();

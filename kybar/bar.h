@@ -275,6 +275,29 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // The tree, nullptr until somebody asked for it.
   TKyAccessibleTree* AccessibleTree() const { return FAccessible.get(); }
 
+  // ---- Right to left (right_to_left.cpp) ----
+  // A right-to-left bar is the left-to-right one mirrored, as the desktop
+  // platform mirrors a right-to-left window: the groups lay out and record
+  // their rectangles as always (HeaderRect, BodyRect, ItemRect, HitRect,
+  // FocusRect ... are layout rectangles, left to right), and the paint box's
+  // canvas is mirrored (canvas.h), so layout column x is buffer column
+  // BufferWidth - 1 - x. Icons and check boxes come out on the right with the
+  // text right-aligned beside them, the arrow buttons on the left, the
+  // watermark at the body's bottom-left, the skin's pieces mirrored; icons,
+  // pictures and text keep their own orientation, and each text keeps its
+  // own direction. Every line of a caption is aligned to the right (its
+  // start side in this bar). The vertical scroll bar moves to the bar's left
+  // edge; Left and Right swap on the keyboard. Off by default, which is the
+  // documented bar pixel for pixel. Setting it repaints.
+  bool RightToLeft() const { return FRightToLeft; }
+  void SetRightToLeft(bool value);
+  // A layout rectangle in the paint box's buffer (what shows on screen), and
+  // back: the same rectangle when left to right, mirrored in the buffer's
+  // width (x' = width - x - w) when right to left. VisualX does the same for
+  // a column (x' = width - 1 - x). ObjectAt takes buffer coordinates.
+  kyplat::TRect VisualRect(const kyplat::TRect& layout) const;
+  int VisualX(int x) const;
+
   // ---- Scale (dense screens; scale.h) ----
   // The bar draws in device pixels: its paint box's buffer is the box's size
   // times the factor, every length of metrics_p.h is Scaled(n), fonts have the
@@ -562,6 +585,7 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   std::unique_ptr<TKyAccessibleTree> FAccessible;
   bool FDestroying = false;
   int FScaleUnits = kScaleOne;
+  bool FRightToLeft = false;
   bool FScaleFromScreen = true;
   std::unique_ptr<kyplat::TBitmap> FScaledSkin;
   std::vector<std::unique_ptr<kyplat::TBitmap>> FSkinSizes;

@@ -60,8 +60,9 @@ void TKyBar::ShowFocusHeaderMenu() {
   if (group == nullptr || FPaintBox == nullptr) return;
   // Buffer pixels to the bar's client pixels: the caption's left, the
   // band's bottom.
-  const int left = group->CaptionRect().IsEmpty() ? group->HeaderRect().Left
-                                                  : group->CaptionRect().Left;
+  const int left = VisualRect(group->CaptionRect().IsEmpty() ? group->HeaderRect()
+                                                             : group->CaptionRect())
+                       .Left;
   const int x = LogicalWithin(left, FScaleUnits);
   const int y = LogicalWithin(group->HeaderRect().Bottom, FScaleUnits);
   ShowHeaderMenu(group, kyplat::TPoint{FPaintBox->Left() + x, FPaintBox->Top() + y});

@@ -23,6 +23,8 @@
 //                    first of them; on an action: the next one
 //   Left             on an action: the previous one, from the first the
 //                    header (header_action.h)
+//   (in a right-to-left bar Left and Right swap everywhere above: the keys
+//   follow the screen, as in the desktop's mirrored tree views)
 //   * (keypad)       expand all groups (ExpandAll)
 //   / (keypad)       collapse all groups (CollapseAll)
 //   menu key,        the header menu of the focused group (header_menu.cpp)
@@ -206,7 +208,13 @@ void TKyBar::KeyDown(kyplat::Word& Key, kyplat::TShiftState Shift) {
   if (Key == 0 || FGroups == nullptr) return;
   // Keys with Ctrl or Alt are the program's.
   if (Shift.Contains(kyplat::ssCtrl) || Shift.Contains(kyplat::ssAlt)) return;
-  const kyplat::Word key = Key;
+  kyplat::Word key = Key;
+  // Left and Right follow the screen: mirrored in a right-to-left bar.
+  if (FRightToLeft && key == kyplat::VK_LEFT) {
+    key = kyplat::VK_RIGHT;
+  } else if (FRightToLeft && key == kyplat::VK_RIGHT) {
+    key = kyplat::VK_LEFT;
+  }
   if (key == kyplat::VK_APPS || (key == kyplat::VK_F1 + 9 && Shift.Contains(kyplat::ssShift))) {
     Key = 0;
     ValidateFocus();
@@ -296,7 +304,7 @@ void TKyBar::ShowFocusHint() {
   if (!FocusDrawn() || FPaintBox == nullptr) return;
   const std::string text = FFocus->HintText();
   if (text.empty()) return;
-  const kyplat::TRect r = FFocus->FocusRect();
+  const kyplat::TRect r = VisualRect(FFocus->FocusRect());
   // The backend places a hint a pointer's height (16) below its point, and
   // clear of the object's frame.
   const int x = LogicalFloor(r.Left, FScaleUnits);

@@ -78,7 +78,7 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) c
     for (const TWrappedLine& line : wrap.Lines) {
       canvas.SetTextLevels(LineLevels(wrap, line));
       if (draw)
-        Show(canvas, LineLeft(wrap, line, left, limit), y, LineText(FText, line, scratch), line.Width,
+        Show(canvas, LineLeft(canvas, wrap, line, left, limit), y, LineText(FText, line, scratch), line.Width,
              ink);
       y = AddSat(y, std::int64_t{line.Height} + S(kLineSpacing));
     }
@@ -97,7 +97,9 @@ int TKyLine::Lines(kyplat::TCanvas& canvas, int x, int y, bool draw, bool ink) c
       canvas.SetTextDirection(utf8 ? direction : kyplat::TTextDirection::Auto);
       const int width = canvas.TextWidth(fitted);
       int textLeft = left;
-      if (direction == kyplat::TTextDirection::RightToLeft && width < limit)
+      // A mirrored canvas (a right-to-left bar) starts every text at the
+      // box's right already.
+      if (direction == kyplat::TTextDirection::RightToLeft && width < limit && !canvas.Mirrored())
         textLeft = AddSat(left, limit - width);
       Show(canvas, textLeft, y, fitted, width, ink);
       canvas.SetTextDirection(kyplat::TTextDirection::Auto);

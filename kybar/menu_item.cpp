@@ -82,8 +82,18 @@ void DrawMatchedLine(kyplat::TCanvas& canvas, int left, int y, std::string_view 
   const kyplat::TColor colour = canvas.Font().Color();
   const std::string_view before = text.substr(0, from);
   const std::string_view match = text.substr(from, to - from);
-  canvas.TextOut(left, y, before);
-  const int matchLeft = AddSat(left, canvas.TextWidth(before));
+  const std::string_view after = text.substr(to);
+  // The pieces follow each other left to right on screen: on a mirrored
+  // canvas (a right-to-left bar) that is from the layout's right.
+  const bool mirrored = canvas.Mirrored();
+  const int beforeWidth = canvas.TextWidth(before);
+  const int matchWidth = canvas.TextWidth(match);
+  const std::int64_t whole = std::int64_t{beforeWidth} + matchWidth + canvas.TextWidth(after);
+  const auto at = [&](std::int64_t offset, int width) {
+    return mirrored ? ClampToInt(left + whole - offset - width) : ClampToInt(left + offset);
+  };
+  canvas.TextOut(at(0, beforeWidth), y, before);
+  const int matchLeft = at(beforeWidth, matchWidth);
   // Underlined as well: the plain scheme's hot colour is its text colour.
   // (Underlining changes no metric.)
   const kyplat::TFontStyles style = canvas.Font().Style();
@@ -94,7 +104,8 @@ void DrawMatchedLine(kyplat::TCanvas& canvas, int left, int y, std::string_view 
   canvas.TextOut(matchLeft, y, match);
   canvas.Font().SetStyle(style);
   canvas.Font().SetColor(colour);
-  canvas.TextOut(AddSat(matchLeft, canvas.TextWidth(match)), y, text.substr(to));
+  canvas.TextOut(at(std::int64_t{beforeWidth} + matchWidth, static_cast<int>(whole - beforeWidth - matchWidth)),
+                 y, after);
 }
 
 }  // namespace
@@ -132,7 +143,7 @@ void TKyMenuItem::LayOutCaption(kyplat::TCanvas& canvas, int x, int& y, int inde
   for (const TWrappedLine& line : wrap.Lines) {
     canvas.SetTextLevels(LineLevels(wrap, line));
     if (draw) {
-      const int lineLeft = LineLeft(wrap, line, textLeft, limit);
+      const int lineLeft = LineLeft(canvas, wrap, line, textLeft, limit);
       const int right = AddSat(lineLeft, line.Width);
       if (right > FItemRect.Right) FItemRect.Right = right;
       // The part a filter matched, in this line (pane_filter.h).

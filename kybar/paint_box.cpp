@@ -65,6 +65,7 @@ void TFlickerFreePaintBox::RenewBuffer() {
   SizeBuffer(BufferWidth(), BufferHeight());
   if (buffer.PixelFormat() != TPixelFormat::pf24bit) buffer.SetPixelFormat(TPixelFormat::pf24bit);
   buffer.Canvas().Reset();
+  buffer.Canvas().SetMirrored(FMirrored);
   buffer.Canvas().Brush().SetColor(Color());
   // The font at the scaled pixel height (at 1 the canvas's own -11): the
   // whole pixels by the scale rule, and for a character height the exact one
@@ -84,6 +85,14 @@ void TFlickerFreePaintBox::SetBufferFont(std::string name, int height) {
   if (FFontName == name && FFontHeight == height) return;
   FFontName = std::move(name);
   FFontHeight = height;
+  Resize();
+}
+
+void TFlickerFreePaintBox::SetMirrored(bool mirrored) {
+  if (FMirrored == mirrored) return;
+  FMirrored = mirrored;
+  FFrame.reset();
+  SurfaceBitmap()->Canvas().SetMirrored(mirrored);
   Resize();
 }
 
@@ -211,7 +220,9 @@ kyplat::TRect TFlickerFreePaintBox::CompleteShown(const kyplat::TRect& part) {
   return DrawPending(part.Top, part.Bottom);
 }
 
-void TFlickerFreePaintBox::BufferChanged(const kyplat::TRect& part) {
+void TFlickerFreePaintBox::BufferChanged(const kyplat::TRect& logical) {
+  // Named in the drawing's columns; shown in the buffer's.
+  const kyplat::TRect part = SurfaceBitmap()->Canvas().DeviceRect(logical);
   if (!FChangedNamed) {
     FChangedNamed = true;
     FChanged = part;
@@ -299,6 +310,8 @@ void TFlickerFreePaintBox::PaintEffectFrame() {
   TBitmap& frame = *FFrame;
   frame.SetSize(bw, FScaleUnits == kScaleOne ? shownBottom : bh);
   kyplat::TCanvas& canvas = frame.Canvas();
+  // A mirrored picture is squeezed towards its own side.
+  canvas.SetMirrored(FMirrored);
   const kyplat::TRect rows = kyplat::Intersect(kyplat::Rect(0, shownTop, bw, shownBottom),
                                                kyplat::Rect(0, 0, frame.Width(), frame.Height()));
   const kyplat::HRGN region = kyplat::CreateRectRgn(rows.Left, rows.Top, rows.Right, rows.Bottom);

@@ -162,6 +162,12 @@ class KYBAR_EXPORT TFlickerFreePaintBox : public kyplat::TCustomControl {
   // lays out again.
   void SetBufferFont(std::string name, int height);
   void ResetBufferFont();
+  // Right-to-left: the buffer's canvas (and the effect frame's) is mirrored
+  // (canvas.h), so whoever draws into it lays out left to right and the
+  // picture comes out mirrored; the parts named to BufferChanged are logical
+  // too. Off by default. A change renews the buffer (dirty).
+  bool Mirrored() const { return FMirrored; }
+  void SetMirrored(bool mirrored);
   int BufferWidth() const;
   int BufferHeight() const;
   bool Dirty() const { return FDirty; }
@@ -203,6 +209,7 @@ class KYBAR_EXPORT TFlickerFreePaintBox : public kyplat::TCustomControl {
   // The parts named by BufferChanged since the last Paint (none named: the
   // whole buffer counts as changed).
   kyplat::TRect FChanged{};
+  bool FMirrored = false;
   bool FChangedNamed = false;
   bool FPainting = false;
   bool FDirty = true;

@@ -61,7 +61,8 @@ void ApplyCursorRule(kyplat::TObject* hot, kyplat::TControl* target) {
 
 kyplat::TObject* TKyBar::ObjectAt(int X, int Y) const {
   if (FGroups == nullptr) return nullptr;
-  const kyplat::TPoint p{X, Y};
+  // The buffer's column to the layout's (right_to_left.cpp).
+  const kyplat::TPoint p{VisualX(X), Y};
   for (int i = 0; i < FGroups->Count(); ++i) {
     TKyGroup* group = FGroups->Items(i);
     if (group->HeaderRect().Contains(p)) {
@@ -111,7 +112,7 @@ void TKyBar::PointerStill() {
   const kyplat::TPoint p{FPointerAt.X - FPaintBox->Left(), FPointerAt.Y - FPaintBox->Top()};
   // A place the paint box no longer covers (the bar shrank) is on nothing.
   if (!kyplat::Rect(0, 0, FPaintBox->Width(), FPaintBox->Height()).Contains(p) ||
-      !kyplat::Rect(0, 0, ClientWidth(), ClientHeight()).Contains(FPointerAt)) {
+      !ClientRect().Contains(FPointerAt)) {
     if (FHot != nullptr) HandleMouseLeave();
     return;
   }
@@ -129,7 +130,8 @@ void TKyBar::HoverAt(kyplat::TObject* Sender, int X, int Y) {
   // The paint box's pixels to the buffer's (the rectangles' own).
   X = DevicePosition(X, FScaleUnits);
   Y = DevicePosition(Y, FScaleUnits);
-  const kyplat::TPoint p{X, Y};
+  // The rectangles are the layout's.
+  const kyplat::TPoint p{VisualX(X), Y};
   // Still on the hot object: nothing changes (but a header's action
   // buttons lie inside its band), except that the object may have moved (a
   // scroll) and its hint follows.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kybar/int_math_p.h"
 #include "platform/graphics/canvas.h"
 
 namespace kybar {
@@ -138,10 +139,18 @@ void BlendOverColor(TBitmap& destination, TColor colour, int x, int y, const TRe
   if (destination.PixelFormat() != kyplat::TPixelFormat::pf24bit) {
     destination.SetPixelFormat(kyplat::TPixelFormat::pf24bit);
   }
+  // On mirrored canvases both rectangles are read where they lie in their
+  // bitmaps, the pixels the right way round (as CopyRect does).
+  const kyplat::TCanvas& target = destination.Canvas();
+  if (target.Mirrored()) x = ClampToInt(std::int64_t{destination.Width()} - x - sw);
+  TRect read = sourceRect;
+  if (source.Canvas().Mirrored()) {
+    read.Left = ClampToInt(std::int64_t{source.Width()} - sourceRect.Left - sw);
+    read.Right = ClampToInt(std::int64_t{read.Left} + sw);
+  }
   const TRect region = ClippedTarget(
       x, y, sw, sh,
-      kyplat::Intersect({0, 0, destination.Width(), destination.Height()},
-                        destination.Canvas().ClipRect()));
+      kyplat::Intersect({0, 0, destination.Width(), destination.Height()}, target.DeviceClipRect()));
   if (region.IsEmpty()) return;
 
   // The source rectangle must lie inside the source; a caller that breaks
@@ -152,12 +161,12 @@ void BlendOverColor(TBitmap& destination, TColor colour, int x, int y, const TRe
   const TChannelTable red = OverTable(c.R, opacity);
   // Source column sx = px + dx; the columns whose source lies inside the
   // source bitmap are the same on every row.
-  const std::int64_t dx = std::int64_t{sourceRect.Left} - x;
+  const std::int64_t dx = std::int64_t{read.Left} - x;
   const std::int64_t from = std::max<std::int64_t>(region.Left, -dx);
   const std::int64_t to = std::min<std::int64_t>(region.Right, source.Width() - dx);
   if (from >= to) return;
   for (int py = region.Top; py < region.Bottom; ++py) {
-    const std::int64_t sy = std::int64_t{sourceRect.Top} + py - y;
+    const std::int64_t sy = std::int64_t{read.Top} + py - y;
     if (sy < 0 || sy >= source.Height()) continue;
     MapPixels(destination.ScanLine(py) + from * 3,
               source.ScanLine(static_cast<int>(sy)) + (from + dx) * 3, to - from, blue, green, red);
@@ -174,7 +183,9 @@ void FadeRect(TBitmap& bitmap, const TRect& rect, long double factor) {
   if (bitmap.PixelFormat() != kyplat::TPixelFormat::pf24bit) {
     bitmap.SetPixelFormat(kyplat::TPixelFormat::pf24bit);
   }
-  const TRect region = kyplat::Intersect(rect, canvas.ClipRect());
+  // The fade is the same at every pixel: the rectangle is simply taken
+  // where it lies in the bitmap.
+  const TRect region = canvas.DeviceRect(kyplat::Intersect(rect, canvas.ClipRect()));
   if (region.IsEmpty()) return;
   const Rgb brush = Channels(kyplat::PlainRGB(canvas.Brush().Color()));
   const TChannelTable blue = BaseTable(brush.B, factor);
@@ -186,13 +197,16 @@ void FadeRect(TBitmap& bitmap, const TRect& rect, long double factor) {
   }
 }
 
-void DrawFocusFrame(TBitmap& bitmap, const TRect& rect, int unit) {
-  if (rect.IsEmpty()) return;
+void DrawFocusFrame(TBitmap& bitmap, const TRect& logical, int unit) {
+  if (logical.IsEmpty()) return;
+  // The frame has the same shape either way round: it is worked out where
+  // it lies in the bitmap, so its dots keep their place there.
+  const TRect rect = bitmap.Canvas().DeviceRect(logical);
   unit = std::max(1, unit);
   if (bitmap.PixelFormat() != kyplat::TPixelFormat::pf24bit) {
     bitmap.SetPixelFormat(kyplat::TPixelFormat::pf24bit);
   }
-  const TRect clip = kyplat::Intersect(bitmap.Canvas().ClipRect(),
+  const TRect clip = kyplat::Intersect(bitmap.Canvas().DeviceClipRect(),
                                        kyplat::Rect(0, 0, bitmap.Width(), bitmap.Height()));
   const TRect region = kyplat::Intersect(rect, clip);
   if (region.IsEmpty()) return;
@@ -231,19 +245,25 @@ void DrawFocusFrame(TBitmap& bitmap, const TRect& rect, int unit) {
 void DrawGlyphMask(TBitmap& target, int x, int y, const TBitmap& mask) {
   if (y >= target.Height() || x >= target.Width()) return;
   const std::int64_t rows = std::min<std::int64_t>(mask.Height(), std::int64_t{target.Height()} - y);
-  const std::int64_t columns = std::min<std::int64_t>(mask.Width(), std::int64_t{target.Width()} - x);
   kyplat::TCanvas& canvas = target.Canvas();
   const TColor brush = canvas.Brush().Color();
+  // On a mirrored canvas the glyph keeps its look: mask column c goes to
+  // logical column x + width - 1 - c, which the canvas puts at x + c counted
+  // from the mirrored glyph's left.
+  const bool mirrored = canvas.Mirrored();
+  const std::int64_t columns =
+      mirrored ? mask.Width() : std::min<std::int64_t>(mask.Width(), std::int64_t{target.Width()} - x);
   for (std::int64_t r = 0; r < rows; ++r) {
     const std::int64_t ty = y + r;
     if (ty < 0) continue;  // outside the target: never painted
     const std::uint8_t* line = mask.ScanLine(static_cast<int>(r));
     for (std::int64_t c = 0; c < columns; ++c) {
-      const std::int64_t tx = x + c;
-      if (tx < 0) continue;
       // Byte c of the row, whatever the mask's format: a 24-bit row holds
       // three bytes a pixel, so the byte is always inside it.
-      if (line[c] == 0) canvas.SetPixel(static_cast<int>(tx), static_cast<int>(ty), brush);
+      if (line[c] != 0) continue;
+      const std::int64_t tx = mirrored ? x + columns - 1 - c : x + c;
+      if (tx < 0 || tx >= target.Width()) continue;
+      canvas.SetPixel(static_cast<int>(tx), static_cast<int>(ty), brush);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kybar/int_math_p.h"
 #include "kybar/scale_paint_p.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/gdi.h"
@@ -40,8 +41,10 @@ namespace {
 template <class Inside>
 void PaintShape(TCanvas& canvas, int x, int y, int w, int h, int units, TColor colour,
                 Inside inside) {
-  const kyplat::TRect clip =
-      kyplat::Intersect(canvas.ClipRect(), kyplat::Rect(0, 0, canvas.Bitmap().Width(), canvas.Bitmap().Height()));
+  // On a mirrored canvas the shape keeps its look at the mirrored place.
+  if (canvas.Mirrored()) x = ClampToInt(std::int64_t{canvas.Bitmap().Width()} - x - w);
+  const kyplat::TRect clip = kyplat::Intersect(
+      canvas.DeviceClipRect(), kyplat::Rect(0, 0, canvas.Bitmap().Width(), canvas.Bitmap().Height()));
   const double scale = ScaleFactor(units);
   const TColor rgb = kyplat::ColorToRGB(colour);
   for (int py = 0; py < h; ++py) {

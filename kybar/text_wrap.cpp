@@ -411,8 +411,9 @@ std::string_view LineText(const std::string& Text, const TWrappedLine& Line, std
   return Scratch;
 }
 
-int LineLeft(const TWrappedText& Wrap, const TWrappedLine& Line, int Left, int Width) {
-  if (Wrap.Direction != kyplat::TTextDirection::RightToLeft) return Left;
+int LineLeft(const kyplat::TCanvas& Canvas, const TWrappedText& Wrap, const TWrappedLine& Line,
+             int Left, int Width) {
+  if (Wrap.Direction != kyplat::TTextDirection::RightToLeft || Canvas.Mirrored()) return Left;
   const std::int64_t x = std::int64_t{Left} + Width - Line.Width;
   return x <= Left ? Left : static_cast<int>(std::min<std::int64_t>(x, INT_MAX));
 }

@@ -77,8 +77,11 @@ inline constexpr std::size_t kTextsPerGeneration = 8192;
 
 // The x of a wrapped line in a box of Width from Left: Left, or for a
 // right-to-left paragraph the box's right edge less the line's width (Left
-// when the line is wider than the box).
-int LineLeft(const TWrappedText& Wrap, const TWrappedLine& Line, int Left, int Width);
+// when the line is wider than the box). On a mirrored canvas (a right-to-left
+// bar) always Left, which is the box's right on screen: there every line
+// starts against the icon side.
+int LineLeft(const kyplat::TCanvas& Canvas, const TWrappedText& Wrap, const TWrappedLine& Line,
+             int Left, int Width);
 
 // The direction a canvas lays the wrap's lines out in: the paragraph's in
 // UTF-8, Auto (which changes nothing) in Windows-1252.

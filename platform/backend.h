@@ -128,6 +128,8 @@ struct KYBAR_EXPORT TScrollBarInfo {
   bool Smooth = false;
   bool Tracking = false;
   int ButtonSize = 0;
+  // A vertical bar along the left edge (TScrollingWinControl::LeftScrollBar).
+  bool Left = false;
   friend bool operator==(const TScrollBarInfo&, const TScrollBarInfo&) = default;
 };
 inline constexpr int kScrollBarSize = 17;

@@ -225,14 +225,21 @@ void THeadlessBackend::Compose(TBitmap& screen, const THeadlessPeer& peer, TPoin
   const TScrollBarInfo& hbar = peer.ScrollBar(TScrollBarKind::sbHorizontal);
   const int cw = std::max(0, w - (vbar.Shown ? kScrollBarSize : 0));
   const int ch = std::max(0, h - (hbar.Shown ? kScrollBarSize : 0));
+  // A right-to-left control's vertical bar is along its left edge, the
+  // client area to its right.
+  const int barLeft = vbar.Shown && vbar.Left ? 0 : cw;
+  const int clientLeft = vbar.Shown && vbar.Left ? w - cw : 0;
   if (vbar.Shown)
-    ScrollBar(c, Rect(origin.X + cw, origin.Y, origin.X + w, origin.Y + ch), vbar, true);
+    ScrollBar(c, Rect(origin.X + barLeft, origin.Y, origin.X + barLeft + (w - cw), origin.Y + ch),
+              vbar, true);
   if (hbar.Shown)
-    ScrollBar(c, Rect(origin.X, origin.Y + ch, origin.X + cw, origin.Y + h), hbar, false);
+    ScrollBar(c, Rect(origin.X + clientLeft, origin.Y + ch, origin.X + clientLeft + cw, origin.Y + h),
+              hbar, false);
   if (vbar.Shown && hbar.Shown)
-    Fill(c, Rect(origin.X + cw, origin.Y + ch, origin.X + w, origin.Y + h), clBtnFace);
+    Fill(c, Rect(origin.X + barLeft, origin.Y + ch, origin.X + barLeft + (w - cw), origin.Y + h),
+         clBtnFace);
 
-  const TRect inner = Intersect(area, Bounds(origin.X, origin.Y, cw, ch));
+  const TRect inner = Intersect(area, Bounds(origin.X + clientLeft, origin.Y, cw, ch));
   for (const THeadlessPeer* child : peer.Children())
     if (child->Visible())
       Compose(screen, *child,

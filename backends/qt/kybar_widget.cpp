@@ -176,6 +176,9 @@ TKyBarWidget::TKyBarWidget(QWidget* parent) : QWidget(parent) {
         ResizedSoon();
       }
     });
+    // A widget made under a right-to-left application (or parent) starts
+    // mirrored; later changes come as LayoutDirectionChange.
+    FBar->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
     FBar->EndUpdate();
     FForm->SetClientSize(std::max(0, width()), std::max(0, height()));
     FForm->Show();
@@ -398,6 +401,16 @@ void TKyBarWidget::changeEvent(QEvent* event) {
   if (type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange ||
       type == QEvent::StyleChange)
     PaletteMayHaveChanged(palette());
+  // Qt sends it for the widget's own setLayoutDirection and for one it
+  // inherits (a parent's or the application's).
+  if (type == QEvent::LayoutDirectionChange) FollowLayoutDirection();
+}
+
+void TKyBarWidget::FollowLayoutDirection() {
+  if (!FForm || FBar == nullptr) return;
+  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+  if (FBar->RightToLeft() == rightToLeft) return;
+  IntoModel("bar widget layout direction", [&] { FBar->SetRightToLeft(rightToLeft); });
 }
 
 void TKyBarWidget::focusInEvent(QFocusEvent* event) {

@@ -122,6 +122,10 @@ class KYBAR_EXPORT TKyBarWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // The bar mirrored (TKyBar::SetRightToLeft) when layoutDirection() is
+  // Qt::RightToLeft, set on the widget or inherited from a parent or the
+  // application.
+  void FollowLayoutDirection();
   // The host's Tab chain enters the bar: Tab gives the focus to the form's
   // first tab stop, Shift+Tab to its last.
   void focusInEvent(QFocusEvent* event) override;

@@ -1511,8 +1511,10 @@ KyTaskGroup* KyTaskPane::groupForKey(const QString& key) const {
 namespace {
 // A rectangle of the bar's buffer in the widget's coordinates (the bar
 // scrolls; its paint box moves inside it).
-QRect ToWidget(const kybar::TKyBar& bar, const kyplat::TRect& r) {
-  if (r.Right <= r.Left || r.Bottom <= r.Top) return {};
+QRect ToWidget(const kybar::TKyBar& bar, const kyplat::TRect& layout) {
+  if (layout.Right <= layout.Left || layout.Bottom <= layout.Top) return {};
+  // Where it shows: mirrored in a right-to-left pane.
+  const kyplat::TRect r = bar.VisualRect(layout);
   const int q = bar.ScaleUnits();
   const kybar::TFlickerFreePaintBox* box = bar.PaintBox();
   const int left = kybar::LogicalWithin(r.Left, q);

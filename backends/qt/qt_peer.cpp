@@ -878,12 +878,15 @@ void TQtPeer::LayoutScrollBars() {
   const bool vert = FBarInfo[1].Shown;
   const int w = FPeerWidget->width();
   const int h = FPeerWidget->height();
+  // A right-to-left control's vertical bar is along its left edge, as Qt
+  // puts a right-to-left scroll area's.
+  const bool left = FBarInfo[1].Left;
   if (QScrollBar* bar = FBars[1].data())
-    bar->setGeometry(w - kScrollBarSize, 0, kScrollBarSize,
+    bar->setGeometry(left ? 0 : w - kScrollBarSize, 0, kScrollBarSize,
                      std::max(0, h - (horz ? kScrollBarSize : 0)));
   if (QScrollBar* bar = FBars[0].data())
-    bar->setGeometry(0, h - kScrollBarSize, std::max(0, w - (vert ? kScrollBarSize : 0)),
-                     kScrollBarSize);
+    bar->setGeometry(vert && left ? kScrollBarSize : 0, h - kScrollBarSize,
+                     std::max(0, w - (vert ? kScrollBarSize : 0)), kScrollBarSize);
   LayoutViewport();
 }
 

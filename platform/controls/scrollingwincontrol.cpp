@@ -65,6 +65,7 @@ TScrollBarInfo TControlScrollBar::Info() const {
   info.Smooth = FSmooth;
   info.Tracking = FTracking;
   info.ButtonSize = FButtonSize;
+  info.Left = FKind == TScrollBarKind::sbVertical && FControl.FLeftScrollBar;
   return info;
 }
 
@@ -80,7 +81,16 @@ TScrollingWinControl::~TScrollingWinControl() = default;
 TRect TScrollingWinControl::ClientRect() const {
   const int w = Width() - (FVertScrollBar.FShown ? kScrollBarSize : 0);
   const int h = Height() - (FHorzScrollBar.FShown ? kScrollBarSize : 0);
-  return Rect(0, 0, std::max(0, w), std::max(0, h));
+  const int left = FLeftScrollBar && FVertScrollBar.FShown ? std::min(kScrollBarSize, Width()) : 0;
+  return Rect(left, 0, left + std::max(0, w), std::max(0, h));
+}
+
+void TScrollingWinControl::SetLeftScrollBar(bool value) {
+  if (value == FLeftScrollBar) return;
+  FLeftScrollBar = value;
+  PushScrollBars();
+  // Aligned children follow the client area to its new side.
+  if (FVertScrollBar.FShown) Realign();
 }
 
 TRect TScrollingWinControl::AlignRect() const {

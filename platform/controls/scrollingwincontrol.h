@@ -89,6 +89,13 @@ class KYBAR_EXPORT TScrollingWinControl : public TWinControl {
   bool AutoScroll() const { return FAutoScroll; }
   void SetAutoScroll(bool value);
 
+  // The vertical bar along the left edge instead of the right, where the
+  // desktop platform puts a right-to-left control's: while it is shown the
+  // client area starts kScrollBarSize pixels in. Off by default. The peer
+  // gets it with the bar's state (TScrollBarInfo::Left).
+  bool LeftScrollBar() const { return FLeftScrollBar; }
+  void SetLeftScrollBar(bool value);
+
   // The control less its shown bars.
   TRect ClientRect() const override;
   // Moves every child by (dx, dy) without touching the bars.
@@ -125,6 +132,7 @@ class KYBAR_EXPORT TScrollingWinControl : public TWinControl {
   TControlScrollBar FVertScrollBar;
   TControlScrollBar FHorzScrollBar;
   bool FAutoScroll = true;
+  bool FLeftScrollBar = false;
   bool FScrolling = false;    // children are being moved by a scroll
   bool FSizing = false;       // own size change: bars wait for SizeSettled
   int FUpdateDepth = 0;       // nesting of UpdateScrollBars

@@ -39,6 +39,8 @@ __extension__ typedef __int128 i128;
 // [SECTION] Helpers
 // ---------------------------------------------------------------------------
 
+int Saturate(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT_MIN, INT_MAX)); }
+
 // The part of [l, r) x [t, b) inside the clip rectangle; empty as (0,0,0,0).
 TRect ClipTo(i64 l, i64 t, i64 r, i64 b, const TRect& clip) {
   const i64 L = std::max<i64>(l, clip.Left), T = std::max<i64>(t, clip.Top);
@@ -276,14 +278,23 @@ TPenWalk PenWalk(const TPen& pen, TBitmap& target, const TRect& clip) {
 // [SECTION] Clip, fills and rectangles
 // ---------------------------------------------------------------------------
 
+// The logical bounds are the bitmap's own whether mirrored or not.
 TRect TCanvas::ClipRect() const {
   const TRect bounds{0, 0, FTarget->Width(), FTarget->Height()};
   return FClip ? Intersect(*FClip, bounds) : bounds;
 }
 
+TRect TCanvas::DeviceRect(const TRect& rect) const {
+  if (!FMirrored) return rect;
+  const i64 w = FTarget->Width();
+  return {Saturate(w - rect.Right), rect.Top, Saturate(w - rect.Left), rect.Bottom};
+}
+
+int TCanvas::DeviceX(int x) const { return FMirrored ? Saturate(i64{FTarget->Width()} - 1 - x) : x; }
+
 void TCanvas::FillRect(const TRect& rect) {
   if (FBrush.Style() == TBrushStyle::bsClear) return;
-  pixel::Fill(*FTarget, Intersect(rect, ClipRect()), ColorToRGB(FBrush.Color()));
+  pixel::Fill(*FTarget, Intersect(DeviceRect(rect), DeviceClipRect()), ColorToRGB(FBrush.Color()));
 }
 
 // As the desktop platform draws a rectangle: the corners are put in order
@@ -293,10 +304,18 @@ void TCanvas::FillRect(const TRect& rect) {
 // direction than the whole rectangle. The outline is one walk clockwise from
 // the top-left corner, so a dotted pattern runs on round the corners.
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  const i64 l = std::min(x1, x2), r = std::max(x1, x2);
+  i64 l = std::min(x1, x2), r = std::max(x1, x2);
   const i64 t = std::min(y1, y2), b = std::max(y1, y2);
   if (l == r || t == b) return;
-  const TRect clip = ClipRect();
+  if (FMirrored) {
+    // The columns [l, r) are the bitmap's [w - r, w - l); the outline is the
+    // same shape there.
+    const i64 w = FTarget->Width();
+    const i64 left = w - r;
+    r = w - l;
+    l = left;
+  }
+  const TRect clip = DeviceClipRect();
   const bool outline = FPen.Style() != TPenStyle::psClear;
   if (FBrush.Style() != TBrushStyle::bsClear) {
     const TRect inside = outline ? ClipTo(l + 1, t + 1, r - 1, b - 1, clip)
@@ -325,7 +344,11 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 // Each LineTo starts its dot or dash pattern afresh at its start point.
 void TCanvas::LineTo(int x, int y) {
   if (FPen.Style() != TPenStyle::psClear) {
-    PenWalk(FPen, *FTarget, ClipRect()).Segment(FPenPos.X, FPenPos.Y, x, y, 0);
+    // Mirrored, each pixel of the path is at its mirrored column.
+    const i64 w = FTarget->Width();
+    const i64 x0 = FMirrored ? w - 1 - FPenPos.X : FPenPos.X;
+    const i64 x1 = FMirrored ? w - 1 - x : x;
+    PenWalk(FPen, *FTarget, DeviceClipRect()).Segment(x0, FPenPos.Y, x1, y, 0);
   }
   FPenPos = {x, y};
 }
@@ -436,25 +459,47 @@ void pixel::StretchCopy(TBitmap& dest, const TRect& clip, i64 dl, i64 dt, i64 dr
   }
 }
 
+namespace {
+
+// The bitmap's columns [left, right) of the logical span [l, r) of a canvas
+// `width` wide, mirrored or not; a reversed span stays reversed.
+void DeviceSpan(bool mirrored, i64 width, i64 l, i64 r, i64& left, i64& right) {
+  left = mirrored ? width - l : l;
+  right = mirrored ? width - r : r;
+  if (mirrored) std::swap(left, right);
+}
+
+}  // namespace
+
 void TCanvas::Draw(int x, int y, const TBitmap& picture) {
-  pixel::StretchCopy(*FTarget, ClipRect(), x, y, i64{x} + picture.Width(), i64{y} + picture.Height(),
-              picture, 0, 0, picture.Width(), picture.Height(), nullptr);
+  i64 l = 0, r = 0;
+  DeviceSpan(FMirrored, FTarget->Width(), x, i64{x} + picture.Width(), l, r);
+  pixel::StretchCopy(*FTarget, DeviceClipRect(), l, y, r, i64{y} + picture.Height(), picture, 0, 0,
+                     picture.Width(), picture.Height(), nullptr);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& picture, const TBitmap& mask) {
-  pixel::StretchCopy(*FTarget, ClipRect(), x, y, i64{x} + picture.Width(), i64{y} + picture.Height(),
-              picture, 0, 0, picture.Width(), picture.Height(), &mask);
+  i64 l = 0, r = 0;
+  DeviceSpan(FMirrored, FTarget->Width(), x, i64{x} + picture.Width(), l, r);
+  pixel::StretchCopy(*FTarget, DeviceClipRect(), l, y, r, i64{y} + picture.Height(), picture, 0, 0,
+                     picture.Width(), picture.Height(), &mask);
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap& picture) {
-  pixel::StretchCopy(*FTarget, ClipRect(), dest.Left, dest.Top, dest.Right, dest.Bottom, picture, 0, 0,
-              picture.Width(), picture.Height(), nullptr);
+  i64 l = 0, r = 0;
+  DeviceSpan(FMirrored, FTarget->Width(), dest.Left, dest.Right, l, r);
+  pixel::StretchCopy(*FTarget, DeviceClipRect(), l, dest.Top, r, dest.Bottom, picture, 0, 0,
+                     picture.Width(), picture.Height(), nullptr);
 }
 
+// A copy keeps what the source shows the right way round: from a mirrored
+// source the rectangle is read where it lies in the bitmap.
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
-  pixel::StretchCopy(*FTarget, ClipRect(), dest.Left, dest.Top, dest.Right, dest.Bottom,
-              source.Bitmap(), sourceRect.Left, sourceRect.Top, sourceRect.Right,
-              sourceRect.Bottom, nullptr);
+  i64 l = 0, r = 0, sl = 0, sr = 0;
+  DeviceSpan(FMirrored, FTarget->Width(), dest.Left, dest.Right, l, r);
+  DeviceSpan(source.FMirrored, source.Bitmap().Width(), sourceRect.Left, sourceRect.Right, sl, sr);
+  pixel::StretchCopy(*FTarget, DeviceClipRect(), l, dest.Top, r, dest.Bottom, source.Bitmap(), sl,
+                     sourceRect.Top, sr, sourceRect.Bottom, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -710,8 +755,6 @@ void BlendMask(TBitmap& target, const TRect& clip, i64 x, i64 y, const TTextMask
                fb, fg, fr);
 }
 
-int Saturate(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT_MIN, INT_MAX)); }
-
 }  // namespace
 
 int TCanvas::TextWidth(std::string_view text) const {
@@ -728,23 +771,27 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   TFontEngine& engine = CurrentFontEngine();
   const TFontSpec fontSpec = SpecOf(FFont, FTextDirection, FTextLevels);
   const TTextMask& mask = engine.RenderCached(fontSpec, text);
-  const TRect clip = ClipRect();
+  const TRect clip = DeviceClipRect();
+  // Mirrored, the text's cell lands at the mirrored place, its glyphs the
+  // right way round.
+  const i64 left = FMirrored ? i64{FTarget->Width()} - x - mask.Width : x;
   if (FBrush.Style() != TBrushStyle::bsClear)
-    pixel::Fill(*FTarget, ClipTo(x, y, i64{x} + mask.Width, i64{y} + mask.Height, clip),
+    pixel::Fill(*FTarget, ClipTo(left, y, left + mask.Width, i64{y} + mask.Height, clip),
                 ColorToRGB(FBrush.Color()));
-  BlendMask(*FTarget, clip, x, y, mask, ColorToRGB(FFont.Color()));
+  BlendMask(*FTarget, clip, left, y, mask, ColorToRGB(FFont.Color()));
   FPenPos = {Saturate(i64{x} + mask.Width), y};
 }
 
 // While the brush is solid the whole rectangle is filled in the brush colour
 // (the desktop platform's opaque clipped text), not only the text's cell.
 void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
-  const TRect clip = Intersect(rect, ClipRect());
+  const TRect clip = Intersect(DeviceRect(rect), DeviceClipRect());
   if (FBrush.Style() != TBrushStyle::bsClear)
     pixel::Fill(*FTarget, clip, ColorToRGB(FBrush.Color()));
   if (clip.IsEmpty()) return;
   const TTextMask& mask = CurrentFontEngine().RenderCached(SpecOf(FFont, FTextDirection, FTextLevels), text);
-  BlendMask(*FTarget, clip, x, y, mask, ColorToRGB(FFont.Color()));
+  const i64 left = FMirrored ? i64{FTarget->Width()} - x - mask.Width : x;
+  BlendMask(*FTarget, clip, left, y, mask, ColorToRGB(FFont.Color()));
 }
 
 // ---------------------------------------------------------------------------
@@ -753,12 +800,12 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
 
 TColor TCanvas::Pixel(int x, int y) const {
   if (!ClipRect().Contains({x, y})) return CLR_INVALID;
-  return pixel::Read(*FTarget, x, y);
+  return pixel::Read(*FTarget, DeviceX(x), y);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
   if (!ClipRect().Contains({x, y})) return;
-  pixel::Write(*FTarget, x, y, ColorToRGB(color));
+  pixel::Write(*FTarget, DeviceX(x), y, ColorToRGB(color));
 }
 
 }  // namespace kyplat

@@ -10,6 +10,16 @@
 // On an 8-bit bitmap the canvas draws in place: each pixel written stores the
 // palette entry nearest to its colour, and pixels read come through the
 // palette. The bitmap keeps its format.
+//
+// A mirrored canvas lays out right to left: every position and rectangle a
+// caller gives is a logical one, and logical column x is the bitmap's column
+// Width - 1 - x (a rectangle [l, r) covers columns [Width - r, Width - l)).
+// Pictures, text, images of image lists and frame controls keep their own
+// orientation and land at the mirrored place; lines, fills and single pixels
+// are mirrored with the rest, as are the copies of the raw blits (gdi.h),
+// which is how a mirrored device context of the desktop platform draws. The
+// clip region and ClipRect are logical too. Not mirrored, the default, every
+// logical position is the bitmap's own.
 
 #include <optional>
 #include <string>
@@ -123,6 +133,17 @@ class KYBAR_EXPORT TCanvas {
     FTextLevels = {};
   }
   void SetClipRegion(std::optional<TRect> region) { FClip = region; }
+  // Right-to-left layout (see the head of this file); kept by Reset, as it
+  // belongs to the bitmap's place rather than to a drawing.
+  bool Mirrored() const { return FMirrored; }
+  void SetMirrored(bool mirrored) { FMirrored = mirrored; }
+  // The bitmap's columns that a logical rectangle covers (the rectangle
+  // itself unless mirrored), worked out without overflow; and a logical
+  // point's column.
+  TRect DeviceRect(const TRect& rect) const;
+  int DeviceX(int x) const;
+  // ClipRect in the bitmap's columns.
+  TRect DeviceClipRect() const { return DeviceRect(ClipRect()); }
   std::optional<TRect> ClipRegion() const { return FClip; }
   TRect ClipRect() const;
 
@@ -202,6 +223,7 @@ class KYBAR_EXPORT TCanvas {
   TStretchMode FStretchMode = TStretchMode::BlackOnWhite;
   TTextDirection FTextDirection = TTextDirection::Auto;
   std::string_view FTextLevels;
+  bool FMirrored = false;
 };
 
 }  // namespace kyplat

@@ -51,9 +51,21 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
                 int sourceWidth, int sourceHeight, unsigned rop) {
   if (!dest || !source || rop != SRCCOPY) return false;
   using i64 = std::int64_t;
-  pixel::StretchCopy(dest->Bitmap(), dest->ClipRect(), x, y, i64{x} + width, i64{y} + height,
-                     source->Bitmap(), sx, sy, i64{sx} + sourceWidth, i64{sy} + sourceHeight,
-                     nullptr);
+  // On a mirrored canvas the copy is mirrored with the layout, as a mirrored
+  // device context copies: logical column x of the destination takes the
+  // source's logical column, each at its place in its bitmap.
+  i64 dl = x, dr = i64{x} + width;
+  if (dest->Mirrored()) {
+    dl = i64{dest->Bitmap().Width()} - dl;
+    dr = i64{dest->Bitmap().Width()} - dr;
+  }
+  i64 sl = sx, sr = i64{sx} + sourceWidth;
+  if (source->Mirrored()) {
+    sl = i64{source->Bitmap().Width()} - sl;
+    sr = i64{source->Bitmap().Width()} - sr;
+  }
+  pixel::StretchCopy(dest->Bitmap(), dest->DeviceClipRect(), dl, y, dr, i64{y} + height,
+                     source->Bitmap(), sl, sy, sr, i64{sy} + sourceHeight, nullptr);
   return true;
 }
 
@@ -96,7 +108,7 @@ void PaintCheckBox(TCanvas& canvas, int left, int top, int side, unsigned state)
   const int s = side;
   // As SetPixel, with the clip and the colours worked out once.
   TBitmap& bitmap = canvas.Bitmap();
-  const TRect clip = canvas.ClipRect();
+  const TRect clip = canvas.DeviceClipRect();
   const TColor highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
   const TColor light = ColorToRGB(cl3DLight), darkShadow = ColorToRGB(cl3DDkShadow);
   auto put = [&](int cx, int cy, TColor rgb) {
@@ -123,7 +135,7 @@ void PaintCheckBox(TCanvas& canvas, int left, int top, int side, unsigned state)
   }
   const TColor well = inactive || pushed || (threeState && checked) ? clBtnFace : clWindow;
   if (s > 4)
-    pixel::Fill(canvas.Bitmap(), Intersect(Bounds(left + 2, top + 2, s - 4, s - 4), canvas.ClipRect()),
+    pixel::Fill(canvas.Bitmap(), Intersect(Bounds(left + 2, top + 2, s - 4, s - 4), clip),
                 ColorToRGB(well));
   if (!checked || s < 7) return;
   const TColor mark = ColorToRGB(inactive || threeState ? clBtnShadow : clWindowText);
@@ -145,7 +157,9 @@ bool DrawFrameControl(HDC dc, const TRect& rect, unsigned kind, unsigned state) 
   const std::int64_t side = std::min(w, h);
   if (side <= 0) return true;
   // The square lies inside the rectangle, so its corner and side fit an int.
-  const auto left = static_cast<int>(rect.Left + (w - side) / 2);
+  // On a mirrored canvas the picture keeps its look at the mirrored place.
+  const TRect place = dc->DeviceRect(rect);
+  const auto left = static_cast<int>(place.Left + (w - side) / 2);
   const auto top = static_cast<int>(rect.Top + (h - side) / 2);
   PaintCheckBox(*dc, left, top, static_cast<int>(std::min<std::int64_t>(side, kMaxPictureSide)),
                 state);

@@ -3,6 +3,7 @@
 #include "platform/graphics/image_list.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -163,9 +164,13 @@ void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) co
   }
   using i64 = std::int64_t;
   TBitmap& target = canvas.Bitmap();
+  // A mirrored canvas shows the image the right way round at the mirrored
+  // place.
+  if (canvas.Mirrored())
+    x = static_cast<int>(std::clamp<i64>(i64{target.Width()} - x - FWidth, INT_MIN, INT_MAX));
   if (entry.Mask && target.PixelFormat() == TPixelFormat::pf24bit) {
     // The masked copy run by run: the part of each run inside the clip.
-    const TRect clip = canvas.ClipRect();
+    const TRect clip = canvas.DeviceClipRect();
     for (const TEntry::TRun& run : entry.Opaque) {
       const i64 row = i64{y} + run.Row;
       if (row < clip.Top || row >= clip.Bottom) continue;
@@ -177,7 +182,7 @@ void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) co
     }
     return;
   }
-  pixel::StretchCopy(target, canvas.ClipRect(), x, y, i64{x} + FWidth, i64{y} + FHeight,
+  pixel::StretchCopy(target, canvas.DeviceClipRect(), x, y, i64{x} + FWidth, i64{y} + FHeight,
                      *picture, 0, 0, FWidth, FHeight, entry.Mask.get());
 }
 

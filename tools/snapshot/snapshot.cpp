@@ -19,6 +19,10 @@
 //   narrow.png          the bar 120 pixels wide
 //   skin-<name>.png     one per entry of the skin combo box, chosen as a user
 //                       chooses it (ItemIndex, then the change handler)
+//   rtl.png             the bar right to left (TKyBar::SetRightToLeft), the
+//                       pointer over the first group's header
+//   rtl-plain.png       the same without a skin, 160 pixels wide (the scroll
+//                       bar on its left)
 //
 // Animation frames are stepped by calling the bar's timer handler directly
 // between two pictures, so every run gives the same pictures; Qt's event
@@ -240,6 +244,28 @@ int main(int argc, char** argv) {
     snapshots.Take("skin-" + Slug(Form1->ComboBox1->Items()[i]) + ".png");
   }
   if (skins > 0) ChooseSkin(0);
+  Settle();
+
+  // Right to left: the same content mirrored, hovered where the first
+  // header's caption now is.
+  bar.SetRightToLeft(true);
+  Settle();
+  kyplat::model::MouseMove(*Form1, kyplat::TPoint{bar.Width() - 100, 20}, kyplat::TShiftState{});
+  Settle();
+  snapshots.Take("rtl.png");
+  kyplat::model::MouseLeave(*Form1);
+  for (int i = 0; i < skins; ++i) {
+    if (Slug(Form1->ComboBox1->Items()[i]) != "none") continue;
+    ChooseSkin(i);
+    break;
+  }
+  bar.SetWidth(160);
+  Settle();
+  snapshots.Take("rtl-plain.png");
+  bar.SetWidth(width);
+  if (skins > 0) ChooseSkin(0);
+  bar.SetRightToLeft(false);
+  Settle();
 
   kyplat::Application.DestroyForms();
   const bool denseFailed = !DenseScreenRun(argv);
