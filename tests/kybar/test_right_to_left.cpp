@@ -189,6 +189,10 @@ TEST_F(RightToLeftTest, ThePointerHitsWhatShowsUnderIt) {
   EXPECT_EQ(bar->ObjectAt(160, 55), A());
   EXPECT_EQ(bar->ObjectAt(40, 55), nullptr);  // where the layout has it
   EXPECT_EQ(bar->ObjectAt(20, 25), g0);
+  // Screen readers get the rectangles that show.
+  kyplat::TAccessibleNode* alpha = bar->AccessibleRoot()->Child(0)->Child(1);
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(alpha->Bounds(), Mirror(kItemA));
   backend.MouseMove(160, 55);
   EXPECT_EQ(bar->Hot(), A());
   EXPECT_EQ(bar->Hint(), "Alpha hint");

@@ -329,5 +329,37 @@ TEST_F(RightToLeftItemsTest, RightToLeftLinesAlignToTheBoxsRightEdge) {
   EXPECT_EQ(At(*paper, right - 2, 50 + kGlyphRow), kPaper);
 }
 
+// On a mirrored canvas (a right-to-left bar) every line starts at the box's
+// left in the layout, which shows at its right: the box (24, 200) of the
+// 300-pixel paper covers columns 100 .. 275 there. A right-to-left paragraph
+// shows where it does in a left-to-right bar (against the box's right edge
+// on screen), and so does a left-to-right one.
+TEST_F(RightToLeftItemsTest, OnAMirroredCanvasEveryLineStartsAtTheBoxsRightOnScreen) {
+  const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";  // 4 code points, 24 pixels
+  const int right = 300 - 24;  // the box's right edge on screen (exclusive)
+  const int far = 300 - 200;   // its left edge
+  Canvas().SetMirrored(true);
+  const struct {
+    std::string text;
+    int width;
+  } lines[] = {{shalom + " " + shalom, 54}, {"File " + shalom, 54}, {"Hello", 30}};
+  for (const auto& line : lines) {
+    for (const bool wordWrap : {true, false}) {
+      SCOPED_TRACE(line.text + (wordWrap ? " wrapped" : " one line"));
+      Canvas().Brush().SetColor(kPaper);
+      Canvas().FillRect({0, 0, 300, 200});
+      group->AddLine(line.text, kyplat::clRed, {}, wordWrap);
+      Canvas().Brush().SetStyle(kyplat::TBrushStyle::bsClear);
+      Advance(LastLine(), 12, 50);
+      const int row = 50 + kGlyphRow;
+      EXPECT_EQ(At(*paper, right - line.width + 1, row), kyplat::ColorToRGB(kyplat::clRed));
+      EXPECT_EQ(At(*paper, right - line.width, row), kPaper);
+      EXPECT_EQ(At(*paper, right - 2, row), kyplat::ColorToRGB(kyplat::clRed));
+      EXPECT_EQ(At(*paper, far + 1, row), kPaper);
+    }
+  }
+  Canvas().SetMirrored(false);
+}
+
 }  // namespace
 }  // namespace kybar::testing
