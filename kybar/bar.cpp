@@ -86,9 +86,19 @@ TKyBar::TKyBar(kyplat::TComponent* owner) : TScrollingWinControl(owner) {
   FShowTimer->SetInterval(kShowInterval);
 
   ApplyDefaultScheme();
+
+  // The program's direction until the bar is given one of its own
+  // (right_to_left.cpp); nothing is drawn yet.
+  if (kyplat::Application.RightToLeft()) {
+    FRightToLeft = true;
+    FPaintBox->SetMirrored(true);
+    SetLeftScrollBar(true);
+  }
+  FDirectionWatch = kyplat::Application.WatchRightToLeft([this] { ApplicationDirectionChanged(); });
 }
 
 TKyBar::~TKyBar() {
+  kyplat::Application.UnwatchRightToLeft(FDirectionWatch);
   // Freeing the paint box can hide the scroll bar, which sends a size
   // notification; the user's handler must not see the bar half torn down.
   SetOnResize(nullptr);

@@ -289,8 +289,15 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // start side in this bar). The vertical scroll bar moves to the bar's left
   // edge; Left and Right swap on the keyboard. Off by default, which is the
   // documented bar pixel for pixel. Setting it repaints.
+  //
+  // Until the program sets it the bar follows the program's direction
+  // (Application.RightToLeft(), which a backend may take from the desktop):
+  // a bar made then starts mirrored, and a change mirrors it.
+  // FollowApplicationDirection goes back to following it.
   bool RightToLeft() const { return FRightToLeft; }
   void SetRightToLeft(bool value);
+  void FollowApplicationDirection();
+  bool DirectionFromApplication() const { return FDirectionFromApplication; }
   // A layout rectangle in the paint box's buffer (what shows on screen), and
   // back: the same rectangle when left to right, mirrored in the buffer's
   // width (x' = width - x - w) when right to left. VisualX does the same for
@@ -586,6 +593,10 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   bool FDestroying = false;
   int FScaleUnits = kScaleOne;
   bool FRightToLeft = false;
+  bool FDirectionFromApplication = true;
+  int FDirectionWatch = 0;
+  void ApplyRightToLeft(bool value);
+  void ApplicationDirectionChanged();
   bool FScaleFromScreen = true;
   std::unique_ptr<kyplat::TBitmap> FScaledSkin;
   std::vector<std::unique_ptr<kyplat::TBitmap>> FSkinSizes;

@@ -15,10 +15,25 @@
 #include "kybar/bar.h"
 #include "kybar/group.h"
 #include "kybar/int_math_p.h"
+#include "platform/controls/application.h"
 
 namespace kybar {
 
 void TKyBar::SetRightToLeft(bool value) {
+  FDirectionFromApplication = false;
+  ApplyRightToLeft(value);
+}
+
+void TKyBar::FollowApplicationDirection() {
+  FDirectionFromApplication = true;
+  ApplyRightToLeft(kyplat::Application.RightToLeft());
+}
+
+void TKyBar::ApplicationDirectionChanged() {
+  if (FDirectionFromApplication && !FDestroying) ApplyRightToLeft(kyplat::Application.RightToLeft());
+}
+
+void TKyBar::ApplyRightToLeft(bool value) {
   if (value == FRightToLeft) return;
   {
     // Every place on screen moves: the picture is drawn again whole.

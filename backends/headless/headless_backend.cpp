@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/controls/application.h"
 #include "platform/controls/form.h"
 #include "platform/controls/keys.h"
 
@@ -277,6 +278,8 @@ void THeadlessBackend::SetDevicePixelRatio(double ratio) {
     if (found != FPeers.end()) Notify(found->second->Control(), TPeerNotification::ScaleChanged, value);
   }
 }
+
+void THeadlessBackend::SetRightToLeft(bool rightToLeft) { Application.SetRightToLeft(rightToLeft); }
 
 // ---- Cursor, hint ----
 

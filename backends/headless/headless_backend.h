@@ -259,6 +259,12 @@ class KYBAR_EXPORT THeadlessBackend : public TBackend {
   // surface of a larger scale is resampled into its control's bounds there;
   // Presented() gives its device pixels.
   void SetDevicePixelRatio(double ratio);
+  // The desktop's layout direction, as a desktop in a language written right
+  // to left has it: the program's direction (Application.SetRightToLeft),
+  // which every bar that follows it takes at once, as the Qt backend passes
+  // on QGuiApplication's. A right-to-left control's scroll bar is composed
+  // along its left edge whatever this says (TScrollBarInfo::Left).
+  void SetRightToLeft(bool rightToLeft);
   double DevicePixelRatio() const { return FDevicePixelRatio; }
 
  private:

@@ -117,6 +117,14 @@ TQtBackend::TQtBackend()
   // The desktop's wish for less motion (qt_desktop_p.h); the program may
   // still set its own afterwards.
   if (const auto reduced = DesktopReducedMotion()) Application.SetReducedMotion(*reduced);
+  // The application's layout direction is the program's (a right-to-left
+  // translation or -reverse), and so are its changes.
+  if (QGuiApplication::isRightToLeft()) Application.SetRightToLeft(true);
+  QObject::connect(qApp, &QGuiApplication::layoutDirectionChanged, FTimerOwner.get(),
+                   [this](Qt::LayoutDirection direction) {
+                     Guarded("layout direction",
+                             [&] { Application.SetRightToLeft(direction == Qt::RightToLeft); });
+                   });
   if (AttachedBackends().empty()) qAddPostRoutine(&ApplicationGoing);
   AttachedBackends().push_back(this);
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 the KyBar authors
 #include "platform/controls/application.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -78,6 +79,34 @@ void TApplication::HandleException(const std::exception& error) {
   }
   std::fprintf(stderr, "%s: unhandled exception in an event handler: %s\n", FTitle.c_str(),
                error.what());
+}
+
+void TApplication::SetRightToLeft(bool value) {
+  if (value == FRightToLeft) return;
+  FRightToLeft = value;
+  // By number, not by place: a watch may end itself or another, or start
+  // one (which hears of the next change).
+  std::vector<int> numbers;
+  numbers.reserve(FDirectionWatches.size());
+  for (const auto& watch : FDirectionWatches) numbers.push_back(watch.first);
+  for (const int number : numbers) {
+    const auto it = std::find_if(FDirectionWatches.begin(), FDirectionWatches.end(),
+                                 [number](const auto& watch) { return watch.first == number; });
+    if (it == FDirectionWatches.end()) continue;
+    const std::function<void()> changed = it->second;  // survives its own end
+    changed();
+  }
+}
+
+int TApplication::WatchRightToLeft(std::function<void()> changed) {
+  FDirectionWatches.emplace_back(++FLastWatch, std::move(changed));
+  return FLastWatch;
+}
+
+void TApplication::UnwatchRightToLeft(int watch) {
+  const auto it = std::find_if(FDirectionWatches.begin(), FDirectionWatches.end(),
+                               [watch](const auto& w) { return w.first == watch; });
+  if (it != FDirectionWatches.end()) FDirectionWatches.erase(it);
 }
 
 void TApplication::DestroyForms() {

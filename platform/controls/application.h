@@ -16,6 +16,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "component.h"
 #include "form.h"
@@ -47,6 +49,18 @@ class KYBAR_EXPORT TApplication : public TComponent {
   // setting when it is installed, and the program may set it any time.
   bool ReducedMotion() const { return FReducedMotion; }
   void SetReducedMotion(bool value) { FReducedMotion = value; }
+  // The program's layout direction: right to left for a program in a
+  // language written that way. Off by default; a backend may set it from
+  // the desktop's (the Qt backend from QGuiApplication's layoutDirection,
+  // following its changes), and the program may set it any time. Controls
+  // that follow it (a bar that was given no direction of its own) hear of a
+  // change through WatchRightToLeft: each watch is called once per change,
+  // in the order they were made; Unwatch (with the number Watch gave) ends
+  // one, and a watch may end itself or others while it is called.
+  bool RightToLeft() const { return FRightToLeft; }
+  void SetRightToLeft(bool value);
+  int WatchRightToLeft(std::function<void()> changed);
+  void UnwatchRightToLeft(int watch);
 
   // A modal message box with one OK button; timers keep running while it is
   // open. An empty caption means the title. Returns IDOK.
@@ -80,6 +94,9 @@ class KYBAR_EXPORT TApplication : public TComponent {
   bool FHintActivated = false;  // ActivateHint showed one, not cancelled since
   bool FTerminated = false;
   bool FReducedMotion = false;
+  bool FRightToLeft = false;
+  int FLastWatch = 0;
+  std::vector<std::pair<int, std::function<void()>>> FDirectionWatches;
   std::string FTitle = "Project1";
   std::function<void(const std::exception&)> FOnException;
 };

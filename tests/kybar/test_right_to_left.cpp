@@ -310,5 +310,42 @@ TEST_F(RightToLeftTest, LeftToRightIsUnchangedAndComesBackExactly) {
   EXPECT_EQ(bar->ClientRect(), Rect(0, 0, 224, 400));
 }
 
+// The program's direction (as the headless desktop sets it): bars that were
+// given none follow it, one made while it holds starts mirrored, and a bar
+// whose program chose stays as chosen until it follows again.
+TEST_F(RightToLeftTest, BarsFollowTheProgramsDirectionUntilGivenTheirOwn) {
+  struct TRestore {
+    ~TRestore() { kyplat::Application.SetRightToLeft(false); }
+  } restore;
+  const auto plain = Buffer();
+  EXPECT_TRUE(bar->DirectionFromApplication());
+  backend.SetRightToLeft(true);
+  EXPECT_TRUE(kyplat::Application.RightToLeft());
+  EXPECT_TRUE(bar->RightToLeft());
+  EXPECT_EQ(bar->VisualRect(kItemA), Mirror(kItemA));
+  EXPECT_EQ(bar->ObjectAt(160, 55), A());
+
+  TKyBar* late = kyplat::Create<TKyBar>(form.get());
+  late->SetParent(form.get());
+  late->SetLeft(230);
+  EXPECT_TRUE(late->RightToLeft());
+  EXPECT_TRUE(late->PaintBox()->Mirrored());
+  late->SetRightToLeft(false);
+  EXPECT_FALSE(late->DirectionFromApplication());
+
+  backend.SetRightToLeft(false);
+  EXPECT_FALSE(bar->RightToLeft());
+  EXPECT_EQ(FirstDifference(*Buffer(), *plain), "");
+  backend.SetRightToLeft(true);
+  EXPECT_TRUE(bar->RightToLeft());
+  EXPECT_FALSE(late->RightToLeft());  // its own
+  late->FollowApplicationDirection();
+  EXPECT_TRUE(late->RightToLeft());
+  // A bar that goes stops listening.
+  late->Free();
+  backend.SetRightToLeft(false);
+  EXPECT_FALSE(bar->RightToLeft());
+}
+
 }  // namespace
 }  // namespace kybar::testing

@@ -16,6 +16,7 @@
 
 #include "backends/qt/kybar_widget.h"
 #include "kybar/kybar.h"
+#include "platform/controls/application.h"
 #include "taskpane_fixture.h"
 
 namespace kyqt {
@@ -130,6 +131,9 @@ TEST(KyTaskPaneDirection, AParentsAndTheApplicationsDirectionReachThePanes) {
   // while it holds starts mirrored.
   QApplication::setLayoutDirection(Qt::RightToLeft);
   QCoreApplication::processEvents();
+  // The program's direction follows it too, for bars in the model's own
+  // windows (TKyBar::DirectionFromApplication).
+  EXPECT_TRUE(kyplat::Application.RightToLeft());
   EXPECT_TRUE(pane->Bar().RightToLeft());
   EXPECT_TRUE(plain->Bar().RightToLeft());
   {
@@ -141,6 +145,7 @@ TEST(KyTaskPaneDirection, AParentsAndTheApplicationsDirectionReachThePanes) {
   }
   QApplication::setLayoutDirection(Qt::LeftToRight);
   QCoreApplication::processEvents();
+  EXPECT_FALSE(kyplat::Application.RightToLeft());
   EXPECT_FALSE(pane->Bar().RightToLeft());
   EXPECT_FALSE(plain->Bar().RightToLeft());
 }
