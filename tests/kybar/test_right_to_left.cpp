@@ -310,6 +310,57 @@ TEST_F(RightToLeftTest, LeftToRightIsUnchangedAndComesBackExactly) {
   EXPECT_EQ(bar->ClientRect(), Rect(0, 0, 224, 400));
 }
 
+// A header's badge and action buttons, mirrored with the rest. With two
+// actions (P0 = x + W - 25 = 187): action k's square has its left at
+// P0 - 2 - (2 - k) * 20 - (1 - k) * 2, rows y + 10 .. y + 30: (143, 18, 163,
+// 38) and (165, 18, 185, 38), their icons 2 inside; the badge "3" (6 wide)
+// ends 4 left of the first, 6 + 12 wide: columns 121 .. 138.
+TEST_F(RightToLeftTest, AHeadersBadgeAndButtonsAreMirroredAndHitWhereTheyShow) {
+  std::vector<int> reported;
+  bar->SetOnHeaderAction([&](kyplat::TObject*, TKyGroup*, int id) { reported.push_back(id); });
+  TKyHeaderAction* first = g0->AddHeaderAction(21, 0, "First");
+  TKyHeaderAction* second = g0->AddHeaderAction(22, 0, "Second");
+  g0->SetBadge("3");
+  bar->Repaint();
+  ASSERT_EQ(first->ButtonRect(), Rect(143, 18, 163, 38));
+  ASSERT_EQ(second->ButtonRect(), Rect(165, 18, 185, 38));
+  ASSERT_EQ(g0->BadgeRect().Left, 121);
+  ASSERT_EQ(g0->BadgeRect().Right, 139);
+  const auto plain = Buffer();
+
+  bar->SetRightToLeft(true);
+  EXPECT_EQ(bar->VisualRect(first->ButtonRect()), Rect(61, 18, 81, 38));
+  EXPECT_EQ(bar->VisualRect(second->ButtonRect()), Rect(39, 18, 59, 38));
+  const auto mirrored = Buffer();
+  // The icons the right way round (the marked pixel at their left), and the
+  // badge with its text as it was, at the mirrored places.
+  EXPECT_EQ(FirstUnlike(*mirrored, Rect(63, 20, 79, 36), *plain, Rect(145, 20, 161, 36), false), "");
+  EXPECT_EQ(At(*mirrored, 63, 25), kyplat::FromHex(0x00FFFF));
+  const TRect badge = g0->BadgeRect();
+  EXPECT_EQ(FirstUnlike(*mirrored, Mirror(badge), *plain, badge, false), "");
+
+  backend.MouseMove(49, 28);
+  EXPECT_EQ(bar->Hot(), second);
+  backend.Click(49, 28);
+  backend.MouseMove(71, 28);
+  backend.Click(71, 28);
+  EXPECT_EQ(reported, (std::vector<int>{22, 21}));
+
+  // The keys follow the screen: from the header Left goes to the first
+  // button (the nearest on screen), on to the second, and Right comes back.
+  backend.MouseMove(100, 5);
+  backend.Click(100, 5);
+  backend.PressKey(kyplat::VK_HOME);
+  backend.PressKey(kyplat::VK_LEFT);
+  EXPECT_EQ(bar->FocusObject(), first);
+  backend.PressKey(kyplat::VK_LEFT);
+  EXPECT_EQ(bar->FocusObject(), second);
+  backend.PressKey(kyplat::VK_RIGHT);
+  backend.PressKey(kyplat::VK_RIGHT);
+  EXPECT_EQ(bar->FocusObject(), g0);
+  EXPECT_EQ(g0->State(), gsExpanded);
+}
+
 // The program's direction (as the headless desktop sets it): bars that were
 // given none follow it, one made while it holds starts mirrored, and a bar
 // whose program chose stays as chosen until it follows again.
