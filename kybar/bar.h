@@ -573,8 +573,8 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   bool FButtonHeld = false;
   // A hover change at a point of the paint box (its own pixels).
   void HoverAt(kyplat::TObject* Sender, int X, int Y);
-  // The bar's client pixels that cover a rectangle of the paint box's buffer
-  // (an object's HitRect or FocusRect): what its hint leaves clear.
+  // The bar's client pixels that cover a layout rectangle (an object's
+  // HitRect or FocusRect) where it shows: what its hint leaves clear.
   kyplat::TRect ClientCover(const kyplat::TRect& r) const;
   TKyBarObject* FFocus = nullptr;
   kyplat::TImageList* FItemIcons = nullptr;

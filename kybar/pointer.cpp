@@ -166,8 +166,10 @@ void TKyBar::HoverAt(kyplat::TObject* Sender, int X, int Y) {
   if (FPaintBox != nullptr) FPaintBox->Paint();
 }
 
-kyplat::TRect TKyBar::ClientCover(const kyplat::TRect& r) const {
-  if (FPaintBox == nullptr || r.IsEmpty()) return {};
+kyplat::TRect TKyBar::ClientCover(const kyplat::TRect& layout) const {
+  if (FPaintBox == nullptr || layout.IsEmpty()) return {};
+  // Where it shows (mirrored in a right-to-left bar).
+  const kyplat::TRect r = VisualRect(layout);
   const int dx = FPaintBox->Left();
   const int dy = FPaintBox->Top();
   return {LogicalFloor(r.Left, FScaleUnits) + dx, LogicalFloor(r.Top, FScaleUnits) + dy,

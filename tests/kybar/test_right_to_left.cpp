@@ -196,6 +196,8 @@ TEST_F(RightToLeftTest, ThePointerHitsWhatShowsUnderIt) {
   backend.MouseMove(160, 55);
   EXPECT_EQ(bar->Hot(), A());
   EXPECT_EQ(bar->Hint(), "Alpha hint");
+  // The hint keeps clear of the item where it shows.
+  EXPECT_EQ(bar->HintArea(), Mirror(kItemA));
   // The hot look (underline in the hot colour) is drawn at the mirrored place.
   const auto hot = Buffer();
   EXPECT_NE(FirstOther(*hot, Mirror(kTextA), kBodyRGB), "");
