@@ -328,6 +328,19 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
     return insertPicture(index, QPixmap::fromImage(picture));
   }
   KyTaskItem* insertProgressBar(int index, int minimum, int maximum, int value);
+  // A link whose click runs a slot, as QMenu::addAction takes one: its
+  // clicked() connected to the receiver's member function or to a function
+  // (the receiver the context: the connection goes with it).
+  //   files->addItem(tr("Print"), this, &MainWindow::print);
+  //   files->addItem(icon, tr("Rename"), this, [this] { rename(); });
+  template <class Receiver, class Slot>
+  KyTaskItem* addItem(const QString& text, const Receiver* receiver, Slot slot) {
+    return connected(addItem(text), receiver, slot);
+  }
+  template <class Receiver, class Slot>
+  KyTaskItem* addItem(const QIcon& icon, const QString& text, const Receiver* receiver, Slot slot) {
+    return connected(addItem(icon, text), receiver, slot);
+  }
   // An item made on its own or taken from a group (one that is in a group
   // already gives nullptr with a warning). Returns it.
   KyTaskItem* addItem(KyTaskItem* item);
@@ -361,6 +374,11 @@ class KYBAR_EXPORT KyTaskGroup : public QObject {
   friend class KyTaskPane;
   friend class KyTaskPanePrivate;
   KyTaskItem* insertNew(int index, KyTaskItem* item);
+  template <class Receiver, class Slot>
+  static KyTaskItem* connected(KyTaskItem* item, const Receiver* receiver, Slot slot) {
+    if (item != nullptr) QObject::connect(item, &KyTaskItem::clicked, receiver, slot);
+    return item;
+  }
   // The badge, the attention state and the buttons handed to the model's
   // group (kytaskpane_header.cpp); iconsOnly: only the icons made again
   // (for a new scale), keeping the buttons.

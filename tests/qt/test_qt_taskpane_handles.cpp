@@ -558,5 +558,34 @@ TEST(KyTaskPaneHandles, ContextMenuRequestsReachThePanesPolicy) {
   EXPECT_EQ(asked.size(), 2);
 }
 
+// A receiver with a slot of its own.
+class TReceiver final : public QObject {
+ public:
+  void Print() { ++Prints; }
+  int Prints = 0;
+};
+
+TEST(KyTaskPaneHandles, ALinkMadeWithItsSlot) {
+  KyTaskPane pane;
+  KyTaskGroup* group = pane.addGroup("Tasks");
+  auto receiver = std::make_unique<TReceiver>();
+  int renames = 0;
+  KyTaskItem* print = group->addItem("Print", receiver.get(), &TReceiver::Print);
+  KyTaskItem* rename = group->addItem(QIcon(), "Rename", receiver.get(), [&] { ++renames; });
+  ASSERT_NE(print, nullptr);
+  ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(print->kind(), KyTaskItem::Link);
+  EXPECT_EQ(rename->text(), "Rename");
+  pane.Bar().ActivateObject(print->modelItem());
+  pane.Bar().ActivateObject(rename->modelItem());
+  pane.Bar().ActivateObject(rename->modelItem());
+  EXPECT_EQ(receiver->Prints, 1);
+  EXPECT_EQ(renames, 2);
+  // The connection goes with its receiver.
+  receiver.reset();
+  pane.Bar().ActivateObject(rename->modelItem());
+  EXPECT_EQ(renames, 2);
+}
+
 }  // namespace
 }  // namespace kyqt
