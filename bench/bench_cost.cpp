@@ -23,7 +23,10 @@
 //   render    a whole repaint of the bar;
 //   floor     a bare present of the visible bar: its rows named changed and
 //             shown, nothing drawn (the least any change on screen costs).
-// Backends: headless (what tests see) and Qt (the offscreen platform). After
+// Backends: headless (what tests see) and Qt (the offscreen platform); in
+// --instr also qt-at, Qt with an assistive technology active (Qt's
+// accessibility switched on and the bar's tree read whole once, as a screen
+// reader's first look does, before the steps). After
 // each step the event loop runs as in a program (Qt's posted events, the
 // model's deferred work), inside the time measured.
 //
@@ -68,6 +71,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QAccessible>
+
+#if __has_include(<qpa/qplatformaccessibility.h>)
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#define KY_BENCH_CAN_ACTIVATE_ACCESSIBILITY 1
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -100,9 +111,29 @@ kyqt::TQtBackend* gQt = nullptr;
 // The bar: the demonstration window with its content copied N times
 // ---------------------------------------------------------------------------
 
+// Every interface under the given one, as a screen reader's first walk.
+int ReadWhole(QAccessibleInterface* iface, int depth = 0) {
+  if (iface == nullptr || depth > 8) return 0;
+  int n = 1;
+  (void)iface->text(QAccessible::Name);
+  (void)iface->state();
+  for (int i = 0; i < iface->childCount(); ++i) n += ReadWhole(iface->child(i), depth + 1);
+  return n;
+}
+
+void SetAccessibilityActive(bool active) {
+#ifdef KY_BENCH_CAN_ACTIVATE_ACCESSIBILITY
+  if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+    platform->setActive(active);
+#else
+  (void)active;
+#endif
+}
+
 class TBarWindow {
  public:
-  TBarWindow(bool qt, int copies) : FQt(qt) {
+  TBarWindow(bool qt, int copies, bool assistive = false) : FQt(qt) {
+    if (assistive) SetAccessibilityActive(true);
     kyplat::InstallBackend(qt ? static_cast<kyplat::TBackend*>(gQt) : gHeadless);
     kyplat::Application.Initialize();
     kyplat::Application.CreateForm(&demo::Form1);
@@ -125,8 +156,15 @@ class TBarWindow {
     FCheck = dynamic_cast<kybar::TKyCheckBox*>(bar.Groups().Items(0)->Items()[1].get());
     for (const auto& item : second.Items())
       if (auto* p = dynamic_cast<kybar::TKyProgressBar*>(item.get())) FProgress = p;
+    if (assistive && qt) {
+      FRead = ReadWhole(QAccessible::queryAccessibleInterface(gQt->WidgetOf(*demo::Form1)));
+      QApplication::processEvents();
+    }
   }
+  // The interfaces a first walk read (qt-at), 0 otherwise.
+  int Read() const { return FRead; }
   ~TBarWindow() {
+    SetAccessibilityActive(false);
     kyplat::Application.DestroyForms();
     demo::Form1 = nullptr;
     if (gQt) QApplication::processEvents();
@@ -214,6 +252,7 @@ class TBarWindow {
   bool FWide = false;
   bool FWheelDown = false;
   bool FQt = false;
+  int FRead = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -558,7 +597,10 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 3; ++i) column.Step(work);
       RunMeasured([&] { column.Step(work); }, iterations);
     } else {
-      TBarWindow window(backend == "qt", copies);
+      TBarWindow window(backend == "qt" || backend == "qt-at", copies, backend == "qt-at");
+      if (backend == "qt-at")
+        std::fprintf(stderr, "assistive technology %s, %d interfaces read\n",
+                     QAccessible::isActive() ? "active" : "NOT active", window.Read());
       for (int i = 0; i < 3; ++i) window.Step(work);
       // A tick that would finish the opening restarts it first; keep the
       // restarts out of the count by opening a fresh group when needed.

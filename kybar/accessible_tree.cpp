@@ -117,11 +117,16 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
     return nullptr;
   }
 
+  // Some of it lies in the bar's client area (it is showing); what the
+  // Offscreen state tells.
+  bool InView() const;
+
   // What assistive technology was last told.
   std::vector<TKyAccessibleNode*> FChildren;
   TAccessibleState FToldState;
   int FToldValue = 0;
   std::string FToldName;
+  bool FToldShowing = false;
   // The node is being dropped, its object maybe half destroyed: it answers
   // from what it was last told and reads nothing of the object.
   bool FDying = false;
@@ -284,11 +289,15 @@ TAccessibleState TKyAccessibleNode::State() const {
       break;
     case TKind::Action: s.HotTracked = FAction->AccessibleState().Hot; break;
   }
-  const TKyBar& bar = FTree.FBar;
-  const TRect r = Bounds();
-  const TRect client = kyplat::Rect(0, 0, bar.ClientWidth(), bar.ClientHeight());
-  s.Offscreen = kyplat::Intersect(r, client).IsEmpty();
+  s.Offscreen = !InView();
   return s;
+}
+
+bool TKyAccessibleNode::InView() const {
+  if (FDying) return FToldShowing;
+  const TKyBar& bar = FTree.FBar;
+  const TRect client = kyplat::Rect(0, 0, bar.ClientWidth(), bar.ClientHeight());
+  return !kyplat::Intersect(Bounds(), client).IsEmpty();
 }
 
 TRect TKyAccessibleNode::OnScreen(const TRect& layout) const {
@@ -404,17 +413,11 @@ kyplat::TAccessibleNode& TKyAccessibleTree::Root() {
     FRoot = std::make_unique<TKyAccessibleNode>(*this, TKyAccessibleNode::TKind::Bar, nullptr,
                                                 nullptr, nullptr);
     // Everything there is now is known without an event.
-    std::vector<TKyAccessibleNode*> todo{FRoot.get()};
-    while (!todo.empty()) {
-      TKyAccessibleNode* node = todo.back();
-      todo.pop_back();
-      node->FChildren = LiveChildren(*node);
-      node->FToldState = node->AnnouncedState();
-      int lo = 0;
-      int hi = 0;
-      node->Value(lo, hi, node->FToldValue);
-      todo.insert(todo.end(), node->FChildren.begin(), node->FChildren.end());
-    }
+    FShown.clear();
+    KnowNode(*FRoot);
+    // The first sync looks at what changed since only.
+    FBehind = false;
+    FTouched.clear();
   }
   return *FRoot;
 }
@@ -532,6 +535,7 @@ void TKyAccessibleTree::Drop(TKyAccessibleNode* node) {
     auto& siblings = parent->FChildren;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
   }
+  if (node->FToldShowing) FShown.erase(std::remove(FShown.begin(), FShown.end(), node), FShown.end());
   if (FFocus == node) FFocus = nullptr;
   node->FDying = true;
   Raise(TAccessibleChange::Destroyed, node);
@@ -558,6 +562,7 @@ void TKyAccessibleTree::Forget(const kyplat::TObject* object) {
 }
 
 void TKyAccessibleTree::SyncNode(TKyAccessibleNode& node) {
+  ++FCompared;
   if (const std::string* kept = node.NameInPlace(); kept != nullptr) {
     if (*kept != node.FToldName) {
       node.FToldName = *kept;
@@ -650,7 +655,61 @@ void TKyAccessibleTree::SyncGroup(TKyAccessibleNode& group) {
   for (std::size_t i = 0; i < group.FChildren.size(); ++i) SyncNode(*group.FChildren[i]);
 }
 
-void TKyAccessibleTree::Sync() {
+void TKyAccessibleTree::KnowNode(TKyAccessibleNode& node) {
+  // Depth first, in the tree's order (FShown keeps it).
+  node.FChildren = LiveChildren(node);
+  node.FToldState = node.AnnouncedState();
+  int lo = 0;
+  int hi = 0;
+  node.Value(lo, hi, node.FToldValue);
+  node.FToldShowing = node.Kind() != TKyAccessibleNode::TKind::Bar && node.InView();
+  if (node.FToldShowing) FShown.push_back(&node);
+  for (TKyAccessibleNode* child : node.FChildren) KnowNode(*child);
+}
+
+void TKyAccessibleTree::SyncChildren(TKyAccessibleNode& parent,
+                                     std::vector<TKyAccessibleNode*>* more) {
+  if (ListsAsTold(parent)) {
+    if (more != nullptr) {
+      for (TKyAccessibleNode* child : parent.FChildren)
+        if (child->Kind() == TKyAccessibleNode::TKind::Group) more->push_back(child);
+    }
+    return;
+  }
+  const std::vector<TKyAccessibleNode*> live = LiveChildren(parent);
+  const std::vector<TKyAccessibleNode*> told = parent.FChildren;
+  for (TKyAccessibleNode* child : told)
+    if (std::find(live.begin(), live.end(), child) == live.end()) Drop(child);
+  parent.FChildren = live;
+  for (TKyAccessibleNode* child : live) {
+    if (std::find(told.begin(), told.end(), child) != told.end()) {
+      if (more != nullptr && child->Kind() == TKyAccessibleNode::TKind::Group)
+        more->push_back(child);
+      continue;
+    }
+    // A new group's header and items come with it.
+    KnowNode(*child);
+    Raise(TAccessibleChange::ChildAdded, child);
+  }
+}
+
+bool TKyAccessibleTree::Listed(const TKyAccessibleNode& group) const {
+  const auto& groups = FRoot->FChildren;
+  return group.Parent() == FRoot.get() && !group.FDying &&
+         std::find(groups.begin(), groups.end(), &group) != groups.end();
+}
+
+void TKyAccessibleTree::Touched(const TKyGroup* group) {
+  ++FListStamp;
+  if (FRoot == nullptr) return;
+  if (group == nullptr) {
+    FBehind = true;
+  } else if (std::find(FTouched.begin(), FTouched.end(), group) == FTouched.end()) {
+    FTouched.push_back(group);
+  }
+}
+
+void TKyAccessibleTree::Sync(bool showing) {
   ++FListStamp;
   if (FRoot == nullptr) return;
   if (FSyncing || FBar.Updating()) {
@@ -658,38 +717,25 @@ void TKyAccessibleTree::Sync() {
     return;
   }
   FSyncing = true;
+  const bool whole = FBehind;
   FBehind = false;
-  // Children first, top-down: what went, then what came.
-  std::vector<TKyAccessibleNode*> parents{FRoot.get()};
-  for (std::size_t i = 0; i < parents.size(); ++i) {
-    TKyAccessibleNode* parent = parents[i];
-    if (ListsAsTold(*parent)) {
-      for (TKyAccessibleNode* child : parent->FChildren)
-        if (child->Kind() == TKyAccessibleNode::TKind::Group) parents.push_back(child);
-      continue;
+  std::vector<const TKyGroup*> touched;
+  touched.swap(FTouched);
+  // The groupings to compare, in the tree's order.
+  std::vector<TKyAccessibleNode*> groups;
+  if (whole) {
+    // Children first, top-down: what went, then what came.
+    SyncChildren(*FRoot, &groups);
+    for (TKyAccessibleNode* group : groups) SyncChildren(*group, nullptr);
+  } else {
+    for (const TKyGroup* g : touched) {
+      auto it = FNodes.find(g);
+      if (it != FNodes.end() && Listed(*it->second)) groups.push_back(it->second.get());
     }
-    const std::vector<TKyAccessibleNode*> live = LiveChildren(*parent);
-    const std::vector<TKyAccessibleNode*> told = parent->FChildren;
-    for (TKyAccessibleNode* child : told)
-      if (std::find(live.begin(), live.end(), child) == live.end()) Drop(child);
-    parent->FChildren = live;
-    for (TKyAccessibleNode* child : live) {
-      if (std::find(told.begin(), told.end(), child) != told.end()) {
-        if (child->Kind() == TKyAccessibleNode::TKind::Group) parents.push_back(child);
-        continue;
-      }
-      child->FChildren = LiveChildren(*child);
-      child->FToldState = child->AnnouncedState();
-      int lo = 0;
-      int hi = 0;
-      child->Value(lo, hi, child->FToldValue);
-      Raise(TAccessibleChange::ChildAdded, child);
-      // A new group's header and items come with it.
-      for (TKyAccessibleNode* grandchild : child->FChildren) {
-        grandchild->FToldState = grandchild->AnnouncedState();
-        grandchild->Value(lo, hi, grandchild->FToldValue);
-      }
-    }
+    std::sort(groups.begin(), groups.end(), [&](TKyAccessibleNode* a, TKyAccessibleNode* b) {
+      return FBar.Groups().IndexOf(a->Group()) < FBar.Groups().IndexOf(b->Group());
+    });
+    for (TKyAccessibleNode* group : groups) SyncChildren(*group, nullptr);
   }
   // The keyboard's object, when the keyboard is in the bar: a group's
   // header, or an item.
@@ -700,38 +746,74 @@ void TKyAccessibleTree::Sync() {
     FToldStatus = FBar.AccessibleStatus();
     Raise(TAccessibleChange::Description, FRoot.get());
   }
-  for (std::size_t i = 0; i < FRoot->FChildren.size(); ++i) SyncGroup(*FRoot->FChildren[i]);
+  // By place: a handler of the events may not change the lists, but the
+  // walk reads nothing it could have freed.
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (!whole && !Listed(*groups[i])) continue;
+    SyncGroup(*groups[i]);
+  }
+  if (!whole) {
+    // The focus left one object and reached another, maybe in a group no
+    // change touched.
+    if (FFocus != nullptr && FFocus != focus) SyncNode(*static_cast<TKyAccessibleNode*>(FFocus));
+    if (focus != nullptr) SyncNode(*focus);
+  }
   if (focus != FFocus) {
     FFocus = focus;
     if (focus != nullptr) Raise(TAccessibleChange::Focus, focus);
   }
+  if (showing) CompareShowing();
   FSyncing = false;
 }
 
-void TKyAccessibleTree::SyncItem(const TKyCustomItem* item) {
-  ++FListStamp;
-  if (FRoot == nullptr) return;
-  if (FSyncing || FBar.Updating()) {
-    FBehind = true;
-    return;
-  }
-  // The item's group, as told.
-  TKyAccessibleNode* group = nullptr;
-  if (const TKyGroup* g = item != nullptr ? item->Group() : nullptr; g != nullptr) {
-    if (auto it = FNodes.find(g); it != FNodes.end()) group = it->second.get();
-  }
-  const auto& groups = FRoot->FChildren;
-  if (FBehind || group == nullptr || groups.size() != static_cast<std::size_t>(FBar.Groups().Count()) ||
-      std::find(groups.begin(), groups.end(), group) == groups.end() || !ListsAsTold(*group)) {
-    Sync();
-    return;
-  }
+void TKyAccessibleTree::SyncShowing() {
+  if (FRoot == nullptr || FSyncing || FBar.Updating()) return;
   FSyncing = true;
-  // What the whole walk would tell, in its order: nothing else changed.
-  SyncNode(*FRoot);
-  SyncGroup(*group);
-  SyncFocus();
+  CompareShowing();
   FSyncing = false;
+}
+
+void TKyAccessibleTree::CompareShowing() {
+  // The groupings lie top to bottom: those in view now follow the last one
+  // above the client area's top (a grouping without a paint yet counts as
+  // above).
+  const int height = FBar.ClientHeight();
+  const auto& groups = FRoot->FChildren;
+  auto at = std::partition_point(groups.begin(), groups.end(), [](TKyAccessibleNode* g) {
+    const TRect b = g->Bounds();
+    return b.IsEmpty() || b.Bottom <= 0;
+  });
+  std::vector<TKyAccessibleNode*> shown;
+  for (; at != groups.end(); ++at) {
+    TKyAccessibleNode* group = *at;
+    const TRect b = group->Bounds();
+    if (b.IsEmpty()) continue;
+    if (b.Top >= height) break;
+    ++FCompared;
+    if (group->InView()) shown.push_back(group);
+    for (TKyAccessibleNode* child : group->FChildren) {
+      ++FCompared;
+      if (child->InView()) shown.push_back(child);
+    }
+  }
+  // What left the view first, then what came into it.
+  const std::vector<TKyAccessibleNode*> before = FShown;
+  for (TKyAccessibleNode* node : before) node->FToldShowing = false;
+  for (TKyAccessibleNode* node : shown) node->FToldShowing = true;
+  TAccessibleState offscreen;
+  offscreen.Offscreen = true;
+  FShown = shown;
+  for (TKyAccessibleNode* node : before)
+    if (!node->FToldShowing) Raise(TAccessibleChange::State, node, offscreen);
+  for (TKyAccessibleNode* node : shown)
+    if (std::find(before.begin(), before.end(), node) == before.end())
+      Raise(TAccessibleChange::State, node, offscreen);
+}
+
+void TKyAccessibleTree::SyncItem(const TKyCustomItem* item) {
+  // Nothing moved: no other group, and nothing comes into view or leaves.
+  Touched(item != nullptr ? item->Group() : nullptr);
+  Sync(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -756,8 +838,16 @@ void TKyBar::SyncAccessible(const TKyCustomItem* changed) {
   if (FAccessible != nullptr) FAccessible->SyncItem(changed);
 }
 
-void TKyBar::AccessibleListsChanged() {
-  if (FAccessible != nullptr) FAccessible->ListsChanged();
+void TKyBar::SyncAccessibleLaidOut() {
+  if (FAccessible != nullptr) FAccessible->Sync(false);
+}
+
+void TKyBar::AccessibleScrolled() {
+  if (FAccessible != nullptr) FAccessible->SyncShowing();
+}
+
+void TKyBar::AccessibleTouched(const TKyGroup* group) {
+  if (FAccessible != nullptr) FAccessible->Touched(group);
 }
 
 void TKyBar::ActivateObject(kyplat::TObject* object) {

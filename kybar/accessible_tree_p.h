@@ -38,10 +38,18 @@
 //
 // Sync compares the bar with what was last told and raises the differences:
 // states (a toggle, a group that opens or closes, the keyboard focus), the
-// progress bar's value, children that come (ChildAdded) and go (Destroyed).
+// progress bar's value, children that come (ChildAdded) and go (Destroyed),
+// what comes into view or leaves it (a State event with Offscreen changed).
 // The bar calls it at the end of its layout and render passes, SyncItem when
-// one item changed in place (ShowItemChange paints only its group); an object
-// that is destroyed goes at once (Forget).
+// one item changed in place (ShowItemChange paints only its group),
+// SyncShowing when it scrolled; an object that is destroyed goes at once
+// (Forget).
+//
+// Only what changed is looked at: the change vocabulary (change.h) and a
+// group's Toggle name the groups they touched (Touched), and a sync compares
+// those groups' nodes, the keyboard's object and the nodes in view. A change
+// of the bar's own lists (groups added, a filter), a change during an update
+// and the first sync after the tree is made compare everything.
 
 #include <cstdint>
 #include <memory>
@@ -75,23 +83,24 @@ class TKyAccessibleTree {
   // The group or item is being destroyed: its nodes (a group's header and
   // items with it) go now.
   void Forget(const kyplat::TObject* object);
-  // Raises what changed since the last call.
-  void Sync();
+  // Raises what changed since the last call; with showing, also what came
+  // into view or left it (the rectangles of the last paint must hold: not
+  // between a layout pass and its render).
+  void Sync(bool showing = true);
+  // What came into view or left it since the last call (the bar scrolled):
+  // the nodes told in view and those in view now, not the whole tree.
+  void SyncShowing();
+  // A change touched the group's nodes (nullptr: the bar's own lists, or
+  // anything): the next sync compares them.
+  void Touched(const TKyGroup* group);
   // One item changed in place (a check box's state, a progress bar's
-  // value) and nothing else the tree tells of changed since the last call:
-  // raises what Sync would (the item's group's nodes, the bar's, the focus)
-  // without walking the whole tree. It is Sync when a call since the last
-  // Sync could not tell (during an update), after ListsChanged, when the bar
-  // lists other groups than were told or the item's group other children.
+  // value): its group touched, then Sync without what is in view (nothing
+  // moved).
   void SyncItem(const TKyCustomItem* item);
-  // A group's items changed with no pass (an item appended, hidden or
-  // shown): the next SyncItem is a Sync.
-  void ListsChanged() {
-    FBehind = true;
-    ++FListStamp;
-  }
   // Entries the tree listed as live children so far (what a walk costs).
   std::uint64_t ListedChildren() const { return FListed; }
+  // Nodes a sync compared so far (what keeping in step costs).
+  std::uint64_t ComparedNodes() const { return FCompared; }
 
  private:
   friend class TKyAccessibleNode;
@@ -107,6 +116,15 @@ class TKyAccessibleTree {
   void SyncNode(TKyAccessibleNode& node);
   // The grouping's node and its children's.
   void SyncGroup(TKyAccessibleNode& group);
+  // The node's children as they are now: those that went are dropped, those
+  // that came told (with theirs); the groupings among those that stayed are
+  // added to `more` when given.
+  void SyncChildren(TKyAccessibleNode& parent, std::vector<TKyAccessibleNode*>* more);
+  // Tells the new node's condition as it is now, without an event.
+  void KnowNode(TKyAccessibleNode& node);
+  void CompareShowing();
+  // The bar's lists as told are the bar's (a touched group is one of them).
+  bool Listed(const TKyAccessibleNode& group) const;
   // The node lists the children it told (what LiveChildren would give).
   bool ListsAsTold(const TKyAccessibleNode& node) const;
   // The node of the keyboard's object while the keyboard is in the bar.
@@ -118,7 +136,12 @@ class TKyAccessibleTree {
   std::unordered_map<const kyplat::TObject*, std::unique_ptr<TKyAccessibleNode>> FNodes;
   std::unordered_map<const TKyGroup*, std::unique_ptr<TKyAccessibleNode>> FHeaders;
   bool FSyncing = false;
-  bool FBehind = false;  // the next SyncItem is a Sync
+  bool FBehind = true;  // the next sync compares everything
+  // The groups touched since the last sync.
+  std::vector<const TKyGroup*> FTouched;
+  // The nodes last told in view, in the tree's order.
+  std::vector<TKyAccessibleNode*> FShown;
+  std::uint64_t FCompared = 0;
   // Moves with everything that may change a node's live children (the
   // nodes' kept lists are good while it stays); starts at 1.
   std::uint64_t FListStamp = 1;

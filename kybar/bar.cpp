@@ -154,7 +154,7 @@ void TKyBar::UpdateLayout() {
   }
   FContentHeight = content;
   Resize();
-  SyncAccessible();
+  SyncAccessibleLaidOut();
 }
 
 int TKyBar::ContentHeightFor(int clientWidth) {

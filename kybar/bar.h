@@ -548,9 +548,14 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // The same after one item changed in place and nothing else did
   // (ShowItemChange's group-only paint): only that item's group is looked at.
   void SyncAccessible(const TKyCustomItem* changed);
-  // An item came into a group's list, or was hidden or shown, with no pass
-  // (AddItem, SetVisible): the next sync walks the whole tree.
-  void AccessibleListsChanged();
+  // The same at the end of a layout pass, before its render: what is in
+  // view is told after the render.
+  void SyncAccessibleLaidOut();
+  // The bar scrolled: what came into view or left it.
+  void AccessibleScrolled();
+  // A change touched the group (nullptr: the bar's lists, or anything): the
+  // next sync looks at it.
+  void AccessibleTouched(const TKyGroup* group);
 
   int FShowStep = 0;
   bool FUpdating = false;

@@ -70,9 +70,14 @@ void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool 
   }
   if (what == TKyWhat::Items) {
     ++FListChanges;
-    AccessibleListsChanged();
     // Content that comes while a filter is on is filtered as it comes.
     if (!FFilter.empty() && !FFiltering) FRefilter = true;
+  }
+  // Assistive technology looks at what the change touched: the group's
+  // nodes; a change of the bar's own lists or layout, at everything.
+  if (FAccessible != nullptr && what != TKyWhat::Resource) {
+    TKyGroup* group = GroupOfObject(object);
+    if (group != nullptr || (object == nullptr && what != TKyWhat::Look)) AccessibleTouched(group);
   }
   if (show != TKyShow::Now || what == TKyWhat::Resource) p.Stale = true;
   if (show == TKyShow::Now) {

@@ -74,6 +74,8 @@ void TKyGroup::Toggle() {
 }
 
 void TKyGroup::Move() {
+  // Open or closed changes what the group lists to assistive technology.
+  FBar->AccessibleTouched(this);
   // Reduced motion counts as animations off; so does a restored state.
   if (FBar->Animating() && !FBar->FInstantMotion) {
     bool started = false;

@@ -86,6 +86,7 @@ void TKyBar::NoteFocus() {
 
 void TKyBar::ScrollPositionChanged(kyplat::TScrollBarKind kind) {
   TScrollingWinControl::ScrollPositionChanged(kind);
+  AccessibleScrolled();
   if (kind == kyplat::TScrollBarKind::sbVertical) StateChanged();
 }
 

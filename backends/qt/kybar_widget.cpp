@@ -417,9 +417,15 @@ void TKyBarWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   const Qt::FocusReason reason = event->reason();
   const bool backward = reason == Qt::BacktabFocusReason;
-  // Shift+Tab out of the bar reaches this widget first: it goes on.
+  // Shift+Tab out of the bar reaches this widget first: it goes on, from the
+  // event loop, after Qt has told assistive technology of this widget's
+  // focus (else that would come last, and the bar be named while the
+  // keyboard is on the widget before it).
   if (backward && FFocusWithin) {
-    focusNextPrevChild(false);
+    const QPointer<TKyBarWidget> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (self && self->hasFocus()) self->focusNextPrevChild(false);
+    });
     return;
   }
   TQtBackend* backend = Backend();
@@ -443,6 +449,9 @@ void TKyBarWidget::focusInEvent(QFocusEvent* event) {
   if (!alive) return;
   if (target != nullptr) {
     if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+    // Qt tells assistive technology of this widget's focus after this
+    // returns: the focused header or item is told after it.
+    if (TQtBackend* qt = Backend(); qt != nullptr && alive) qt->HostPassedFocus(target);
   } else if (reason == Qt::TabFocusReason || backward) {
     // Nothing in the bar can take the focus: the chain goes on.
     focusNextPrevChild(!backward);

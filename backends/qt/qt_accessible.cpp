@@ -3,6 +3,7 @@
 // The model's accessible trees as Qt accessibility (qt_accessible_p.h).
 
 #include "backends/qt/qt_accessible_p.h"
+#include "backends/qt/qt_atspi_p.h"
 
 #include <algorithm>
 
@@ -605,15 +606,38 @@ void TQtAccessibility::Handle(const kyplat::TAccessibleEvent& event) {
       break;
     }
     case TAccessibleChange::State: {
-      QAccessibleStateChangeEvent e(face, ToQtState(event.Changed));
-      QAccessible::updateAccessibility(&e);
-      // Qt's AT-SPI bridge (6.4) passes on a change of "checked" but drops
-      // one of "expanded": a screen reader would never hear a group open or
-      // close. The focused object's focus event, sent again, has it read
-      // the object anew, with its new state.
-      if ((event.Changed.Expanded || event.Changed.Collapsed) && node->State().Focused) {
-        QAccessibleEvent again(face, QAccessible::Focus);
-        QAccessible::updateAccessibility(&again);
+      TAccessibleState changed = event.Changed;
+      changed.Offscreen = false;
+      if (changed != TAccessibleState{}) {
+        QAccessibleStateChangeEvent e(face, ToQtState(changed));
+        QAccessible::updateAccessibility(&e);
+        // Qt's AT-SPI bridge (6.4) passes on a change of "checked" but drops
+        // one of "expanded": a screen reader would never hear a group open
+        // or close. The change goes straight to AT-SPI on the bridge's
+        // connection (qt_atspi_p.h); and the focused object's focus event,
+        // sent again, has a reader that only listens to the focus read the
+        // object anew, with its new state.
+        if (changed.Expanded || changed.Collapsed) {
+          const TAccessibleState now = node->State();
+          SendAtSpiStateChange(face, "expanded", now.Expanded);
+          SendAtSpiStateChange(face, "collapsed", now.Collapsed);
+        }
+        if ((changed.Expanded || changed.Collapsed) && node->State().Focused) {
+          QAccessibleEvent again(face, QAccessible::Focus);
+          QAccessible::updateAccessibility(&again);
+        }
+      }
+      // Into view or out of it: the bridge sends a change of "showing" for
+      // these (and nothing for a change of "offscreen").
+      if (event.Changed.Offscreen) {
+        const QAccessible::Event type =
+            node->State().Offscreen ? QAccessible::ObjectHide : QAccessible::ObjectShow;
+        QAccessibleEvent e(iface, type);
+        QAccessible::updateAccessibility(&e);
+        if (face != iface) {
+          QAccessibleEvent toggle(face, type);
+          QAccessible::updateAccessibility(&toggle);
+        }
       }
       break;
     }

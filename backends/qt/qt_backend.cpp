@@ -253,6 +253,10 @@ void TQtBackend::StopTimer(TTimerId id) {
 
 // ---- Focus ----
 
+void TQtBackend::HostPassedFocus(QWidget* widget) {
+  if (FAccessibility != nullptr && widget != nullptr) FAccessibility->WidgetFocused(widget);
+}
+
 void TQtBackend::FocusLeftForm(TForm& form) {
   if (form.ActiveControl() == nullptr) return;
   const bool was = FFocusLeaving;

@@ -119,6 +119,11 @@ class KYBAR_EXPORT TQtBackend final : public kyplat::TBackend {
   // click or Tab elsewhere): the form has no active control any more (OnExit,
   // the bar's focus frame goes), and Qt's focus stays where it went.
   void FocusLeftForm(kyplat::TForm& form);
+  // A host widget passed the focus Qt gave it on to the widget of an
+  // embedded form's control: Qt's own focus event for the host comes after
+  // the control's, so the focused object inside it (a bar's header or item)
+  // is told again from the event loop, last.
+  void HostPassedFocus(QWidget* widget);
 
   // ---- For tests and tools ----
   // The widget that mirrors the control, nullptr if it has none.

@@ -21,6 +21,12 @@ message on stderr and status 1.
   a11y_e2e.py gone APP TEXT        waits until no window shows TEXT any more
   a11y_e2e.py press-in-box APP TEXT BUTTON
                                    invokes the button BUTTON of that box
+  a11y_e2e.py listen APP SECONDS   the program's events as a screen reader
+                                   hears them, for SECONDS: "listening" once
+                                   the listener is in place, then one line an
+                                   event, "TYPE|DETAIL1|DETAIL2|ROLE|NAME|
+                                   CHILD" (CHILD: for children-changed, the
+                                   child's "ROLE NAME"), flushed at once
 
 APP is the application's name as AT-SPI lists it (Qt takes the program's
 file name). --role ROLE finds only objects of that role ("push button").
@@ -165,6 +171,37 @@ def related(node, relation_type):
             print("|".join([target.getRoleName(), target.name or "", " ".join(states(target))]))
 
 
+def listen(app_name, seconds):
+    from gi.repository import GLib
+
+    application(app_name)
+
+    def read(what):
+        # An object may be gone by the time it is asked (a removed child).
+        try:
+            return what()
+        except Exception:  # the bus's error for an object that went
+            return "?"
+
+    def heard(event):
+        host = getattr(event, "host_application", None)
+        name = read(lambda: host.name if host is not None else event.source.getApplication().name)
+        if name != app_name:
+            return
+        child = ""
+        if event.type.startswith("object:children-changed") and event.any_data is not None:
+            child = read(lambda: "%s %s" % (event.any_data.getRoleName(), event.any_data.name or ""))
+        print("|".join([event.type, str(event.detail1), str(event.detail2),
+                        read(event.source.getRoleName), read(lambda: event.source.name or ""),
+                        child]), flush=True)
+
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed", "object:children-changed",
+                                           "focus:")
+    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+    print("listening", flush=True)
+    pyatspi.Registry.start()
+
+
 def main():
     global DEADLINE, ROLE
     parser = argparse.ArgumentParser()
@@ -193,6 +230,8 @@ def main():
     elif command == "tree" and len(args) == 1:
         for node, depth in walk(application(args[0])):
             print("%s%s %r" % ("  " * depth, node.getRoleName(), node.name))
+    elif command == "listen" and len(args) == 2:
+        listen(args[0], float(args[1]))
     elif command == "box" and len(args) == 2:
         print(box(*args).name)
     elif command == "gone" and len(args) == 2:

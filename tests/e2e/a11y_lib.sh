@@ -112,3 +112,45 @@ wait_state() {
     sleep 0.2
   done
 }
+
+# listen_start SECONDS: a11y_e2e.py listens to the program APP's events for
+# SECONDS in the background, one line an event in $WORK/events.txt; returns
+# once the listener is in place (and the program has heard of it).
+LISTEN_PID=
+listen_start() {
+  : >"$WORK/events.txt"
+  "$A11Y_PY" "$A11Y_SPY" --timeout 20 listen "$APP" "$1" >"$WORK/events.txt" 2>>"$WORK/spy.log" &
+  LISTEN_PID=$!
+  local deadline=$((SECONDS + 15))
+  until grep -q '^listening$' "$WORK/events.txt"; do
+    kill -0 "$LISTEN_PID" 2>/dev/null || fail "the listener ended: $(tail -n 1 "$WORK/spy.log")"
+    [ $SECONDS -lt $deadline ] || fail "the listener did not start within 15 s"
+    sleep 0.1
+  done
+  # The program learns of a new listener from the registry, a moment later.
+  sleep 1
+}
+
+# events_mark: later heard/events_since look at the events after this point.
+EVENTS_MARK=0
+events_mark() { EVENTS_MARK=$(wc -l <"$WORK/events.txt"); }
+
+# events_since: the events heard since events_mark.
+events_since() { tail -n +"$((EVENTS_MARK + 1))" "$WORK/events.txt"; }
+
+# heard ERE [SECONDS]: until an event since events_mark matches (at most
+# SECONDS, default 5); the matching line in HEARD.
+HEARD=
+heard() {
+  local deadline=$((SECONDS + ${2:-5}))
+  while :; do
+    HEARD=$(events_since | grep -aE -m1 -- "$1" || true)
+    [ -n "$HEARD" ] && return 0
+    [ $SECONDS -lt $deadline ] ||
+      fail "no event like '$1' within ${2:-5} s; heard: $(events_since | tail -n 12 | tr '\n' ';')"
+    sleep 0.1
+  done
+}
+
+# last_focus: the last focus event since events_mark, "ROLE|NAME".
+last_focus() { events_since | grep -a '^focus:' | tail -n 1 | cut -d'|' -f4,5; }

@@ -73,6 +73,13 @@ class AccessibleTest : public ItemsTest {
 
   // "What Name", with the changed states for a state change.
   void Record(const kyplat::TAccessibleEvent& e) {
+    // Into view or out of it: kept apart ("Shown Link Alpha", "Hidden ...").
+    kyplat::TAccessibleState offscreen;
+    offscreen.Offscreen = true;
+    if (e.What == TAccessibleChange::State && e.Changed == offscreen) {
+      showing.push_back((e.Node->State().Offscreen ? "Hidden " : "Shown ") + Label(*e.Node));
+      return;
+    }
     static const char* const kWhat[] = {"Focus", "State", "Value", "Name", "Added", "Destroyed"};
     std::string line = std::string(kWhat[static_cast<int>(e.What)]) + " " + Label(*e.Node);
     if (e.What == TAccessibleChange::State) {
@@ -98,6 +105,7 @@ class AccessibleTest : public ItemsTest {
   std::vector<int> clicks;
   bool checkedAtClick = false;
   std::vector<std::string> events;
+  std::vector<std::string> showing;
 };
 
 using TActions = std::vector<TAccessibleAction>;
@@ -204,6 +212,48 @@ TEST_F(AccessibleTest, TheHotObjectReadsAsHotAndScrolledRectanglesMove) {
   EXPECT_TRUE(Node(0, 0)->State().Offscreen);
   EXPECT_FALSE(Node(1, 0)->State().Offscreen);
   EXPECT_TRUE(Node(1, 4)->State().Offscreen);
+}
+
+// Scrolling brings objects into view and out of it (the bar's client area
+// is rows 0 to 150 of the paint box at position 0, 50 to 200 at 50): what
+// left the view is told first, then what came into it, in the tree's order;
+// the wheel does the same as the scroll bar.
+TEST_F(AccessibleTest, ScrollingTellsWhatComesIntoViewAndWhatLeavesIt) {
+  bar->SetHeight(150);
+  ASSERT_TRUE(bar->VertScrollBar().Visible());
+  Root();
+  EXPECT_FALSE(Node(1, 0)->State().Offscreen);
+  EXPECT_TRUE(Node(1, 1)->State().Offscreen);
+  bar->VertScrollBar().SetPosition(50);
+  EXPECT_EQ(showing, (std::vector<std::string>{"Hidden Heading Group", "Shown Link Echo",
+                                               "Shown StaticText Plain"}));
+  EXPECT_TRUE(events.empty());
+  showing.clear();
+  bar->VertScrollBar().SetPosition(0);
+  EXPECT_EQ(showing, (std::vector<std::string>{"Hidden Link Echo", "Hidden StaticText Plain",
+                                               "Shown Heading Group"}));
+  // A render after the scroll tells nothing more.
+  showing.clear();
+  bar->Repaint();
+  EXPECT_TRUE(showing.empty());
+  // The wheel, down to the end: the first group (rows 8 to 116) leaves the
+  // view whole.
+  backend.Wheel(-1200, 100, 100);
+  ASSERT_EQ(bar->VertScrollBar().Position(), bar->PaintBox()->Height() - bar->ClientHeight());
+  ASSERT_GT(bar->VertScrollBar().Position(), 116);
+  EXPECT_EQ(showing, (std::vector<std::string>{"Hidden Grouping Group", "Hidden Heading Group",
+                                               "Hidden Link Alpha",
+                                               "Hidden CheckBox Check", "Hidden CheckBox Off",
+                                               "Shown Link Echo", "Shown StaticText Plain",
+                                               "Shown Graphic ", "Shown ProgressBar "}));
+  // A layout that moves what is in view: the first group closes, the
+  // content is shorter, the second group's end shows at the bottom.
+  showing.clear();
+  bar->SetAnimate(false);
+  g0->Toggle();
+  for (int i = 0; i < Root().Child(1)->ChildCount(); ++i)
+    EXPECT_FALSE(Root().Child(1)->Child(i)->State().Offscreen) << i;
+  EXPECT_TRUE(showing.empty() || showing.back().rfind("Shown", 0) == 0);
 }
 
 // A group icon rises the 9 rows of the header slot above the band: the
@@ -498,6 +548,65 @@ TEST_F(AccessibleTest, AWalkByIndexListsEachNodesChildrenOnce) {
   EXPECT_EQ(root.Child(kGroups - 1)->ChildCount(), kItems);
   EXPECT_EQ(root.Child(kGroups - 1)->Child(2)->Name(), "L2");
   EXPECT_EQ(root.Child(kGroups), nullptr);
+}
+
+// Kept in step by what changed: with the tree known, a toggle, a group
+// opening step by step, a width change or a scroll compares the nodes of the
+// group it touched, the keyboard's object and those in view, never the whole
+// tree (2000 groups of 4 items, 12000 nodes; a 300-row bar shows some 30).
+TEST_F(AccessibleTest, APassComparesWhatChangedNotTheWholeTree) {
+  constexpr int kGroups = 2000;
+  constexpr int kItems = 4;
+  bar->BeginUpdate();
+  for (int g = 0; g < kGroups; ++g) {
+    TKyGroup* added = bar->Groups().Add("G" + std::to_string(g), false);
+    for (int i = 0; i < kItems; ++i)
+      added->AddCheckBox("C" + std::to_string(i), "", i, false, true, true);
+  }
+  bar->EndUpdate();
+  bar->Repaint();
+  Root();
+  const TKyAccessibleTree& tree = *bar->AccessibleTree();
+  constexpr std::uint64_t kBound = 200;  // far below the 12000 nodes
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int passes = 1;  // layout passes and renders it takes
+  };
+  TKyGroup* middle = bar->Groups().Items(kGroups / 2);
+  const std::vector<Step> steps = {
+      {"a check box toggled", [&] { Check()->SetChecked(!Check()->Checked()); }},
+      {"a group far below closed", [&] {
+         bar->SetAnimate(false);
+         middle->Toggle();
+       }},
+      {"and opened, a step of the animation", [&] {
+         bar->SetAnimate(true);
+         middle->Toggle();
+       }},
+      {"another step", [&] { backend.Advance(30); }},
+      {"the rest", [&] {
+         for (int i = 0; i < 40 && middle->State() == gsExpanding; ++i) backend.Advance(30);
+       }, 40},
+      {"the width changed", [&] { bar->SetWidth(bar->Width() - 20); }},
+      {"scrolled", [&] { bar->VertScrollBar().SetPosition(400); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    events.clear();
+    const std::uint64_t before = tree.ComparedNodes();
+    step.run();
+    EXPECT_LE(tree.ComparedNodes() - before, std::uint64_t(step.passes) * kBound);
+  }
+  // What the steps told is what a whole comparison would find: nothing is
+  // left to tell.
+  EXPECT_TRUE(Check()->Checked());
+  EXPECT_EQ(middle->State(), gsExpanded);
+  EXPECT_EQ(Root().Child(kGroups / 2)->ChildCount(), 1 + kItems);
+  events.clear();
+  bar->BeginUpdate();
+  bar->EndUpdate();  // a whole comparison
+  EXPECT_TRUE(events.empty()) << events.front();
 }
 
 TEST_F(AccessibleTest, AnActionWhoseHandlerFreesTheBarTouchesNothingAfterwards) {

@@ -399,6 +399,39 @@ TEST_F(QtAccessibleTest, RectanglesFollowTheScrolledContent) {
   EXPECT_EQ(renameItem->rect(), OnScreen(MenuItem(1, 0)->ItemRect()));
 }
 
+TEST_F(QtAccessibleTest, ScrollingSendsShowAndHideForWhatComesAndGoes) {
+  if (!Active()) GTEST_SKIP() << "Qt's accessibility could not be switched on here";
+  // Seen as a screen reader's flat review would: every node.
+  for (QAccessibleInterface* group : Nodes(Root()))
+    for (QAccessibleInterface* child : Nodes(group)) child->child(0);
+  const QString firstHeading = Node(0, 0)->text(QAccessible::Name);
+  events.clear();
+  bar->VertScrollBar().SetPosition(100);
+  model::Flush();
+  // Qt's AT-SPI bridge sends "showing" changes for these two events.
+  const auto hidden = EventsOf(QAccessible::ObjectHide);
+  const auto shown = EventsOf(QAccessible::ObjectShow);
+  ASSERT_FALSE(hidden.empty());
+  ASSERT_FALSE(shown.empty());
+  // The first header leaves the view: the heading and its toggle.
+  int headerHidden = 0;
+  for (const TSeenEvent& e : hidden)
+    if (e.Name == firstHeading) ++headerHidden;
+  EXPECT_EQ(headerHidden, 2);
+  for (const TSeenEvent& e : shown) EXPECT_NE(e.Name, firstHeading);
+  EXPECT_TRUE(EventsOf(QAccessible::StateChanged).empty());
+  // And back: the header is shown again, nothing else is hidden twice.
+  events.clear();
+  bar->VertScrollBar().SetPosition(0);
+  model::Flush();
+  int headerShown = 0;
+  for (const TSeenEvent& e : EventsOf(QAccessible::ObjectShow))
+    if (e.Name == firstHeading) ++headerShown;
+  EXPECT_EQ(headerShown, 2);
+  EXPECT_EQ(EventsOf(QAccessible::ObjectShow).size(), hidden.size());
+  EXPECT_EQ(EventsOf(QAccessible::ObjectHide).size(), shown.size());
+}
+
 TEST_F(QtAccessibleTest, HiddenItemsLeaveTheTreeAndComeBack) {
   QAccessibleInterface* group = Group(0);
   ASSERT_EQ(Nodes(group).size(), 8u);
