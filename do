@@ -23,7 +23,7 @@ TEST_PACKAGES=(
   python3-fonttools
   libgtest-dev libbenchmark-dev
   qt6-base-private-dev qt6-tools-dev xdotool imagemagick openbox x11-utils valgrind
-  at-spi2-core python3-pyatspi dbus dbus-x11
+  at-spi2-core python3-pyatspi dbus dbus-x11 orca
   doxygen qt6-documentation-tools
   debhelper dpkg-dev fakeroot lintian
 )

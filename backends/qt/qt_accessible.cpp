@@ -54,7 +54,11 @@ QString ActionName(TAccessibleAction action) {
 QAccessible::Role ToQtRole(TAccessibleRole role) {
   switch (role) {
     case TAccessibleRole::Pane: return QAccessible::Pane;
-    case TAccessibleRole::Grouping: return QAccessible::Grouping;
+    // A section: labelled by its heading (a named region), and not named
+    // again by a screen reader as the focus enters it, as a grouping (a
+    // panel on AT-SPI) is: the caption would be read twice, the heading's
+    // button's and the panel's.
+    case TAccessibleRole::Grouping: return QAccessible::Section;
     case TAccessibleRole::Heading: return QAccessible::Heading;
     case TAccessibleRole::Link: return QAccessible::Link;
     case TAccessibleRole::Button: return QAccessible::Button;

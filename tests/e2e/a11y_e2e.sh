@@ -78,8 +78,9 @@ printf '%s\n' "$SPY_OUT" >"$WORK/tree.txt"
 sed -n 2p "$WORK/tree.txt" | grep -qx "  frame 'Form1'" ||
   fail "the program's window is not the frame 'Form1': $(sed -n 2p "$WORK/tree.txt")"
 # The caption is read once: the heading carries it and labels its grouping,
-# which has no name of its own. Qt's AT-SPI bridge names its grouping role
-# "panel".
+# which has no name of its own. The grouping is a section, a container a
+# screen reader does not name again when the focus enters it (a panel it
+# would: the caption twice).
 spy find "$APP" "Other Places"
 heading=$SPY_OUT
 [ "$(field 1 "$heading")" = heading ] || fail "'Other Places' is a $(field 1 "$heading"), not a heading"
@@ -93,14 +94,14 @@ has_state focusable "$(field 3 "$toggle")" || fail "the header's button is not f
 spy --role "push button" parent "$APP" "Other Places"
 [ "$(field 1 "$SPY_OUT")" = heading ] || fail "the header's button is inside a $(field 1 "$SPY_OUT"), not the heading"
 spy --role "push button" controls "$APP" "Other Places"
-[ "$(printf '%s\n' "$SPY_OUT" | wc -l)" = 1 ] && [ "$(field 1 "$SPY_OUT")" = panel ] ||
+[ "$(printf '%s\n' "$SPY_OUT" | wc -l)" = 1 ] && [ "$(field 1 "$SPY_OUT")" = section ] ||
   fail "the header's button controls '$SPY_OUT', not its grouping"
 has_state expanded "$(field 3 "$SPY_OUT")" || fail "the controlled grouping is not expanded: $SPY_OUT"
 spy label-for "$APP" "Other Places"
 grouping=$SPY_OUT
 [ "$(printf '%s\n' "$grouping" | wc -l)" = 1 ] || fail "'Other Places' labels '$grouping', not one grouping"
 case "$(field 1 "$grouping")" in
-  panel | grouping) ;;
+  section) ;;
   *) fail "'Other Places' labels a $(field 1 "$grouping"), not a grouping" ;;
 esac
 [ -z "$(field 2 "$grouping")" ] || fail "the grouping has a name of its own: '$(field 2 "$grouping")'"

@@ -79,7 +79,7 @@ key Return
 wait_line "group 0 expanded"
 expanded "Picture Tasks" 1
 heard '^object:children-changed:add\|7\|'
-indexes=$(events_since | awk -F'|' '$1 == "object:children-changed:add" && $4 == "panel" { printf "%s ", $2 }')
+indexes=$(events_since | awk -F'|' '$1 == "object:children-changed:add" && $4 == "section" { printf "%s ", $2 }')
 [ "$indexes" = "1 2 3 4 5 6 7 " ] || fail "the opened group's items came at the indexes '$indexes', not 1 to 7"
 log "key: Return opened it again, its items added at 1 to 7"
 

@@ -121,6 +121,7 @@ listen_start() {
   : >"$WORK/events.txt"
   "$A11Y_PY" "$A11Y_SPY" --timeout 20 listen "$APP" "$1" >"$WORK/events.txt" 2>>"$WORK/spy.log" &
   LISTEN_PID=$!
+  E2E_MORE_PIDS="${E2E_MORE_PIDS:-} $LISTEN_PID"
   local deadline=$((SECONDS + 15))
   until grep -q '^listening$' "$WORK/events.txt"; do
     kill -0 "$LISTEN_PID" 2>/dev/null || fail "the listener ended: $(tail -n 1 "$WORK/spy.log")"

@@ -40,6 +40,9 @@ T0=$(date +%s%N)
 log() { printf 'e2e: %6.2f s  %s\n' "$(( ($(date +%s%N) - T0) / 1000000 ))e-3" "$*"; }
 
 cleanup() {
+  # Helpers a test started beside the program (a listener, a screen reader).
+  local pid
+  for pid in ${E2E_MORE_PIDS:-}; do kill -TERM "$pid" 2>/dev/null; done
   if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill -KILL "$APP_PID" 2>/dev/null; fi
   if [ -n "${WM_PID:-}" ] && kill -0 "$WM_PID" 2>/dev/null; then kill -TERM "$WM_PID" 2>/dev/null; fi
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then

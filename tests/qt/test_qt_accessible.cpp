@@ -214,7 +214,7 @@ TEST_F(QtAccessibleTest, TheBarIsAPaneOfFourGroupingsEachWithItsHeadingAndItems)
   for (std::size_t g = 0; g < content.size(); ++g) {
     SCOPED_TRACE("group " + content[g].first);
     QAccessibleInterface* group = groups[g];
-    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->role(), QAccessible::Section);
     // Named once: by its heading, through the label relation.
     EXPECT_EQ(group->text(QAccessible::Name), QString());
     EXPECT_EQ(group->parent(), root);
@@ -495,7 +495,7 @@ TEST_F(QtAccessibleTest, ANewChildIsToldAtItsOwnIndex) {
   model::Flush();
   const auto grouping = EventsOf(QAccessible::ObjectCreated);
   ASSERT_FALSE(grouping.empty());
-  EXPECT_EQ(grouping[0].Role, QAccessible::Grouping);
+  EXPECT_EQ(grouping[0].Role, QAccessible::Section);
   EXPECT_EQ(grouping[0].CountAtEvent, 4);
 }
 
@@ -570,7 +570,7 @@ TEST_F(QtAccessibleTest, ATogglesAndValuesRaiseTheirEvents) {
     EXPECT_TRUE(e.Changed.expanded);
     EXPECT_TRUE(e.Changed.collapsed);
   }
-  EXPECT_EQ(closed[0].Role, QAccessible::Grouping);
+  EXPECT_EQ(closed[0].Role, QAccessible::Section);
   EXPECT_EQ(closed[1].Role, QAccessible::Button);  // the heading's toggle
   EXPECT_EQ(EventsOf(QAccessible::ObjectDestroyed).size(), 6u);
 
@@ -725,7 +725,7 @@ TEST(QtAccessibleWidgetTest, ABarInAQtProgramsWidgetIsReadAndDrivenTheSameWay) {
   QSignalSpy clicked(pane.get(), &TKyBarWidget::itemClicked);
 
   QAccessibleInterface* top = QAccessible::queryAccessibleInterface(pane.get());
-  QAccessibleInterface* grouping = FindNode(top, QAccessible::Grouping, QStringLiteral("Tasks"));
+  QAccessibleInterface* grouping = FindNode(top, QAccessible::Section, QStringLiteral("Tasks"));
   ASSERT_NE(grouping, nullptr) << "the host widget's tree reaches the bar's";
   QAccessibleInterface* box =
       FindNode(grouping, QAccessible::CheckBox, QStringLiteral("Show hidden files"));
