@@ -169,17 +169,7 @@ int TKyBar::ContentHeightFor(int clientWidth) {
     // As Measure advances the layout: the header slot, an open or opening
     // body, the gap.
     y += Scaled(kHeaderHeight);
-    if (group->IsOpen()) {
-      const int saved = group->FWidth;
-      group->FWidth = width;
-      int x = Scaled(kGroupLeft);
-      int running = Scaled(kBodyPadding);
-      for (const auto& item : group->Items()) {
-        if (item->Visible()) item->Measure(bitmap, x, running, group->FWidth);
-      }
-      group->FWidth = saved;
-      y += std::int64_t{running} + Scaled(kBodyPadding);
-    }
+    if (group->IsOpen()) y += group->BodyHeightForWidth(bitmap, width);
     y += Scaled(kGroupGap);
   }
   bitmap.Canvas().Font() = font;
@@ -345,11 +335,7 @@ void TKyBar::Resize() {
     return;
   }
 
-  for (int i = 0; i < FGroups->Count(); ++i) {
-    TKyGroup* group = FGroups->Items(i);
-    group->FWidth = GroupWidth();
-    group->UpdateHeight();
-  }
+  for (int i = 0; i < FGroups->Count(); ++i) FGroups->Items(i)->WidthChanged();
   UpdateLayout();
   Repaint();
 }
@@ -414,9 +400,7 @@ void TKyBar::ApplyScale(int units) {
     RescaleSkin();
     FScaledIcons[0].reset();
     FScaledIcons[1].reset();
-    for (int i = 0; i < FGroups->Count(); ++i) FGroups->Items(i)->FScaledBackground.reset();
-    for (int i = 0; i < FGroups->Count(); ++i)
-      for (const auto& item : FGroups->Items(i)->Items()) item->ScaleChanged();
+    for (int i = 0; i < FGroups->Count(); ++i) FGroups->Items(i)->ScaleChanged();
   }
   FLastWidth = -1;
   Resize();

@@ -507,6 +507,8 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // A focused object that left the focus order hands the focus to its
   // group's header (or to nobody).
   void ValidateFocus();
+  // The object (the focused one, or its group) is in FocusOrder.
+  bool InFocusOrder(const TKyBarObject* object) const;
   void MoveFocus(TKyBarObject* target);
   void ActivateFocus();
   void OpenFocusGroup(bool open);
@@ -617,6 +619,11 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // What the changes open now asked for (change.h).
   TKyPendingChanges FPending;
   std::uint64_t FListChanges = 0;
+  // Moves whenever a change opens and when it closes: everything an item
+  // gives a memo (its key, whether it shows) changes only inside a change,
+  // so a memo whose items were found as remembered at this stamp holds them
+  // still (group_memo_p.h).
+  std::uint64_t FChangeStamp = 1;
   // Paints shown since the bar was made: renders and in-place repaints.
   std::uint64_t FShows = 0;
   // The object whose focus frame the last render pass drew, or nullptr.

@@ -49,6 +49,7 @@ TKyChange::TKyChange(TKyBar* bar, TKyWhat what, TKyShow show, TKyBarObject* obje
   // 1. Rows the last render left pending are drawn with the state it drew,
   // before anything they show changes. A look shown at once needs none: its
   // rows are painted again, and rows drawn later show it as a render would.
+  ++FBar->FChangeStamp;
   if (FShow != TKyShow::Now || FWhat == TKyWhat::Resource) FBar->PictureChanging();
   ++FBar->FPending.Depth;
 }
@@ -61,6 +62,8 @@ TKyChange::~TKyChange() noexcept(false) {
 void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool unwinding) {
   TKyPendingChanges& p = FPending;
   assert(p.Depth > 0 && "a change closed that was never opened");
+  // The fields were written: no memo holds its items unseen any more.
+  ++FChangeStamp;
   // 3. What this change's own object needs, at once.
   const bool layout = what == TKyWhat::Layout || what == TKyWhat::Items;
   if (layout) {

@@ -86,6 +86,11 @@ void TKyGroup::SetBackgroundSizes(const std::vector<const kyplat::TBitmap*>& pic
   FScaledBackground.reset();
 }
 
+void TKyGroup::ScaleChanged() {
+  FScaledBackground.reset();
+  for (const auto& item : FItems) item->ScaleChanged();
+}
+
 const kyplat::TBitmap* TKyGroup::BackgroundForScale() const {
   if (FBackground == nullptr || FBar->ScaleUnits() == kScaleOne) return FBackground.get();
   const int width = FBar->Scaled(FBackground->Width());

@@ -169,6 +169,18 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   void Measure(kyplat::TBitmap& bitmap, int& x, int& y);
   // Measures the group alone with the paint box's buffer from (0, 0).
   void UpdateHeight();
+  // The bar's client width changed, and a layout pass follows: the group
+  // takes the bar's GroupWidth. A group whose measure is not remembered
+  // (group_memo_p.h) also measures itself alone from the content's left
+  // edge at once; the layout pass measures every group.
+  void WidthChanged();
+  // The body's height (paddings and visible items) that an open group would
+  // have at another drawing width, measured from the content's left edge;
+  // the group is left as it was.
+  int BodyHeightForWidth(kyplat::TBitmap& bitmap, int width);
+  // The bar's scale changed: the scaled watermark is made again at the next
+  // paint, and every item is told (TKyCustomItem::ScaleChanged).
+  void ScaleChanged();
   // The body's height (padding and items) as Measure would find it now,
   // measured from where the last paint put the body; changes nothing of the
   // group.
@@ -289,7 +301,8 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   void PaintRowsDrawn(kyplat::TBitmap& bitmap, int& x, int& y, int bandTop, int bandBottom);
   // The remembered paint was made with the inputs a paint at (x, y) on the
   // canvas has now.
-  bool MemoHolds(const kyplat::TCanvas& canvas, int x, int y) const;
+  bool MemoHolds(TGroupGeometryMemo& memo, const TGroupPaintInputs& inputs,
+                 const kyplat::TCanvas& canvas, int y) const;
   // Remembers the paint just made from (x, y0) to y, which started on a
   // canvas in the state entry (group_memo_p.h); forgets when the group
   // cannot be remembered (a kind of the program's own, positions near the
@@ -329,10 +342,15 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   int FFullHeight = 25;
   int FWidth = 0;
   int FPaintedBody = -1;
-  // The last paint's results with their inputs (group_memo_p.h).
+  // The last paint's results with their inputs (group_memo_p.h), and the
+  // one before at another width (a width that goes back and forth finds
+  // both remembered).
   std::shared_ptr<TGroupGeometryMemo> FMemo;
-  // The last measure of the items with its inputs.
+  std::shared_ptr<TGroupGeometryMemo> FMemoOtherWidth;
+  // The last measure of the items with its inputs, and the one before at
+  // another width.
   std::shared_ptr<TGroupMeasureMemo> FMeasureMemo;
+  std::shared_ptr<TGroupMeasureMemo> FMeasureMemoOtherWidth;
   std::string FKey;
   std::string FBadge;
   bool FAttention = false;

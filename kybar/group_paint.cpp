@@ -190,6 +190,36 @@ void TKyGroup::UpdateHeight() {
   Measure(*box->DrawingBuffer(), x, y);
 }
 
+void TKyGroup::WidthChanged() {
+  FWidth = FBar->GroupWidth();
+  // A group whose items are remembered is measured by the layout pass that
+  // follows (and gives the same); the others, which may be of the program's
+  // own kinds, are measured now as well, as they always were.
+  if (FMeasureMemo != nullptr || FMeasureMemoOtherWidth != nullptr) return;
+  TFlickerFreePaintBox* box = FBar->PaintBox();
+  if (box == nullptr) return;
+  int x = FBar->Scaled(kGroupLeft);
+  int y = 0;
+  Measure(*box->DrawingBuffer(), x, y);
+}
+
+int TKyGroup::BodyHeightForWidth(TBitmap& bitmap, int width) {
+  // The items read the drawing width from their group: it is this width
+  // while they measure, and back as it was afterwards whatever happens.
+  struct TRestore {
+    int& Width;
+    int Saved;
+    ~TRestore() { Width = Saved; }
+  } restore{FWidth, FWidth};
+  FWidth = width;
+  int x = FBar->Scaled(kGroupLeft);
+  int running = FBar->Scaled(kBodyPadding);
+  for (const auto& item : FItems) {
+    if (item->Visible()) item->Measure(bitmap, x, running, FWidth);
+  }
+  return AddSat(running, FBar->Scaled(kBodyPadding));
+}
+
 // ---------------------------------------------------------------------------
 // Paint
 // ---------------------------------------------------------------------------
@@ -204,7 +234,9 @@ void TKyGroup::Paint(TBitmap& bitmap, int& x, int& y) { PaintRows(bitmap, x, y, 
 
 void TKyGroup::ForgetGeometry() {
   FMemo.reset();
+  FMemoOtherWidth.reset();
   FMeasureMemo.reset();
+  FMeasureMemoOtherWidth.reset();
 }
 
 const kyplat::TObject* TKyGroup::HotHere() const {
@@ -265,6 +297,20 @@ bool SameItemInputs(const TKyGroup::TItemList& items, const std::vector<TMemoIte
   return true;
 }
 
+// SameItemInputs, taken as true without a look at the items when they were
+// found so at the bar's change stamp now (no change opened since: nothing an
+// item gives a memo has changed); seen records the stamp of a success.
+bool ItemsHold(const TKyGroup::TItemList& items, const std::vector<TMemoItem>& remembered,
+               std::uint64_t& seen, std::uint64_t stamp) {
+  if (seen == stamp) {
+    assert(remembered.size() == items.size() && "items found remembered changed without a change");
+    return true;
+  }
+  if (!SameItemInputs(items, remembered)) return false;
+  seen = stamp;
+  return true;
+}
+
 }  // namespace
 
 TGroupPaintInputs TKyGroup::PaintInputs(int x) const {
@@ -313,11 +359,13 @@ TGroupMeasureInputs TKyGroup::MeasureInputs(const TCanvas& canvas, int x) const 
   return in;
 }
 
-bool TKyGroup::MemoHolds(const TCanvas& canvas, int x, int y) const {
-  const TGroupGeometryMemo& m = *FMemo;
-  return Near(y) && m.Items.size() == FItems.size() && m.Inputs == PaintInputs(x) &&
-         SameItemInputs(FItems, m.Items) && m.Caption == FCaption && m.Badge == FBadge &&
-         SameCanvas(canvas, y, m.Entry);
+bool TKyGroup::MemoHolds(TGroupGeometryMemo& m, const TGroupPaintInputs& inputs,
+                         const TCanvas& canvas, int y) const {
+  // The caption, like the items, changes only inside a change.
+  return Near(y) && m.Items.size() == FItems.size() && m.Inputs == inputs &&
+         SameCanvas(canvas, y, m.Entry) &&
+         m.Badge == FBadge && (m.ItemsSeen == FBar->FChangeStamp || m.Caption == FCaption) &&
+         ItemsHold(FItems, m.Items, m.ItemsSeen, FBar->FChangeStamp);
 }
 
 void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, int x, int y0,
@@ -328,8 +376,13 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
                     Near(std::int64_t{canvas.PenPos().Y} - y0);
   if (!near) {
     FMemo.reset();
+    FMemoOtherWidth.reset();
     return;
   }
+  const TGroupPaintInputs inputs = PaintInputs(x);
+  // The paint of another width is kept beside this one (its storage is
+  // reused when both are taken).
+  if (FMemo != nullptr && FMemo->Inputs.Width != inputs.Width) std::swap(FMemo, FMemoOtherWidth);
   if (FMemo == nullptr) FMemo = std::make_shared<TGroupGeometryMemo>();
   TGroupGeometryMemo& m = *FMemo;
   m.Items.resize(FItems.size());
@@ -339,16 +392,19 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
     if (!RememberItem(item, r)) {
       // A kind that gives no key is painted every time.
       FMemo.reset();
+      FMemoOtherWidth.reset();
       return;
     }
     r.Painted = item.PaintedRect();
     r.Record = item.PaintRecord();
     if (!NearRows(r.Painted) || !NearRows(r.Record.Rect)) {
       FMemo.reset();
+      FMemoOtherWidth.reset();
       return;
     }
   }
-  m.Inputs = PaintInputs(x);
+  m.Inputs = inputs;
+  m.ItemsSeen = FBar->FChangeStamp;
   m.Caption = FCaption;
   m.Entry = entry;
   m.Y = y0;
@@ -409,8 +465,19 @@ void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
 int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   TCanvas& canvas = bitmap.Canvas();
   TGroupMeasureInputs inputs = MeasureInputs(canvas, x);
-  if (FMeasureMemo != nullptr && Near(top) && FMeasureMemo->Inputs == inputs &&
-      canvas.Font().Name() == FMeasureMemo->FontName && SameItemInputs(FItems, FMeasureMemo->Items)) {
+  const auto holds = [&](const std::shared_ptr<TGroupMeasureMemo>& memo) {
+    return memo != nullptr && Near(top) && memo->Inputs == inputs &&
+           canvas.Font().Name() == memo->FontName && memo->Items.size() == FItems.size() &&
+           ItemsHold(FItems, memo->Items, memo->ItemsSeen, FBar->FChangeStamp);
+  };
+  // The measure at another width, remembered beside the last one, becomes
+  // the last one.
+  bool held = holds(FMeasureMemo);
+  if (!held && holds(FMeasureMemoOtherWidth)) {
+    std::swap(FMeasureMemo, FMeasureMemoOtherWidth);
+    held = true;
+  }
+  if (held) {
     const TGroupMeasureMemo& m = *FMeasureMemo;
     // Both measures lie within kMemoReach of 0: no sum here reaches an end.
     assert(m.Items.size() == FItems.size() && "a measure memo of other items");
@@ -430,8 +497,12 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   // the inputs above) and away from the ends of the int range.
   if (!(Near(top) && Near(running) && Near(x0) && Near(x))) {
     FMeasureMemo.reset();
+    FMeasureMemoOtherWidth.reset();
     return running;
   }
+  // The measure of another width is kept beside this one.
+  if (FMeasureMemo != nullptr && FMeasureMemo->Inputs.Width != inputs.Width)
+    std::swap(FMeasureMemo, FMeasureMemoOtherWidth);
   if (FMeasureMemo == nullptr) FMeasureMemo = std::make_shared<TGroupMeasureMemo>();
   // Written in place: the list keeps its storage from one measure to the next.
   std::vector<TMemoItem>& items = FMeasureMemo->Items;
@@ -439,11 +510,13 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     if (!RememberItem(*FItems[i], items[i])) {
       FMeasureMemo.reset();
+      FMeasureMemoOtherWidth.reset();
       return running;
     }
   }
   TGroupMeasureMemo& m = *FMeasureMemo;
   m.Inputs = inputs;
+  m.ItemsSeen = FBar->FChangeStamp;
   m.FontName = canvas.Font().Name();
   m.ExitX = x;
   m.Body = running - top;
@@ -458,6 +531,7 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
     FHeaderRect = FBodyRect = FCaptionRect = FBadgeRect = kyplat::TRect{};
     for (const auto& action : FActions) action->FRect = kyplat::TRect{};
     FMemo.reset();
+    FMemoOtherWidth.reset();
     return;
   }
   TCanvas& canvas = bitmap.Canvas();
@@ -473,13 +547,24 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
     const bool bodyMeets = FState != gsCollapsed &&
                            std::max<std::int64_t>(headerBottom, bandTop) <
                                std::min<std::int64_t>(headerBottom + FVisibleHeight, bandBottom);
-    if (!headerMeets && !bodyMeets && MemoHolds(canvas, x, y)) {
-      ApplyMemo(canvas, y);
-      return;
+    if (!headerMeets && !bodyMeets) {
+      const TGroupPaintInputs inputs = PaintInputs(x);
+      // The paint at another width, remembered beside the last one, becomes
+      // the last one.
+      bool holds = MemoHolds(*FMemo, inputs, canvas, y);
+      if (!holds && FMemoOtherWidth != nullptr && MemoHolds(*FMemoOtherWidth, inputs, canvas, y)) {
+        std::swap(FMemo, FMemoOtherWidth);
+        holds = true;
+      }
+      if (holds) {
+        ApplyMemo(canvas, y);
+        return;
+      }
     }
   }
   if (!remember) {
     FMemo.reset();
+    FMemoOtherWidth.reset();
     PaintRowsDrawn(bitmap, x, y, bandTop, bandBottom);
     return;
   }

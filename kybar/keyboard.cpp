@@ -82,21 +82,29 @@ bool InOrder(const std::vector<TKyBarObject*>& order, const TKyBarObject* object
 
 }  // namespace
 
+// The focused object is always one of the bar's own (a group or an item
+// going away hands the focus on first, ForgetFocus), so its place in the
+// focus order follows from its own state: no walk of the order.
+bool TKyBar::InFocusOrder(const TKyBarObject* object) const {
+  if (const auto* group = dynamic_cast<const TKyGroup*>(object)) return !group->FilteredOut();
+  const auto* item = dynamic_cast<const TKyCustomItem*>(object);
+  if (item == nullptr || item->Group() == nullptr) return false;
+  const TKyGroup& group = *item->Group();
+  return !group.FilteredOut() && group.IsOpen() && item->Visible() && item->CanFocus();
+}
+
 void TKyBar::ValidateFocus() {
   if (FFocus == nullptr) return;
-  const std::vector<TKyBarObject*> order = FocusOrder();
   if (TKyHeaderAction* action = AsAction(FFocus)) {
     // An action keeps the focus while its header is in the order.
-    if (!InOrder(order, action->Group())) FFocus = nullptr;
+    if (!InFocusOrder(action->Group())) FFocus = nullptr;
     return;
   }
-  if (std::find(order.begin(), order.end(), FFocus) != order.end()) return;
+  if (InFocusOrder(FFocus)) return;
   // An item that left the order: its group's header takes over.
   auto* item = dynamic_cast<TKyCustomItem*>(FFocus);
   TKyGroup* group = item != nullptr ? item->Group() : nullptr;
-  FFocus = group != nullptr && std::find(order.begin(), order.end(), group) != order.end()
-               ? static_cast<TKyBarObject*>(group)
-               : nullptr;
+  FFocus = group != nullptr && InFocusOrder(group) ? static_cast<TKyBarObject*>(group) : nullptr;
 }
 
 void TKyBar::ForgetFocus(const kyplat::TObject* object) {

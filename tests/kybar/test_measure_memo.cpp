@@ -139,5 +139,59 @@ TEST_F(MeasureMemoTest, EveryChangeThatAltersAMeasureShowsInTheNextLayout) {
   }
 }
 
+// A group remembers its measure and paint at the last two widths. A width
+// that goes back and forth takes them, and whatever changed meanwhile at the
+// other width shows all the same.
+TEST_F(MeasureMemoTest, AWidthThatComesBackShowsWhatChangedMeanwhile) {
+  bar->SetHeight(300);  // the lower groups lie outside the rows on screen
+  const auto rects = [this] {
+    std::vector<kyplat::TRect> r;
+    for (int i = 0; i < bar->Groups().Count(); ++i) {
+      r.push_back(Group(i)->HeaderRect());
+      r.push_back(Group(i)->CaptionRect());
+      for (const auto& item : Group(i)->Items()) r.push_back(item->PaintedRect());
+    }
+    return r;
+  };
+  struct TStep {
+    const char* name;
+    std::function<void()> change;
+  };
+  const TStep steps[] = {
+      {"nothing", [] {}},
+      {"check boxes turn bold",
+       [this] {
+         for (int k = 1; k <= 8; ++k) Item<TKyCheckBox>(2, k)->SetChecked(!Item<TKyCheckBox>(2, k)->Checked());
+       }},
+      {"a caption", [this] { Group(2)->SetCaption("Another caption"); }},
+      {"an item deleted", [this] { Group(1)->DeleteItem(0); }},
+      {"an item hidden",
+       [this] {
+         Item<TKyMenuItem>(2, 0)->SetVisible(false);
+         bar->UpdateLayout();
+       }},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (const int width : {260, 224}) {
+      bar->SetWidth(width);
+      step.change();
+      bar->SetWidth(width == 260 ? 224 : 260);
+      bar->Repaint();
+      const TLayout remembered = Take();
+      const std::vector<kyplat::TRect> rememberedRects = rects();
+      for (int i = 0; i < bar->Groups().Count(); ++i) Group(i)->ForgetGeometry();
+      bar->UpdateLayout();
+      bar->Repaint();
+      const TLayout afresh = Take();
+      EXPECT_EQ(remembered.full, afresh.full);
+      EXPECT_EQ(remembered.visible, afresh.visible);
+      EXPECT_EQ(remembered.content, afresh.content);
+      EXPECT_EQ(rememberedRects, rects());
+      EXPECT_EQ(FirstDifference(*remembered.picture, *afresh.picture), "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kybar::testing
