@@ -76,12 +76,16 @@ struct TGroupMeasureInputs {
   friend bool operator==(const TGroupMeasureInputs&, const TGroupMeasureInputs&) = default;
 };
 
-// One item's part of a memo: the item, whether it shows and its key (inputs),
-// and what its paint recorded (results, in the geometry memo only).
-struct TMemoItem {
+// One item's part of a memo: the item, whether it shows and its key
+// (inputs; all a measure memo keeps of it)...
+struct TMemoItemKey {
   const TKyCustomItem* Item = nullptr;
   bool Visible = false;
   TKyItemKey Key;
+};
+
+// ... and in the geometry memo also what its paint recorded (results).
+struct TMemoItem : TMemoItemKey {
   kyplat::TRect Painted{};
   TKyItemRecord Record;
 };
@@ -114,7 +118,7 @@ struct TGroupGeometryMemo {
 struct TGroupMeasureMemo {
   TGroupMeasureInputs Inputs;
   std::string FontName;
-  std::vector<TMemoItem> Items;
+  std::vector<TMemoItemKey> Items;
   // The bar's change stamp when the items were last found as remembered.
   std::uint64_t ItemsSeen = 0;
   // Results.

@@ -275,7 +275,7 @@ bool SameCanvas(const TCanvas& canvas, int y, const TMemoCanvas& m) {
 
 // The item's part of a memo, its inputs filled; false for a kind that gives
 // no memo key (its paint and measure are not known to follow the inputs).
-bool RememberItem(const TKyCustomItem& item, TMemoItem& m) {
+bool RememberItem(const TKyCustomItem& item, TMemoItemKey& m) {
   m.Item = &item;
   m.Visible = item.Visible();
   m.Key = TKyItemKey{};
@@ -283,11 +283,12 @@ bool RememberItem(const TKyCustomItem& item, TMemoItem& m) {
 }
 
 // The items are the remembered ones, with the inputs they had.
-bool SameItemInputs(const TKyGroup::TItemList& items, const std::vector<TMemoItem>& remembered) {
+template <class TRemembered>
+bool SameItemInputs(const TKyGroup::TItemList& items, const std::vector<TRemembered>& remembered) {
   if (remembered.size() != items.size()) return false;
   TKyItemKey now;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const TMemoItem& was = remembered[i];
+    const TMemoItemKey& was = remembered[i];
     const TKyCustomItem& item = *items[i];
     if (was.Item != &item || was.Visible != item.Visible()) return false;
     now = TKyItemKey{};
@@ -300,7 +301,8 @@ bool SameItemInputs(const TKyGroup::TItemList& items, const std::vector<TMemoIte
 // SameItemInputs, taken as true without a look at the items when they were
 // found so at the bar's change stamp now (no change opened since: nothing an
 // item gives a memo has changed); seen records the stamp of a success.
-bool ItemsHold(const TKyGroup::TItemList& items, const std::vector<TMemoItem>& remembered,
+template <class TRemembered>
+bool ItemsHold(const TKyGroup::TItemList& items, const std::vector<TRemembered>& remembered,
                std::uint64_t& seen, std::uint64_t stamp) {
   if (seen == stamp) {
     assert(remembered.size() == items.size() && "items found remembered changed without a change");
@@ -505,7 +507,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
     std::swap(FMeasureMemo, FMeasureMemoOtherWidth);
   if (FMeasureMemo == nullptr) FMeasureMemo = std::make_shared<TGroupMeasureMemo>();
   // Written in place: the list keeps its storage from one measure to the next.
-  std::vector<TMemoItem>& items = FMeasureMemo->Items;
+  std::vector<TMemoItemKey>& items = FMeasureMemo->Items;
   items.resize(FItems.size());
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     if (!RememberItem(*FItems[i], items[i])) {
