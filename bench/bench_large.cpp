@@ -8,9 +8,15 @@
 // layout that EndUpdate runs, a whole repaint, an InsertItem at the front
 // and a DeleteItem there, and a toggle closed and open without animation,
 // each in milliseconds (steady clock), and the peak resident size.
+//
+// Then the same items in groups of 100: the layout, an item inserted at the
+// front of the middle group and deleted there, a group inserted in the
+// middle and deleted there (the groups above the change keep their layout,
+// those below it move).
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,11 +72,42 @@ int main(int argc, char** argv) {
     std::printf(", toggle closed %.1f ms", Since(start));
     start = Clock::now();
     group->Toggle();
-    std::printf(", open %.1f ms", Since(start));
+    std::printf(", open %.1f ms\n", Since(start));
+  }
+  {
+    auto form = kyplat::CreateUnowned<kyplat::TForm>();
+    form->SetClientSize(300, 400);
+    auto* bar = kyplat::Create<kybar::TKyBar>(form.get());
+    bar->SetParent(form.get());
+    bar->SetItemIcons(kyplat::Create<kyplat::TImageListComponent>(form.get(), 16, 16));
+    bar->SetAnimate(false);
+    const int groups = std::max(1, items / 100);
+    bar->BeginUpdate();
+    for (int g = 0; g < groups; ++g) {
+      kybar::TKyGroup* group = bar->Groups().Add("Group", false);
+      for (int i = 0; i < 100; ++i) group->AddItem("Item", "", i, -1);
+    }
+    auto start = Clock::now();
+    bar->EndUpdate();
+    bar->Repaint();
+    std::printf("%d groups of 100: layout and repaint %.1f ms", groups, Since(start));
+    kybar::TKyGroup* middle = bar->Groups().Items(groups / 2);
+    start = Clock::now();
+    middle->InsertItem(0, "First", "", -1, -1);
+    std::printf(", InsertItem(0) in the middle group %.1f ms", Since(start));
+    start = Clock::now();
+    middle->DeleteItem(0);
+    std::printf(", DeleteItem(0) %.1f ms", Since(start));
+    start = Clock::now();
+    bar->Groups().Insert(groups / 2, "New", false);
+    std::printf(", Groups().Insert in the middle %.1f ms", Since(start));
+    start = Clock::now();
+    bar->Groups().Delete(groups / 2);
+    std::printf(", Groups().Delete %.1f ms\n", Since(start));
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf(", peak %ld MiB\n", usage.ru_maxrss / 1024);
+  std::printf("peak %ld MiB\n", usage.ru_maxrss / 1024);
   kyplat::InstallFontEngine(nullptr);
   kyplat::InstallBackend(nullptr);
   return 0;

@@ -427,7 +427,9 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // ---- The change owner (change.cpp) ----
   // Closes a change opened by TKyChange: its own steps, and at the outermost
   // change the marks and the one repaint.
-  void CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool unwinding);
+  void CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool groupList, bool unwinding);
+  // A change opens or closes: the stamps it concerns move (FChangeStamp).
+  void StampChange(TKyBarObject* object, bool groupList);
   // An item going away is no longer shown by a change still open.
   void ForgetPendingLook(const kyplat::TObject* object);
   // The end of a click, key or assistive-technology action: the bar renders
@@ -619,10 +621,12 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // What the changes open now asked for (change.h).
   TKyPendingChanges FPending;
   std::uint64_t FListChanges = 0;
-  // Moves whenever a change opens and when it closes: everything an item
-  // gives a memo (its key, whether it shows) changes only inside a change,
-  // so a memo whose items were found as remembered at this stamp holds them
-  // still (group_memo_p.h).
+  // Moves whenever a change of the bar itself (no item or group named)
+  // opens and when it closes; a change of an item or a group moves that
+  // group's stamp instead (TKyGroup::ChangeStamp). Everything an item gives
+  // a memo (its key, whether it shows) changes only inside a change, so a
+  // memo whose items were found as remembered at the stamps of now holds
+  // them still (group_memo_p.h).
   std::uint64_t FChangeStamp = 1;
   // Paints shown since the bar was made: renders and in-place repaints.
   std::uint64_t FShows = 0;

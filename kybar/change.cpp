@@ -43,27 +43,48 @@ TKyGroup* GroupOfObject(TKyBarObject* object) {
 // TKyChange
 // ---------------------------------------------------------------------------
 
+TKyChange::TKyChange(TKyBar* bar, TGroupList)
+    : FBar(bar),
+      FWhat(TKyWhat::Items),
+      FShow(TKyShow::Now),
+      FObject(nullptr),
+      FGroupList(true),
+      FExceptions(std::uncaught_exceptions()) {
+  // As an Items change shown Now opens, with no stamp moved: the groups
+  // that stay and their items are as they were.
+  if (FBar != nullptr) ++FBar->FPending.Depth;
+}
+
 TKyChange::TKyChange(TKyBar* bar, TKyWhat what, TKyShow show, TKyBarObject* object)
     : FBar(bar), FWhat(what), FShow(show), FObject(object), FExceptions(std::uncaught_exceptions()) {
   if (FBar == nullptr) return;
   // 1. Rows the last render left pending are drawn with the state it drew,
   // before anything they show changes. A look shown at once needs none: its
   // rows are painted again, and rows drawn later show it as a render would.
-  ++FBar->FChangeStamp;
+  FBar->StampChange(FObject, false);
   if (FShow != TKyShow::Now || FWhat == TKyWhat::Resource) FBar->PictureChanging();
   ++FBar->FPending.Depth;
 }
 
 TKyChange::~TKyChange() noexcept(false) {
   if (FBar == nullptr) return;
-  FBar->CloseChange(FWhat, FShow, FObject, std::uncaught_exceptions() > FExceptions);
+  FBar->CloseChange(FWhat, FShow, FObject, FGroupList, std::uncaught_exceptions() > FExceptions);
 }
 
-void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool unwinding) {
+void TKyBar::StampChange(TKyBarObject* object, bool groupList) {
+  if (TKyGroup* group = GroupOfObject(object)) {
+    group->StampChange();
+  } else if (!groupList) {
+    ++FChangeStamp;
+  }
+}
+
+void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool groupList,
+                         bool unwinding) {
   TKyPendingChanges& p = FPending;
   assert(p.Depth > 0 && "a change closed that was never opened");
-  // The fields were written: no memo holds its items unseen any more.
-  ++FChangeStamp;
+  // The fields were written: no memo they concern holds its items unseen.
+  StampChange(object, groupList);
   // 3. What this change's own object needs, at once.
   const bool layout = what == TKyWhat::Layout || what == TKyWhat::Items;
   if (layout) {

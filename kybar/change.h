@@ -89,6 +89,10 @@ class KYBAR_EXPORT TKyChange {
   // bar itself; a Layout or Items change of an item or group forgets that
   // group's memos.
   TKyChange(TKyBar* bar, TKyWhat what, TKyShow show, TKyBarObject* object = nullptr);
+  // A change of the bar's group list (an Items change shown Now): groups
+  // come or go, and no other group or item changes.
+  struct TGroupList {};
+  TKyChange(TKyBar* bar, TGroupList);
   // Applies the change (see the order above). The repaint of the outermost
   // change can run the program's code (the bar's OnResize), which may throw.
   ~TKyChange() noexcept(false);
@@ -100,6 +104,7 @@ class KYBAR_EXPORT TKyChange {
   TKyWhat FWhat;
   TKyShow FShow;
   TKyBarObject* FObject;
+  bool FGroupList = false;
   int FExceptions;
 };
 

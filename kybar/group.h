@@ -20,6 +20,7 @@
 // Measure advances the layout by 32 + FullHeight + 8 for an expanded or
 // expanding group and by 40 for a collapsed or collapsing one.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,8 +261,21 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   // when the item list changes; nothing else needs to.
   void ForgetGeometry();
 
+  // What a memo compares to know that nothing it holds of the items and the
+  // caption changed since it last held (the bar's and this group's change
+  // stamps, bar.h).
+  struct TChangeStamp {
+    std::uint64_t Bar = 0;
+    std::uint64_t Group = 0;
+    friend bool operator==(const TChangeStamp&, const TChangeStamp&) = default;
+  };
+  TChangeStamp ChangeStamp() const;
+
  private:
   friend class TKyBar;
+
+  // A change of the group or one of its items opens or closes.
+  void StampChange() { ++FChangeStamp; }
 
   // Toggle after the policy and the events: the table of group_anim.cpp.
   void Move();
@@ -351,6 +365,13 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   // another width.
   std::shared_ptr<TGroupMeasureMemo> FMeasureMemo;
   std::shared_ptr<TGroupMeasureMemo> FMeasureMemoOtherWidth;
+  // Moves as a change of the group or of one of its items opens and closes.
+  std::uint64_t FChangeStamp = 1;
+  // The group's y when its items' recorded rectangles and records were
+  // last made or put back from FMemo (a paint remembered there, or the memo
+  // applied there); kNotRecorded when anything else may have written them.
+  static constexpr std::int64_t kNotRecorded = INT64_MIN;
+  std::int64_t FRecordedAt = kNotRecorded;
   std::string FKey;
   std::string FBadge;
   bool FAttention = false;

@@ -152,7 +152,7 @@ TKyGroup* TKyGroups::Insert(int Index, const std::string& Caption, bool Special)
     ThrowIndex("TKyGroups::Insert", Index, Count(), "groups", true);
   // The setters' repaints join the insert's: the bar shows once the group
   // is in.
-  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now);
+  const TKyChange change(FBar, TKyChange::TGroupList{});
   auto group = std::make_unique<TKyGroup>(FBar);
   group->SetCaption(Caption);
   group->SetSpecial(Special);
@@ -164,7 +164,7 @@ TKyGroup* TKyGroups::Insert(int Index, const std::string& Caption, bool Special)
 void TKyGroups::Delete(int Index) {
   if (Index < 0 || Index >= Count())
     ThrowIndex("TKyGroups::Delete", Index, Count(), "groups", false);
-  const TKyChange change(FBar, TKyWhat::Items, TKyShow::Now);
+  const TKyChange change(FBar, TKyChange::TGroupList{});
   const auto at = FList.begin() + Index;
   FBar->ForgetObject(at->get());
   std::unique_ptr<TKyGroup> doomed = std::move(*at);

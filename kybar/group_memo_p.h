@@ -96,9 +96,9 @@ struct TGroupGeometryMemo {
   std::string Caption;
   TMemoCanvas Entry;
   std::vector<TMemoItem> Items;
-  // The bar's change stamp when the items and the caption were last found
-  // as remembered (both change only inside a change).
-  std::uint64_t ItemsSeen = 0;
+  // The change stamps when the items and the caption were last found as
+  // remembered (both change only inside a change).
+  TKyGroup::TChangeStamp ItemsSeen;
 
   // ---- What it left; rows move with Y ----
   int Y = 0;
@@ -119,8 +119,8 @@ struct TGroupMeasureMemo {
   TGroupMeasureInputs Inputs;
   std::string FontName;
   std::vector<TMemoItemKey> Items;
-  // The bar's change stamp when the items were last found as remembered.
-  std::uint64_t ItemsSeen = 0;
+  // The change stamps when the items were last found as remembered.
+  TKyGroup::TChangeStamp ItemsSeen;
   // Results.
   int ExitX = 0;
   int Body = 0;  // the running position less the body's top, paddings in

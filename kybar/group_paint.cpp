@@ -172,6 +172,8 @@ void TKyGroup::Measure(TBitmap& bitmap, int& x, int& y) {
 int TKyGroup::MeasureBody(TBitmap& bitmap) {
   // From where the last paint put the body: a caption's wrap limit counts
   // from the group's left edge.
+  // (A kind of the program's own may record what it likes as it measures.)
+  FRecordedAt = kNotRecorded;
   int x = FBodyRect.Left;
   const int top = FBodyRect.Top;
   int running = AddSat(top, FBar->Scaled(kBodyPadding));
@@ -212,6 +214,7 @@ int TKyGroup::BodyHeightForWidth(TBitmap& bitmap, int width) {
     ~TRestore() { Width = Saved; }
   } restore{FWidth, FWidth};
   FWidth = width;
+  FRecordedAt = kNotRecorded;
   int x = FBar->Scaled(kGroupLeft);
   int running = FBar->Scaled(kBodyPadding);
   for (const auto& item : FItems) {
@@ -237,6 +240,7 @@ void TKyGroup::ForgetGeometry() {
   FMemoOtherWidth.reset();
   FMeasureMemo.reset();
   FMeasureMemoOtherWidth.reset();
+  FRecordedAt = kNotRecorded;
 }
 
 const kyplat::TObject* TKyGroup::HotHere() const {
@@ -303,7 +307,7 @@ bool SameItemInputs(const TKyGroup::TItemList& items, const std::vector<TRemembe
 // item gives a memo has changed); seen records the stamp of a success.
 template <class TRemembered>
 bool ItemsHold(const TKyGroup::TItemList& items, const std::vector<TRemembered>& remembered,
-               std::uint64_t& seen, std::uint64_t stamp) {
+               TKyGroup::TChangeStamp& seen, const TKyGroup::TChangeStamp& stamp) {
   if (seen == stamp) {
     assert(remembered.size() == items.size() && "items found remembered changed without a change");
     return true;
@@ -314,6 +318,8 @@ bool ItemsHold(const TKyGroup::TItemList& items, const std::vector<TRemembered>&
 }
 
 }  // namespace
+
+TKyGroup::TChangeStamp TKyGroup::ChangeStamp() const { return {FBar->FChangeStamp, FChangeStamp}; }
 
 TGroupPaintInputs TKyGroup::PaintInputs(int x) const {
   TGroupPaintInputs in;
@@ -366,8 +372,8 @@ bool TKyGroup::MemoHolds(TGroupGeometryMemo& m, const TGroupPaintInputs& inputs,
   // The caption, like the items, changes only inside a change.
   return Near(y) && m.Items.size() == FItems.size() && m.Inputs == inputs &&
          SameCanvas(canvas, y, m.Entry) &&
-         m.Badge == FBadge && (m.ItemsSeen == FBar->FChangeStamp || m.Caption == FCaption) &&
-         ItemsHold(FItems, m.Items, m.ItemsSeen, FBar->FChangeStamp);
+         m.Badge == FBadge && (m.ItemsSeen == ChangeStamp() || m.Caption == FCaption) &&
+         ItemsHold(FItems, m.Items, m.ItemsSeen, ChangeStamp());
 }
 
 void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, int x, int y0,
@@ -406,7 +412,7 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
     }
   }
   m.Inputs = inputs;
-  m.ItemsSeen = FBar->FChangeStamp;
+  m.ItemsSeen = ChangeStamp();
   m.Caption = FCaption;
   m.Entry = entry;
   m.Y = y0;
@@ -425,6 +431,7 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
   }
   m.PaintedBody = FPaintedBody;
   m.Exit = MemoCanvas(canvas, y0);
+  FRecordedAt = y0;
 }
 
 void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
@@ -445,7 +452,9 @@ void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
   FBadgeRect = m.BadgeRect.IsEmpty() ? kyplat::TRect{} : Move(m.BadgeRect);
   for (std::size_t k = 0; k < FActions.size() && k < m.ActionRects.size(); ++k)
     FActions[k]->FRect = Move(m.ActionRects[k]);
-  if (FState != gsCollapsed) {
+  // The items hold this memo's records already when they were made or put
+  // back at this y (a group that did not move).
+  if (FState != gsCollapsed && FRecordedAt != y) {
     // The body's visible items were laid out.
     FPaintedBody = m.PaintedBody;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
@@ -461,6 +470,7 @@ void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
   canvas.Font() = m.Exit.Font;
   canvas.SetStretchMode(m.Exit.Stretch);
   canvas.MoveTo(m.Exit.PenX, static_cast<int>(m.Exit.PenRow + y));
+  FRecordedAt = y;
   y += m.Advance;
 }
 
@@ -470,7 +480,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   const auto holds = [&](const std::shared_ptr<TGroupMeasureMemo>& memo) {
     return memo != nullptr && Near(top) && memo->Inputs == inputs &&
            canvas.Font().Name() == memo->FontName && memo->Items.size() == FItems.size() &&
-           ItemsHold(FItems, memo->Items, memo->ItemsSeen, FBar->FChangeStamp);
+           ItemsHold(FItems, memo->Items, memo->ItemsSeen, ChangeStamp());
   };
   // The measure at another width, remembered beside the last one, becomes
   // the last one.
@@ -489,6 +499,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   }
 
   const int x0 = x;
+  FRecordedAt = kNotRecorded;
   int running = AddSat(top, FBar->Scaled(kBodyPadding));
   for (const auto& item : FItems) {
     if (item->Visible()) item->Measure(bitmap, x, running, FWidth);
@@ -518,7 +529,7 @@ int TKyGroup::MeasureItems(TBitmap& bitmap, int& x, int top) {
   }
   TGroupMeasureMemo& m = *FMeasureMemo;
   m.Inputs = inputs;
-  m.ItemsSeen = FBar->FChangeStamp;
+  m.ItemsSeen = ChangeStamp();
   m.FontName = canvas.Font().Name();
   m.ExitX = x;
   m.Body = running - top;
@@ -534,6 +545,7 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
     for (const auto& action : FActions) action->FRect = kyplat::TRect{};
     FMemo.reset();
     FMemoOtherWidth.reset();
+    FRecordedAt = kNotRecorded;
     return;
   }
   TCanvas& canvas = bitmap.Canvas();
@@ -556,6 +568,7 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
       bool holds = MemoHolds(*FMemo, inputs, canvas, y);
       if (!holds && FMemoOtherWidth != nullptr && MemoHolds(*FMemoOtherWidth, inputs, canvas, y)) {
         std::swap(FMemo, FMemoOtherWidth);
+        FRecordedAt = kNotRecorded;
         holds = true;
       }
       if (holds) {
@@ -567,12 +580,14 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
   if (!remember) {
     FMemo.reset();
     FMemoOtherWidth.reset();
+    FRecordedAt = kNotRecorded;
     PaintRowsDrawn(bitmap, x, y, bandTop, bandBottom);
     return;
   }
   const TMemoCanvas entry = MemoCanvas(canvas, y);
   const int x0 = x;
   const int y0 = y;
+  FRecordedAt = kNotRecorded;
   PaintRowsDrawn(bitmap, x, y, bandTop, bandBottom);
   RememberPaint(canvas, entry, x0, y0, y);
 }

@@ -42,9 +42,10 @@ std::unique_ptr<TKyMenuItem> TKyMenuItem::CreateItem(TKyGroup* group, std::strin
 TKyMenuItem::~TKyMenuItem() = default;
 
 void TKyMenuItem::RepaintBar() const {
-  // The whole bar (the item is not in its group's list yet); inside another
-  // change (an insert) it joins that change's repaint.
-  const TKyChange change(Bar(), TKyWhat::Look, TKyShow::Now);
+  // The whole bar (the item is not in its group's list yet, so the change
+  // names the group); inside another change (an insert) it joins that
+  // change's repaint.
+  const TKyChange change(Bar(), TKyWhat::Look, TKyShow::Now, Group());
 }
 
 bool TKyMenuItem::IsHot() const {

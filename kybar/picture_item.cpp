@@ -28,8 +28,9 @@ TKyBmp::~TKyBmp() = default;
 
 void TKyBmp::SetPicture(const kyplat::TBitmap* graphic) {
   // The whole bar repaints unless it is in an update (the layout pass is
-  // the program's, as after the add operations).
-  const TKyChange change(Bar(), TKyWhat::Look, TKyShow::Now);
+  // the program's, as after the add operations); named by its group, whose
+  // memos see the new size.
+  const TKyChange change(Bar(), TKyWhat::Look, TKyShow::Now, Group());
   if (graphic != nullptr && graphic->Width() != 0) {
     // Height * 153 stays far inside 64 bits; the quotient is checked by the
     // bitmap's size limits, which throw before anything is replaced.

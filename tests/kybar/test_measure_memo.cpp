@@ -165,6 +165,10 @@ TEST_F(MeasureMemoTest, AWidthThatComesBackShowsWhatChangedMeanwhile) {
        }},
       {"a caption", [this] { Group(2)->SetCaption("Another caption"); }},
       {"an item deleted", [this] { Group(1)->DeleteItem(0); }},
+      {"an item inserted", [this] { Group(1)->InsertItem(2, "A task inserted here", "", 7, 0); }},
+      {"a group inserted at the top",
+       [this] { bar->Groups().Insert(0, "Inserted", false)->AddItem("Its task", "", 8, 0); }},
+      {"the top group deleted", [this] { bar->Groups().Delete(0); }},
       {"an item hidden",
        [this] {
          Item<TKyMenuItem>(2, 0)->SetVisible(false);
