@@ -478,10 +478,17 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // object is a group or item of the library's own kinds in a group that is
   // not animating; false otherwise (its group is to be painted whole).
   bool HotRows(kyplat::TObject* object, TKyGroup*& group, int& top, int& bottom) const;
+  // The same with the object as one of the bar's already known (o, nullptr
+  // for an object that is not one).
+  bool HotRows(kyplat::TObject* object, TKyBarObject* o, TKyGroup*& group, int& top,
+               int& bottom) const;
   // The hot object changed from old to the current one: only the rows of
   // the two are painted again when HotRows names them, else both groups
   // (RepaintGroup).
   void RepaintHotChange(kyplat::TObject* old);
+  // The same with the old and the new hot object as the bar's objects
+  // (nullptr for an object that is not one).
+  void RepaintHotChange(kyplat::TObject* old, TKyBarObject* oldObject, TKyBarObject* hotObject);
   // The rows of the item from the last paint, when it is of a library kind
   // that draws only inside them and its group is open and not animating.
   bool ItemRows(const TKyCustomItem& item, int& top, int& bottom) const;
@@ -492,6 +499,10 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   void PictureStale() { FPictureStale = true; }
   // The group or item that the hot object is leaving is being destroyed.
   void ForgetHot(const kyplat::TObject* object) {
+    if (FHotLookOf == object) {
+      FHotLookOf = nullptr;
+      FHotLook = nullptr;
+    }
     ForgetPendingLook(object);
     if (FHot == object) {
       FHot = nullptr;
@@ -509,6 +520,9 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // A focused object that left the focus order hands the focus to its
   // group's header (or to nobody).
   void ValidateFocus();
+  // The hot object's LookGroup (nullptr for none, or for an object that is
+  // not one of the bar's).
+  TKyGroup* HotLookGroup() const;
   // The object (the focused one, or its group) is in FocusOrder.
   bool InFocusOrder(const TKyBarObject* object) const;
   void MoveFocus(TKyBarObject* target);
@@ -574,6 +588,11 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   std::unique_ptr<TKyGroups> FGroups;
   kyplat::TImageList* FGroupIcons = nullptr;
   kyplat::TObject* FHot = nullptr;
+  // The group whose look the hot object changes (its LookGroup), worked out
+  // once for the hot object FHotLookOf; an object going away (ForgetHot)
+  // drops it, so a new object at the same address is asked again.
+  mutable const kyplat::TObject* FHotLookOf = nullptr;
+  mutable TKyGroup* FHotLook = nullptr;
   // Where the pointer was last seen over the paint box, in the bar's client
   // pixels (the paint box moves when the bar scrolls), and whether it is
   // still there; whether a button went down on the paint box and is held.

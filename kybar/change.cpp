@@ -227,20 +227,25 @@ void TKyBar::RepaintGroupRows(TKyGroup* group, int top, int bottom) {
 }
 
 bool TKyBar::HotRows(kyplat::TObject* object, TKyGroup*& group, int& top, int& bottom) const {
-  auto* o = dynamic_cast<TKyBarObject*>(object);
+  return HotRows(object, dynamic_cast<TKyBarObject*>(object), group, top, bottom);
+}
+
+bool TKyBar::HotRows(kyplat::TObject* object, TKyBarObject* o, TKyGroup*& group, int& top,
+                     int& bottom) const {
   group = o != nullptr ? o->LookGroup() : nullptr;
   if (group == nullptr || FGroups->IndexOf(group) < 0 || group->State() == gsExpanding ||
       group->State() == gsCollapsing)
     return false;
+  const auto* item = object != group ? dynamic_cast<const TKyCustomItem*>(o) : nullptr;
+  if (item != nullptr) return item->Group() == group && ItemRows(*item, top, bottom);
   // A header, or one of its action buttons: the header slot.
-  if (object == group || dynamic_cast<const TKyHeaderAction*>(object) != nullptr) {
+  if (object == group || dynamic_cast<const TKyHeaderAction*>(o) != nullptr) {
     top = group->HeaderRect().Top - Scaled(kBandTop);
     bottom = static_cast<int>(
         std::min<std::int64_t>(std::int64_t{top} + Scaled(kHeaderHeight), INT32_MAX));
     return true;
   }
-  const auto* item = dynamic_cast<const TKyCustomItem*>(object);
-  return item != nullptr && item->Group() == group && ItemRows(*item, top, bottom);
+  return false;
 }
 
 bool TKyBar::ItemRows(const TKyCustomItem& item, int& top, int& bottom) const {
@@ -254,21 +259,22 @@ bool TKyBar::ItemRows(const TKyCustomItem& item, int& top, int& bottom) const {
 }
 
 void TKyBar::RepaintHotChange(kyplat::TObject* old) {
+  RepaintHotChange(old, dynamic_cast<TKyBarObject*>(old), dynamic_cast<TKyBarObject*>(FHot));
+}
+
+void TKyBar::RepaintHotChange(kyplat::TObject* old, TKyBarObject* oldObject,
+                              TKyBarObject* hotObject) {
   TKyGroup* oldGroup = nullptr;
   TKyGroup* newGroup = nullptr;
   int oldTop = 0, oldBottom = 0, newTop = 0, newBottom = 0;
   const bool rows = FPaintBox != nullptr && PictureHoldsLayout() &&
-                    (old == nullptr || HotRows(old, oldGroup, oldTop, oldBottom)) &&
-                    (FHot == nullptr || HotRows(FHot, newGroup, newTop, newBottom));
+                    (old == nullptr || HotRows(old, oldObject, oldGroup, oldTop, oldBottom)) &&
+                    (FHot == nullptr || HotRows(FHot, hotObject, newGroup, newTop, newBottom));
   if (!rows) {
     // Old group first, then the new one; one group may be painted twice,
     // and the second paint shows the final state.
-    const auto lookGroup = [](kyplat::TObject* object) -> TKyGroup* {
-      auto* o = dynamic_cast<TKyBarObject*>(object);
-      return o != nullptr ? o->LookGroup() : nullptr;
-    };
-    if (TKyGroup* g = lookGroup(old)) RepaintGroup(g);
-    if (TKyGroup* g = lookGroup(FHot)) RepaintGroup(g);
+    if (TKyGroup* g = oldObject != nullptr ? oldObject->LookGroup() : nullptr) RepaintGroup(g);
+    if (TKyGroup* g = hotObject != nullptr ? hotObject->LookGroup() : nullptr) RepaintGroup(g);
     return;
   }
   if (oldGroup != nullptr) RepaintGroupRows(oldGroup, oldTop, oldBottom);

@@ -246,9 +246,7 @@ void TKyGroup::ForgetGeometry() {
 const kyplat::TObject* TKyGroup::HotHere() const {
   // Only the group itself and its own items look hot (a program's kinds,
   // which might look at other objects, are never remembered).
-  kyplat::TObject* hot = FBar->Hot();
-  const auto* object = dynamic_cast<const TKyBarObject*>(hot);
-  return object != nullptr && object->LookGroup() == this ? hot : nullptr;
+  return FBar->HotLookGroup() == this ? FBar->Hot() : nullptr;
 }
 
 namespace {

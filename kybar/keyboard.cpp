@@ -120,9 +120,10 @@ void TKyBar::ForgetFocus(const kyplat::TObject* object) {
 }
 
 bool TKyBar::FocusDrawn() const {
-  if (FFocus == nullptr || !Focused()) return false;
+  if (FFocus == nullptr) return false;
+  // Focused() with the form looked up once: the bar is its active control.
   const kyplat::TForm* form = ParentForm();
-  return form != nullptr && form->FocusCuesShown();
+  return form != nullptr && form->ActiveControl() == this && form->FocusCuesShown();
 }
 
 void TKyBar::SetFocusObject(TKyBarObject* object) {

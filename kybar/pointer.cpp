@@ -48,16 +48,30 @@ namespace {
 
 TKyBarObject* AsBarObject(kyplat::TObject* object) { return dynamic_cast<TKyBarObject*>(object); }
 
-void ApplyCursorRule(kyplat::TObject* hot, kyplat::TControl* target) {
+// object: the hot object as one of the bar's, when it is one.
+void ApplyCursorRule(kyplat::TObject* hot, const TKyBarObject* object, kyplat::TControl* target) {
   if (target == nullptr) return;
   if (hot == nullptr) {
     target->SetCursor(kyplat::crDefault);
-  } else if (TKyBarObject* o = AsBarObject(hot)) {
-    if (const auto cursor = o->HotCursor()) target->SetCursor(*cursor);
+  } else if (object != nullptr) {
+    if (const auto cursor = object->HotCursor()) target->SetCursor(*cursor);
   }
 }
 
+void ApplyCursorRule(kyplat::TObject* hot, kyplat::TControl* target) {
+  ApplyCursorRule(hot, AsBarObject(hot), target);
+}
+
 }  // namespace
+
+TKyGroup* TKyBar::HotLookGroup() const {
+  if (FHot != FHotLookOf) {
+    const TKyBarObject* object = FHot != nullptr ? dynamic_cast<const TKyBarObject*>(FHot) : nullptr;
+    FHotLook = object != nullptr ? object->LookGroup() : nullptr;
+    FHotLookOf = FHot;
+  }
+  return FHotLook;
+}
 
 kyplat::TObject* TKyBar::ObjectAt(int X, int Y) const {
   if (FGroups == nullptr) return nullptr;
@@ -135,20 +149,23 @@ void TKyBar::HoverAt(kyplat::TObject* Sender, int X, int Y) {
   // Still on the hot object: nothing changes (but a header's action
   // buttons lie inside its band), except that the object may have moved (a
   // scroll) and its hint follows.
-  if (TKyBarObject* hot = AsBarObject(FHot); hot != nullptr && hot->HitRect().Contains(p)) {
-    SetHintArea(ClientCover(hot->HitRect()));
-    const auto* group = dynamic_cast<const TKyGroup*>(hot);
+  TKyBarObject* oldObject = AsBarObject(FHot);
+  if (oldObject != nullptr && oldObject->HitRect().Contains(p)) {
+    SetHintArea(ClientCover(oldObject->HitRect()));
+    const auto* group = oldObject == HotLookGroup() ? static_cast<const TKyGroup*>(oldObject) : nullptr;
     if (group == nullptr || group->HeaderActionCount() == 0) return;
   }
   kyplat::TObject* hit = ObjectAt(X, Y);
-  if (const TKyBarObject* o = AsBarObject(hit); o != nullptr && !o->CanBeHot()) hit = nullptr;
+  TKyBarObject* hotObject = AsBarObject(hit);
+  if (hotObject != nullptr && !hotObject->CanBeHot()) hit = hotObject = nullptr;
   if (hit == FHot) return;
 
   kyplat::TObject* old = FHot;
   FHot = hit;
+  FHotLookOf = FHot;
+  FHotLook = hotObject != nullptr ? hotObject->LookGroup() : nullptr;
 
   // An empty hint switches the hint off; the bar's Hint keeps its text.
-  TKyBarObject* hotObject = AsBarObject(FHot);
   if (std::string hint = hotObject != nullptr ? hotObject->HintText() : std::string();
       !hint.empty()) {
     SetShowHint(true);
@@ -159,10 +176,10 @@ void TKyBar::HoverAt(kyplat::TObject* Sender, int X, int Y) {
     SetShowHint(false);
   }
 
-  RepaintHotChange(old);
+  RepaintHotChange(old, oldObject, hotObject);
 
-  auto* target = dynamic_cast<kyplat::TControl*>(Sender);
-  ApplyCursorRule(FHot, target != nullptr ? target : FPaintBox);
+  auto* target = Sender == FPaintBox ? FPaintBox : dynamic_cast<kyplat::TControl*>(Sender);
+  ApplyCursorRule(FHot, hotObject, target != nullptr ? target : FPaintBox);
   if (FPaintBox != nullptr) FPaintBox->Paint();
 }
 
