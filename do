@@ -127,12 +127,12 @@ snapshot() { # [dir]
 # build/fuzz/run/<target>/crashes/ (minimise them and move them to
 # tests/fuzz/crashes/<target>/, which `./do test` replays); then every corpus
 # input is replayed and timed. Fails on a crash or an input slower than 100 ms.
-FUZZ_TARGETS=(picture bar_pictures text_fit api utf8_bar skin_file)
+FUZZ_TARGETS=(picture bar_pictures text_fit api utf8_bar skin_file state content)
 fuzz() {
   local seconds=${1:-60}
   setup
   CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYBAR_SANITIZE=ON \
-    -DKYBAR_FUZZ=ON -DKYBAR_WITH_QT=OFF -DKYBAR_BUILD_BENCH=OFF -DKYBAR_WERROR=ON
+    -DKYBAR_FUZZ=ON -DKYBAR_WITH_QT=ON -DKYBAR_BUILD_BENCH=OFF -DKYBAR_WERROR=ON
   local targets=()
   for t in "${FUZZ_TARGETS[@]}"; do targets+=("fuzz_$t" "fuzz_${t}_replay"); done
   cmake --build build/fuzz -j "$JOBS" --target "${targets[@]}"

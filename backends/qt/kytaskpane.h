@@ -508,7 +508,9 @@ class KYBAR_EXPORT KyTaskPane : public TKyBarWidget {
   // links id, icon, tip, whatsthis, disabled; check boxes id, checked,
   // tip, whatsthis, disabled, sunken; lines bold, nowrap, color; all items
   // hidden. An icon is "theme:NAME" (QIcon::fromTheme) or a file or
-  // resource path, as are pictures and watermarks. setContent replaces
+  // resource path, as are pictures and watermarks (a path that is neither a
+  // resource nor a regular file, such as a FIFO or a device, is not read:
+  // left out with a warning). setContent replaces
   // the whole content; a line it cannot read is left out with a warning
   // naming it. content() writes the current content in the same form
   // (icons and pictures set from code have no text and are left out).

@@ -45,9 +45,23 @@ QString Escaped(const QString& text) {
   return out;
 }
 
+// A picture file the text names is read only when it is a Qt resource or
+// a regular file: a FIFO, a device or /proc would block the GUI thread or
+// never end. Anything else is left out with a warning (a path that does
+// not exist gives a null picture, as Qt does).
+bool Readable(const QString& source) {
+  if (source.isEmpty() || source.startsWith(':') || source.startsWith(QLatin1String("qrc:"))) return true;
+  const QFileInfo info(source);
+  if (!info.exists() || info.isFile()) return true;
+  qWarning("KyTaskPane::setContent: \"%s\" left out: not a regular file", qPrintable(source));
+  return false;
+}
+
+QPixmap PictureFrom(const QString& source) { return Readable(source) ? QPixmap(source) : QPixmap(); }
+
 QIcon IconFrom(const QString& source) {
   if (source.startsWith("theme:")) return QIcon::fromTheme(source.mid(6));
-  return QIcon(source);
+  return Readable(source) ? QIcon(source) : QIcon();
 }
 
 // One attribute: "key" or "key=value".
@@ -109,7 +123,7 @@ void KyTaskPane::setContent(const QString& text) {
         if (a.Key == "special") group->FSpecial = true;
         else if (a.Key == "collapsed") group->FExpanded = false;
         else if (a.Key == "icon") group->FIcon = IconFrom(group->FIconSource = a.Value);
-        else if (a.Key == "watermark") group->FWatermark = QPixmap(group->FWatermarkSource = a.Value);
+        else if (a.Key == "watermark") group->FWatermark = PictureFrom(group->FWatermarkSource = a.Value);
         else if (a.Key == "tip") group->FToolTip = a.Value;
         else if (a.Key == "whatsthis") group->FWhatsThis = a.Value;
         else if (a.Key == "badge") group->FBadge = a.Value;
@@ -153,7 +167,7 @@ void KyTaskPane::setContent(const QString& text) {
     auto* item = new KyTaskItem(itemKind);
     QList<TAttribute> rest = attributes;
     if (itemKind == KyTaskItem::Picture) {
-      item->FPicture = QPixmap(item->FPictureSource = first);
+      item->FPicture = PictureFrom(item->FPictureSource = first);
     } else if (itemKind == KyTaskItem::ProgressBar) {
       // Its attributes may start on the first field.
       if (!first.isEmpty()) rest.prepend(Attribute(first));

@@ -84,29 +84,25 @@ MARK=0
 mark() { MARK=$(model_lines | wc -l); }
 since_mark() { model_lines | tail -n +$((MARK + 1)); }
 
-# wait_line LINE: until the model has said exactly LINE since the mark, at
-# most 5 s.
-wait_line() {
+# wait_since WHAT GREP_OPTION PATTERN: until a line since the mark matches
+# PATTERN by grep's option (-Fx: exactly, -E: a regular expression), at most
+# 5 s; WHAT names the expected line in the failure.
+wait_since() {
   local deadline=$((SECONDS + 5))
-  until since_mark | grep -Fxq -- "$1"; do
+  until since_mark | grep -q "$2" -- "$3"; do
     if [ $SECONDS -ge $deadline ]; then
-      fail "'$1' expected within 5 s; since the last step the program said: $(since_mark | paste -sd'|')"
+      fail "$1 expected within 5 s; since the last step the program said: $(since_mark | paste -sd'|')"
     fi
     sleep 0.05
   done
 }
 
+# wait_line LINE: until the model has said exactly LINE since the mark.
+wait_line() { wait_since "'$1'" -Fx "$1"; }
+
 # wait_line_re RE: until a line since the mark matches the extended regular
-# expression RE, at most 5 s.
-wait_line_re() {
-  local deadline=$((SECONDS + 5))
-  until since_mark | grep -Eq -- "$1"; do
-    if [ $SECONDS -ge $deadline ]; then
-      fail "a line like '$1' expected within 5 s; since the last step the program said: $(since_mark | paste -sd'|')"
-    fi
-    sleep 0.05
-  done
-}
+# expression RE.
+wait_line_re() { wait_since "a line like '$1'" -E "$1"; }
 
 # no_line LINE: LINE has not been said since the mark.
 no_line() {

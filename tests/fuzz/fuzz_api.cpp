@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
+#include "fuzz_backend.h"
 #include "fuzz_bar_check.h"
 #include "fuzz_check.h"
 #include "kybar/kybar.h"
@@ -49,16 +50,7 @@ namespace {
 using kybar::TKyBar;
 using kybar::TKyGroup;
 
-kyplat::THeadlessBackend& Backend() {
-  static kyplat::THeadlessBackend* backend = [] {
-    auto* b = new kyplat::THeadlessBackend();  // lives for the whole run
-    kyplat::InstallBackend(b);
-    kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
-    kybar::InitializeKyBar();
-    return b;
-  }();
-  return *backend;
-}
+kyplat::THeadlessBackend& Backend() { return kyfuzz::Backend(); }
 
 // The input, read from the front; past its end every read gives 0.
 class TReader {

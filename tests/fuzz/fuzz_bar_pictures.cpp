@@ -20,6 +20,7 @@
 #include <span>
 
 #include "backends/headless/headless_backend.h"
+#include "fuzz_backend.h"
 #include "fuzz_check.h"
 #include "kybar/kybar.h"
 #include "kybar/startup.h"
@@ -29,16 +30,7 @@
 
 namespace {
 
-kyplat::THeadlessBackend& Backend() {
-  static kyplat::THeadlessBackend* backend = [] {
-    auto* b = new kyplat::THeadlessBackend();  // lives for the whole run
-    kyplat::InstallBackend(b);
-    kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
-    kybar::InitializeKyBar();
-    return b;
-  }();
-  return *backend;
-}
+kyplat::THeadlessBackend& Backend() { return kyfuzz::Backend(); }
 
 void CheckConsistent(kybar::TKyBar& bar) {
   const kybar::TFlickerFreePaintBox* box = bar.PaintBox();

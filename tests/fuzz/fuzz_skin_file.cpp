@@ -14,6 +14,7 @@
 #include <string>
 
 #include "backends/headless/headless_backend.h"
+#include "fuzz_backend.h"
 #include "fuzz_bar_check.h"
 #include "fuzz_check.h"
 #include "kybar/kybar.h"
@@ -24,16 +25,7 @@
 
 namespace {
 
-kyplat::THeadlessBackend& Backend() {
-  static kyplat::THeadlessBackend* backend = [] {
-    auto* b = new kyplat::THeadlessBackend();  // lives for the whole run
-    kyplat::InstallBackend(b);
-    kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
-    kybar::InitializeKyBar();
-    return b;
-  }();
-  return *backend;
-}
+kyplat::THeadlessBackend& Backend() { return kyfuzz::Backend(); }
 
 const std::string& FilePath() {
   static const std::string path = [] {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
+#include "fuzz_backend.h"
 #include "fuzz_bar_check.h"
 #include "fuzz_check.h"
 #include "kybar/kybar.h"
@@ -33,15 +34,7 @@
 namespace {
 
 kyplat::THeadlessBackend& Backend() {
-  static kyplat::THeadlessBackend* backend = [] {
-    auto* b = new kyplat::THeadlessBackend();  // lives for the whole run
-    kyplat::InstallBackend(b);
-    kyplat::InstallFontEngine(kyplat::CreateFixedTestEngine());
-    kyplat::SetTextEncoding(kyplat::TTextEncoding::Utf8);
-    kybar::InitializeKyBar();
-    return b;
-  }();
-  return *backend;
+  return kyfuzz::Backend([] { kyplat::SetTextEncoding(kyplat::TTextEncoding::Utf8); });
 }
 
 void ReadTree(kyplat::TAccessibleNode& node, int depth) {

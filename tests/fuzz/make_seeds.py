@@ -138,6 +138,8 @@ def main():
     api_seeds()
     utf8_seeds()
     skin_seeds()
+    state_seeds()
+    content_seeds()
 
 
 def api_seeds():
@@ -195,6 +197,84 @@ def skin_seeds():
     put(os.path.join(HERE, "corpus", "skin_file", "text.bin"), b"not a picture")
     put(os.path.join(HERE, "corpus", "skin_file", "empty.bin"), b"")
 
+
+
+def state_seeds():
+    """The state target: the options byte (bit 0 animations, 1 scale 2, 2
+    exclusive, 3 a refusing handler, 4 the body only), then a saved pane
+    state: "KyPS", version 1, the groups (key, open), the scroll position,
+    the focus, and the CRC-32 of all that, LEB128 numbers."""
+    def leb(n):
+        out = b""
+        while True:
+            b = n & 0x7F
+            n >>= 7
+            out += bytes((b | (0x80 if n else 0),))
+            if not n:
+                return out
+
+    def key(k):
+        return leb(len(k)) + k
+
+    def body(groups, scroll, focus):
+        out = leb(len(groups)) + b"".join(key(k) + bytes((o,)) for k, o in groups) + leb(scroll)
+        if focus is None:
+            out += b"\0"
+        elif focus[0] == 1:
+            out += b"\1" + key(focus[1])
+        else:
+            out += b"\2" + key(focus[1]) + leb(focus[2])
+        return out
+
+    def whole(b, version=1):
+        head = b"KyPS" + bytes((version,)) + b
+        return head + struct.pack("<I", zlib.crc32(head))
+
+    sound = body([(b"files", 0), (b"places", 1), (b"details", 0)], 40, (2, b"places", 1))
+    seeds = {
+        "sound.bin": bytes((0,)) + whole(sound),
+        "sound_animated_exclusive.bin": bytes((5,)) + whole(sound),
+        "sound_scaled_refusing.bin": bytes((10,)) + whole(sound),
+        "header_focus.bin": bytes((0,)) + whole(body([(b"files", 1), (b"nothing", 0)], 0, (1, b"details"))),
+        "no_groups.bin": bytes((0,)) + whole(body([], 100000, None)),
+        "far_item.bin": bytes((0,)) + whole(body([(b"details", 1)], 3, (2, b"details", 1 << 40))),
+        "body_only.bin": bytes((16,)) + sound,
+        "body_only_huge_count.bin": bytes((16,)) + leb(1 << 62) + b"\1a\1",
+        "newer.bin": bytes((0,)) + whole(sound, version=9),
+        "bad_check.bin": bytes((0,)) + whole(sound)[:-1] + b"\0",
+        "cut.bin": bytes((0,)) + whole(sound)[:12],
+        "trailing.bin": bytes((0,)) + whole(sound) + b"x",
+        "not_a_state.bin": bytes((0,)) + b"not a state",
+        "empty.bin": b"",
+    }
+    for name, data in seeds.items():
+        put(os.path.join(HERE, "corpus", "state", name), data)
+
+
+def content_seeds():
+    """The content target: a task pane's content text (UTF-8), one group or
+    item a line, attributes after semicolons."""
+    seeds = {
+        "sample.txt": "group: File Tasks; special; icon=theme:folder; tip=What to do\n"
+        "link: Rename this file; id=1; icon=theme:edit-rename; tip=Gives it a new name\n"
+        "check: Show hidden files; id=3; checked\n"
+        "line: report.txt; bold\n"
+        "line: Text document, 12 KB; color=#606060\n"
+        "picture: :/pictures/photo.png\n"
+        "progress: value=40; min=0; max=100; height=12\n"
+        "group: Details; collapsed; whatsthis=More\n"
+        "link: Disabled; disabled; hidden\n"
+        "check: Sunken; sunken; disabled\n",
+        "escapes.txt": "# a comment\ngroup: A \\; B \\\\ C\nline: x\\;y; nowrap; bold\n"
+        "link: \u00c9l\u00e9ments \u65e5\u672c; id=-7\n",
+        "odd.txt": "link: before any group\ngroup:\n: no kind\nwhat: no\n;;;\n"
+        "progress: value=500; min=10; max=5\nprogress: height=-4\n"
+        "link: L; id=x; icon=\ncheck: C; checked=no; frobnicate\n"
+        "picture: /dev/zero\npicture: /nonexistent.png\ngroup: G; watermark=/dev/null\n",
+        "empty.txt": "",
+    }
+    for name, text in seeds.items():
+        put(os.path.join(HERE, "corpus", "content", name), text.encode())
 
 if __name__ == "__main__":
     main()

@@ -16,10 +16,9 @@
 #include <QtTest/QTest>
 
 #include "demo/unit1.h"
+#include "demo_window_fixture.h"
 #include "kybar/kybar.h"
-#include "kybar/startup.h"
 #include "platform/controls/application.h"
-#include "qt_fixture.h"
 
 namespace kyqt::testing {
 namespace {
@@ -29,31 +28,7 @@ const bool kScaleFactorSet = setenv("QT_SCALE_FACTOR", "2", 1) == 0;
 
 using namespace kyplat;
 
-class QtScaleTest : public QtTest {
- protected:
-  QtScaleTest() {
-    kybar::ResetKyBarStartupForTests();
-    Application.CreateForm(&demo::Form1);
-    bar = demo::Form1->Bar;
-    demo::Form1->Show();
-    for (int i = 0; i < 20 && bar->ShowTimer()->Enabled(); ++i) bar->ShowTimerTick(bar->ShowTimer());
-    bar->Repaint();
-    model::Flush();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*demo::Form1)));
-  }
-  ~QtScaleTest() override {
-    Application.DestroyForms();
-    demo::Form1 = nullptr;
-  }
-  // The bar's area of the window in device pixels.
-  QImage GrabBar() {
-    model::Flush();
-    QWidget& box = WidgetOf(*bar->PaintBox());
-    return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  }
-
-  kybar::TKyBar* bar = nullptr;
-};
+using QtScaleTest = QtDemoWindowTest;
 
 TEST_F(QtScaleTest, TheBarDrawsInDevicePixels) {
   ASSERT_TRUE(kScaleFactorSet);

@@ -17,10 +17,9 @@
 #include <QtTest/QTest>
 
 #include "demo/unit1.h"
+#include "demo_window_fixture.h"
 #include "kybar/kybar.h"
-#include "kybar/startup.h"
 #include "platform/controls/application.h"
-#include "qt_fixture.h"
 
 #ifndef KY_TEST_SCALE_FACTOR
 #error "KY_TEST_SCALE_FACTOR: the factor as a string"
@@ -47,26 +46,8 @@ int Rule(int n) {
   return static_cast<int>(low % 2 == 0 ? low : low + 1);
 }
 
-class KY_TEST_SUITE : public QtTest {
+class KY_TEST_SUITE : public QtDemoWindowTest {
  protected:
-  KY_TEST_SUITE() {
-    kybar::ResetKyBarStartupForTests();
-    Application.CreateForm(&demo::Form1);
-    bar = demo::Form1->Bar;
-    demo::Form1->Show();
-    for (int i = 0; i < 20 && bar->ShowTimer()->Enabled(); ++i) bar->ShowTimerTick(bar->ShowTimer());
-    bar->Repaint();
-    model::Flush();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&WidgetOf(*demo::Form1)));
-  }
-  ~KY_TEST_SUITE() override {
-    Application.DestroyForms();
-    demo::Form1 = nullptr;
-  }
-  QImage GrabBar() {
-    model::Flush();
-    return WidgetOf(*bar->PaintBox()).grab().toImage().convertToFormat(QImage::Format_RGB32);
-  }
   // Pixels of the grab that are not the buffer's, over the part both hold.
   int Differences(const QImage& shown) const {
     const TBitmap& buffer = *bar->PaintBox()->Buffer();
@@ -82,8 +63,6 @@ class KY_TEST_SUITE : public QtTest {
     }
     return different;
   }
-
-  kybar::TKyBar* bar = nullptr;
 };
 
 TEST_F(KY_TEST_SUITE, TheBarTakesTheRatioAsItIsAndQtStretchesNothing) {
