@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
@@ -458,6 +463,41 @@ TEST(KyTaskPane, ContentAsText) {
   EXPECT_EQ(pane.findItem(7)->text(), "Fine");
   pane.setContent({});
   EXPECT_EQ(bar.Groups().Count(), 0);
+}
+
+// A picture the content text names is read only from a Qt resource or a
+// regular file: a FIFO nobody writes to (Qt's reader would wait on it for
+// ever) and a device that never ends are left out, the source kept in the
+// text; a picture file next to them is read as before.
+TEST(KyTaskPane, ContentTextReadsPicturesOnlyFromRegularFiles) {
+  const QString dir = QDir::tempPath() + QStringLiteral("/kytaskpane_content_%1").arg(getpid());
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const QString fifo = dir + "/fifo.png";
+  const QString file = dir + "/file.png";
+  ::unlink(fifo.toLocal8Bit().constData());
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  QImage red(12, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(file));
+
+  KyTaskPane pane;
+  const QString text = "group: G; watermark=" + fifo + "\n"
+                       "picture: " + fifo + "\n"
+                       "picture: /dev/zero\n"
+                       "link: L; icon=" + fifo + "\n"
+                       "picture: " + file;
+  pane.setContent(text);
+  ASSERT_EQ(pane.count(), 1);
+  KyTaskGroup* group = pane.groupAt(0);
+  ASSERT_EQ(group->count(), 4);
+  EXPECT_TRUE(group->watermark().isNull());
+  EXPECT_TRUE(group->itemAt(0)->picture().isNull());
+  EXPECT_TRUE(group->itemAt(1)->picture().isNull());
+  EXPECT_TRUE(group->itemAt(2)->icon().isNull());
+  EXPECT_EQ(group->itemAt(3)->picture().size(), QSize(12, 8));
+  EXPECT_EQ(pane.content(), text);
+  ::unlink(fifo.toLocal8Bit().constData());
+  QDir(dir).removeRecursively();
 }
 
 }  // namespace
