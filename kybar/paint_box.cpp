@@ -300,15 +300,21 @@ void TFlickerFreePaintBox::PaintEffectFrame() {
   if (fade && buffer.PixelFormat() != TPixelFormat::pf24bit)
     buffer.SetPixelFormat(TPixelFormat::pf24bit);
 
-  // Only the rows on screen are worked out; a frame at the surface's own
-  // scale ends below them (the backends show a shorter picture from the
-  // top), a scaled one keeps the surface's size (it is resampled whole).
+  // Only the rows on screen are worked out, and the frame ends below them
+  // (the backends show a shorter picture from the top). A scaled frame is
+  // resampled to the window's pixels as the surface would be: it takes a
+  // few rows more each way, those the filter reads for the rows on screen.
   int shownTop = 0;
   int shownBottom = bh;
   ShownRows(shownTop, shownBottom);
+  if (FScaleUnits != kScaleOne && shownTop < shownBottom) {
+    constexpr int kFilterRows = 2;
+    shownTop = std::max(0, shownTop - kFilterRows);
+    shownBottom = std::min(bh, shownBottom + kFilterRows);
+  }
   if (!FFrame) FFrame = std::make_unique<TBitmap>(0, 0, TPixelFormat::pf24bit);
   TBitmap& frame = *FFrame;
-  frame.SetSize(bw, FScaleUnits == kScaleOne ? shownBottom : bh);
+  frame.SetSize(bw, shownBottom);
   kyplat::TCanvas& canvas = frame.Canvas();
   // A mirrored picture is squeezed towards its own side.
   canvas.SetMirrored(FMirrored);

@@ -205,10 +205,18 @@ void THeadlessBackend::Compose(TBitmap& screen, const THeadlessPeer& peer, TPoin
 
   if (const TBitmap* picture = peer.Presented()) {
     if (peer.SurfaceScale() != 1 && w > 0 && h > 0) {
-      // Device pixels into the window's: resampled to the bounds.
+      // Device pixels into the window's: resampled to the bounds, only the
+      // rows the clip lets through. A picture shown instead of the surface
+      // and shorter than it (an effect frame worked out down to the rows on
+      // screen) is the surface's top rows, resampled as the surface is.
+      int sourceHeight = picture->Height();
+      if (const TBitmap* surface = peer.Control().Surface();
+          surface != nullptr && surface != picture && surface->Width() == picture->Width())
+        sourceHeight = std::max(sourceHeight, surface->Height());
       TBitmap shown;
-      Resample(*picture, w, h, shown);
-      c.Draw(origin.X, origin.Y, shown);
+      const int top = area.Top - origin.Y;
+      ResampleRows(*picture, sourceHeight, w, h, top, area.Bottom - origin.Y, shown);
+      c.Draw(origin.X, origin.Y + std::max(top, 0), shown);
     } else {
       c.Draw(origin.X, origin.Y, *picture);
     }

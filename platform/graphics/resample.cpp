@@ -68,7 +68,9 @@ std::uint8_t Level(double v) {
 // only while target rows still need it (a window of Span rows), so the work
 // and the memory follow the target, not a whole intermediate picture.
 template <class Read, class Write>
-void Run(int sw, int sh, int w, int h, int channels, Read read, Write write) {
+void Run(int sw, int sh, int w, int h, int channels, Read read, Write write, int top = 0,
+         int bottom = -1) {
+  if (bottom < 0) bottom = h;
   const TTaps tx = Taps(sw, w);
   const TTaps ty = Taps(sh, h);
   const auto n = static_cast<std::size_t>(channels);
@@ -95,7 +97,7 @@ void Run(int sw, int sh, int w, int h, int channels, Read read, Write write) {
     return out;
   };
   std::vector<double> acc(tw * n);
-  for (int y = 0; y < h; ++y) {
+  for (int y = top; y < bottom; ++y) {
     std::fill(acc.begin(), acc.end(), 0.0);
     const auto yi = static_cast<std::size_t>(y);
     for (std::size_t t = ty.Start[yi]; t < ty.Start[yi + 1]; ++t) {
@@ -132,6 +134,37 @@ void Resample(const TBitmap& source, int width, int height, TBitmap& target) {
         std::uint8_t* out = target.ScanLine(y);
         for (std::size_t k = 0; k < 3 * static_cast<std::size_t>(width); ++k) out[k] = Level(row[k]);
       });
+}
+
+void ResampleRows(const TBitmap& source, int sourceHeight, int width, int height, int top,
+                  int bottom, TBitmap& target) {
+  target.SetPixelFormat(TPixelFormat::pf24bit);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height);
+  if (source.Empty() || width <= 0 || height <= 0 || top >= bottom) {
+    target.SetSize(0, 0);
+    return;
+  }
+  target.SetSize(width, bottom - top);
+  const int sw = source.Width();
+  const int held = source.Height();
+  Run(
+      sw, std::max(sourceHeight, held), width, height, 3,
+      [&](int y, double* row) {
+        const int from = std::min(y, held - 1);
+        for (int x = 0; x < sw; ++x) {
+          const TColor c = pixel::Read(source, x, from);
+          const auto i = 3 * static_cast<std::size_t>(x);
+          row[i] = GetBValue(c);
+          row[i + 1] = GetGValue(c);
+          row[i + 2] = GetRValue(c);
+        }
+      },
+      [&](int y, const double* row) {
+        std::uint8_t* out = target.ScanLine(y - top);
+        for (std::size_t k = 0; k < 3 * static_cast<std::size_t>(width); ++k) out[k] = Level(row[k]);
+      },
+      top, bottom);
 }
 
 void ResampleLevels(const TBitmap& source, int width, int height, TBitmap& target) {

@@ -343,6 +343,29 @@ TEST_P(VisibleRenderTest, EveryUnfoldFrameAfterAPassShowsAtEveryScrollPositionWh
   EXPECT_EQ(BufferAgainstTwin(), "");
 }
 
+// An unfold frame costs what it shows: it holds the rows down to the bottom
+// of the window (a scaled one the rows the filter reads for them as well),
+// not a second picture of the whole content.
+TEST_P(VisibleRenderTest, AnUnfoldFrameHoldsTheRowsOnScreenNotTheWholeContent) {
+  ScrollBoth(LastPosition() / 3);
+  Both([](TKyBar& b) { b.ShowAnimated(); });
+  for (int k = 1; k < 10; ++k) {
+    SCOPED_TRACE("frame " + std::to_string(k));
+    if (k > 1) backend.Advance(30);
+    ASSERT_TRUE(box->Effect());
+    kyplat::model::Flush();
+    const TBitmap* frame = backend.Presented(*box);
+    ASSERT_NE(frame, nullptr);
+    int top = 0;
+    int bottom = 0;
+    box->ShownRows(top, bottom);
+    EXPECT_EQ(frame->Width(), box->DrawingBuffer()->Width());
+    EXPECT_LE(frame->Height(), bottom + (GetParam() == 1.0 ? 0 : 2));
+    EXPECT_LT(frame->Height(), box->DrawingBuffer()->Height() / 2);
+    EXPECT_EQ(ScreenAgainstTwin(), "");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, VisibleRenderTest, ::testing::Values(1.0, 1.5),
                          [](const ::testing::TestParamInfo<double>& param) {
                            return param.param == 1.0 ? std::string("AtOne") : std::string("AtOneAndAHalf");
