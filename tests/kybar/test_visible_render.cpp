@@ -366,6 +366,33 @@ TEST_P(VisibleRenderTest, AnUnfoldFrameHoldsTheRowsOnScreenNotTheWholeContent) {
   }
 }
 
+// Headers with a badge, attention and buttons draw only their rows too; a
+// group left undrawn has its badge and buttons where a full paint puts them.
+TEST_P(VisibleRenderTest, HeadersWithBadgesAndButtonsShowAtEveryScrollPositionWhatAFullRenderShows) {
+  Both([](TKyBar& b) {
+    for (int i = 0; i < b.Groups().Count(); ++i) {
+      TKyGroup* g = b.Groups().Items(i);
+      g->SetBadge(std::to_string(i + 1) + " new");
+      g->SetAttention(i == 2);
+      for (int k = 0; k <= i % 3; ++k) g->AddHeaderAction(k, k % 2, "Act");
+    }
+  });
+  int step = 0;
+  for (const int width : {260, 190, 224}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    ScrollBoth((++step * 131) % (LastPosition() + 1));
+    Both([width](TKyBar& b) { b.SetWidth(width); });
+    CheckPass(step);
+    for (int i = 0; i < bar->Groups().Count(); ++i) {
+      const TKyGroup* mine = bar->Groups().Items(i);
+      const TKyGroup* full = twin->Groups().Items(i);
+      EXPECT_EQ(mine->BadgeRect(), full->BadgeRect()) << i;
+      for (int k = 0; k < mine->HeaderActionCount(); ++k)
+        EXPECT_EQ(mine->HeaderAction(k)->ButtonRect(), full->HeaderAction(k)->ButtonRect()) << i;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, VisibleRenderTest, ::testing::Values(1.0, 1.5),
                          [](const ::testing::TestParamInfo<double>& param) {
                            return param.param == 1.0 ? std::string("AtOne") : std::string("AtOneAndAHalf");
