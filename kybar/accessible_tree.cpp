@@ -63,6 +63,7 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
       : FTree(tree), FKind(kind), FParent(parent), FGroup(group), FItem(item), FAction(action) {
     FRole = LiveRole();
     FToldName = LiveName();
+    if (FKind == TKind::Header) FToldDescription = FGroup->Badge();
   }
 
   kyplat::TControl& Control() const override { return FTree.FBar; }
@@ -127,6 +128,7 @@ class TKyAccessibleNode final : public kyplat::TAccessibleNode {
   int FToldValue = 0;
   std::string FToldName;
   bool FToldShowing = false;
+  std::string FToldDescription;  // a header's: its badge
   // The node is being dropped, its object maybe half destroyed: it answers
   // from what it was last told and reads nothing of the object.
   bool FDying = false;
@@ -236,6 +238,8 @@ std::string TKyAccessibleNode::Description() const {
   if (FDying) return {};
   // The bar's: what a filter found (pane_filter.h).
   if (FKind == TKind::Bar) return FTree.FBar.AccessibleStatus();
+  // A header's: its badge (a count, a summary: header_action.h).
+  if (FKind == TKind::Header) return FGroup->Badge();
   if (FItem == nullptr) return {};
   return FItem->AccessibleDescription();
 }
@@ -571,6 +575,11 @@ void TKyAccessibleTree::SyncNode(TKyAccessibleNode& node) {
   } else if (std::string name = node.Name(); name != node.FToldName) {
     node.FToldName = std::move(name);
     Raise(TAccessibleChange::Name, &node);
+  }
+  if (node.Kind() == TKyAccessibleNode::TKind::Header && !node.FDying &&
+      node.Group()->Badge() != node.FToldDescription) {
+    node.FToldDescription = node.Group()->Badge();
+    Raise(TAccessibleChange::Description, &node);
   }
   const TAccessibleState now = node.AnnouncedState();
   if (now != node.FToldState) {

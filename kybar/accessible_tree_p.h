@@ -10,7 +10,7 @@
 //   a group         Grouping     caption                expandable, expanded
 //                                                       or collapsed; Press,
 //                                                       Expand, Collapse
-//     its header    Heading      caption                the same, focusable,
+//     its header    Heading      caption   badge        the same, focusable,
 //                                                       hot
 //     an action     Button       hint                   focusable, hot; Press
 //                                                       (header_action.h)

@@ -61,9 +61,10 @@
 // header. Up, Down and the other keys go on from the header of the
 // action's group. Tab stays the form's.
 //
-// Assistive technology: each action is a Button under its group, after the
-// header and before the items (listed whether the group is open or not),
-// named by its hint, with the Press action.
+// Assistive technology: the header's description is its badge (told when
+// it changes); each action is a Button under its group, after the header
+// and before the items (listed whether the group is open or not), named by
+// its hint, with the Press action.
 
 #include <memory>
 #include <string>

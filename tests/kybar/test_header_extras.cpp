@@ -288,6 +288,16 @@ TEST_F(HeaderExtrasTest, EachButtonIsANamedButtonForAssistiveTechnology) {
   group->Toggle();
   ASSERT_EQ(g->ChildCount(), 3);
   EXPECT_EQ(g->Child(1)->Name(), "Refresh");
+  // The header's description is the badge, told when it changes.
+  EXPECT_EQ(g->Child(0)->Description(), "");
+  std::vector<TAccessibleNode*> described;
+  backend.SetAccessibleEventHook([&](const kyplat::TAccessibleEvent& e) {
+    if (e.What == kyplat::TAccessibleChange::Description) described.push_back(e.Node);
+  });
+  group->SetBadge("3 new");
+  EXPECT_EQ(g->Child(0)->Description(), "3 new");
+  EXPECT_EQ(described, (std::vector<TAccessibleNode*>{g->Child(0)}));
+  backend.SetAccessibleEventHook(nullptr);
   // A new hint is a new name; a removed button leaves the tree.
   group->HeaderAction(0)->SetHint("Reload");
   EXPECT_EQ(g->Child(1)->Name(), "Reload");
