@@ -312,6 +312,31 @@ TEST_F(RightToLeftTest, LeftToRightIsUnchangedAndComesBackExactly) {
   EXPECT_EQ(bar->ClientRect(), Rect(0, 0, 224, 400));
 }
 
+// On a dense screen the buffer is Scaled(224) = 448 device pixels wide and
+// the layout mirrors in it; the pointer's window position goes to device
+// pixels first (floor(p * 2)), then to the layout's column.
+TEST_F(RightToLeftTest, AtTwoTheLayoutMirrorsInTheBuffersDevicePixels) {
+  bar->SetScale(2);
+  bar->Repaint();
+  // Left Scaled(12) + 12 = 24 + 24, the text at 24 + 32 + Scaled(18) = 92,
+  // 30 wide in the fixed face (which keeps its size).
+  const TRect item = A()->ItemRect();
+  ASSERT_EQ(item, Rect(48, 96, 122, 128));
+  bar->SetRightToLeft(true);
+  ASSERT_EQ(bar->PaintBox()->Buffer()->Width(), 448);
+  EXPECT_EQ(bar->VisualRect(item), Rect(326, 96, 400, 128));
+  // Window pixels 163 .. 199 show it: (326 .. 399) / 2.
+  backend.MouseMove(170, 55);
+  EXPECT_EQ(bar->Hot(), A());
+  backend.MouseMove(30, 55);
+  EXPECT_EQ(bar->Hot(), nullptr);
+  backend.MouseMove(162, 55);
+  EXPECT_EQ(bar->Hot(), nullptr);
+  backend.MouseMove(199, 55);
+  EXPECT_EQ(bar->Hot(), A());
+  EXPECT_EQ(bar->HintArea(), Rect(163, 48, 200, 64));
+}
+
 // A header's badge and action buttons, mirrored with the rest. With two
 // actions (P0 = x + W - 25 = 187): action k's square has its left at
 // P0 - 2 - (2 - k) * 20 - (1 - k) * 2, rows y + 10 .. y + 30: (143, 18, 163,
