@@ -427,9 +427,13 @@ class KYBAR_EXPORT TKyBar : public kyplat::TScrollingWinControl, public kyplat::
   // ---- The change owner (change.cpp) ----
   // Closes a change opened by TKyChange: its own steps, and at the outermost
   // change the marks and the one repaint.
-  void CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool groupList, bool unwinding);
-  // A change opens or closes: the stamps it concerns move (FChangeStamp).
-  void StampChange(TKyBarObject* object, bool groupList);
+  // group: the object's group (or the object itself), looked up as the
+  // change opened.
+  void CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, TKyGroup* group,
+                   bool groupList, bool unwinding);
+  // A change of the group (nullptr: of the bar) opens or closes: the stamps
+  // it concerns move (FChangeStamp).
+  void StampChange(TKyGroup* group, bool groupList);
   // An item going away is no longer shown by a change still open.
   void ForgetPendingLook(const kyplat::TObject* object);
   // The end of a click, key or assistive-technology action: the bar renders

@@ -61,34 +61,36 @@ TKyChange::TKyChange(TKyBar* bar, TKyWhat what, TKyShow show, TKyBarObject* obje
   // 1. Rows the last render left pending are drawn with the state it drew,
   // before anything they show changes. A look shown at once needs none: its
   // rows are painted again, and rows drawn later show it as a render would.
-  FBar->StampChange(FObject, false);
+  FGroup = GroupOfObject(FObject);
+  FBar->StampChange(FGroup, false);
   if (FShow != TKyShow::Now || FWhat == TKyWhat::Resource) FBar->PictureChanging();
   ++FBar->FPending.Depth;
 }
 
 TKyChange::~TKyChange() noexcept(false) {
   if (FBar == nullptr) return;
-  FBar->CloseChange(FWhat, FShow, FObject, FGroupList, std::uncaught_exceptions() > FExceptions);
+  FBar->CloseChange(FWhat, FShow, FObject, FGroup, FGroupList,
+                    std::uncaught_exceptions() > FExceptions);
 }
 
-void TKyBar::StampChange(TKyBarObject* object, bool groupList) {
-  if (TKyGroup* group = GroupOfObject(object)) {
+void TKyBar::StampChange(TKyGroup* group, bool groupList) {
+  if (group != nullptr) {
     group->StampChange();
   } else if (!groupList) {
     ++FChangeStamp;
   }
 }
 
-void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool groupList,
-                         bool unwinding) {
+void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, TKyGroup* group,
+                         bool groupList, bool unwinding) {
   TKyPendingChanges& p = FPending;
   assert(p.Depth > 0 && "a change closed that was never opened");
   // The fields were written: no memo they concern holds its items unseen.
-  StampChange(object, groupList);
+  StampChange(group, groupList);
   // 3. What this change's own object needs, at once.
   const bool layout = what == TKyWhat::Layout || what == TKyWhat::Items;
   if (layout) {
-    if (TKyGroup* group = GroupOfObject(object)) group->ForgetGeometry();
+    if (group != nullptr) group->ForgetGeometry();
     p.Current = false;
     if (show != TKyShow::AfterLayout) p.Layout = true;
   }
@@ -100,7 +102,6 @@ void TKyBar::CloseChange(TKyWhat what, TKyShow show, TKyBarObject* object, bool 
   // Assistive technology looks at what the change touched: the group's
   // nodes; a change of the bar's own lists or layout, at everything.
   if (FAccessible != nullptr && what != TKyWhat::Resource) {
-    TKyGroup* group = GroupOfObject(object);
     if (group != nullptr || (object == nullptr && what != TKyWhat::Look)) AccessibleTouched(group);
   }
   if (show != TKyShow::Now || what == TKyWhat::Resource) p.Stale = true;

@@ -67,6 +67,7 @@
 namespace kybar {
 
 class TKyBarObject;
+class TKyGroup;
 
 enum class TKyWhat : std::uint8_t { Look, Layout, Items, Resource };
 enum class TKyShow : std::uint8_t { Now, Later, AfterLayout };
@@ -104,6 +105,8 @@ class KYBAR_EXPORT TKyChange {
   TKyWhat FWhat;
   TKyShow FShow;
   TKyBarObject* FObject;
+  // The group the object belongs to (or is), looked up once.
+  TKyGroup* FGroup = nullptr;
   bool FGroupList = false;
   int FExceptions;
 };
