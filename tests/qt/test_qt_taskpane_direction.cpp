@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -176,6 +177,15 @@ TEST(KyTaskPaneDirection, TheScrollBarIsOnTheLeftAsInAMirroredScrollArea) {
   ShownScrollBar(*pane)->setValue(40);
   QCoreApplication::processEvents();
   EXPECT_EQ(pane->Bar().VertScrollBar().Position(), 40);
+  // What the window shows after the scroll (the pixels moved, the rows that
+  // came into view painted) is what a whole repaint shows.
+  for (const int value : {52, 30, 31}) {
+    ShownScrollBar(*pane)->setValue(value);
+    QCoreApplication::processEvents();
+    const QImage seen = window.screen()->grabWindow(window.winId()).toImage();
+    window.repaint();
+    EXPECT_TRUE(seen == window.screen()->grabWindow(window.winId()).toImage()) << value;
+  }
   pane->setLayoutDirection(Qt::LeftToRight);
   ASSERT_TRUE(WaitUntil([&] { return ShownScrollBar(*pane) != nullptr; }));
   EXPECT_EQ(ShownScrollBar(*pane)->x(), width - 17);
