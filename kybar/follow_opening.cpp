@@ -36,7 +36,7 @@ int ShownTop(const TKyBar& bar, const TKyGroup& target) {
 }  // namespace
 
 void TKyBar::FollowStart(TKyGroup& group, bool opening) {
-  group.FFollowBody = false;
+  group.SetFollowBody(false);
   if (!FFollowOpening) return;
   if (FPointerActivation && FHot == &group) {
     // The clicked header: where it is on the screen now.
@@ -45,7 +45,7 @@ void TKyBar::FollowStart(TKyGroup& group, bool opening) {
     FAnchorViewTop = LogicalWithin(ShownTop(*this, group), FScaleUnits) - VertScrollBar().Position();
     return;
   }
-  if (!FPointerActivation) group.FFollowBody = opening;
+  if (!FPointerActivation) group.SetFollowBody(opening);
 }
 
 void TKyBar::FollowMotion() {
@@ -62,9 +62,9 @@ void TKyBar::FollowMotion() {
   } else {
     for (int i = 0; i < FGroups->Count(); ++i) {
       TKyGroup* g = FGroups->Items(i);
-      if (!g->FFollowBody) continue;
+      if (!g->FollowsBody()) continue;
       if (g->State() != gsExpanding && g->State() != gsExpanded) {
-        g->FFollowBody = false;
+        g->SetFollowBody(false);
         continue;
       }
       const int shownTop = ShownTop(*this, *g);
@@ -79,7 +79,7 @@ void TKyBar::FollowMotion() {
         const int wanted = std::min(top, bottom - height);
         if (wanted > position) scroll.SetPosition(wanted);
       }
-      if (g->State() == gsExpanded) g->FFollowBody = false;
+      if (g->State() == gsExpanded) g->SetFollowBody(false);
     }
   }
   if (!moving) {

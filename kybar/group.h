@@ -282,6 +282,18 @@ class KYBAR_EXPORT TKyGroup : public TKyBarObject {
   // A group in motion comes to rest at once where it was heading (a state
   // being restored); nothing for a group at rest.
   void Settle();
+  // Shows the group at rest, open or closed, at once and without telling
+  // anyone (the filter's own opening, group_anim.cpp).
+  void ShowAtRest(bool open);
+  // The bar's bookkeeping of the group: the filter (pane_filter.cpp), the
+  // body kept in view as it opens (follow_opening.cpp) and the toggling
+  // handler running (group_policy.cpp).
+  void SetFilteredOut(bool out) { FFilteredOut = out; }
+  bool FollowsBody() const { return FFollowBody; }
+  void SetFollowBody(bool follow) { FFollowBody = follow; }
+  void SetAsking(bool asking) { FAsking = asking; }
+  // Measures the body again as it is now (a handler filled it before it opens).
+  void RemeasureBody(kyplat::TBitmap& bitmap) { FFullHeight = MeasureBody(bitmap); }
   // The end of every step of Move and of the ticks: lays out and repaints,
   // then reports a new resting state.
   void FinishStep();

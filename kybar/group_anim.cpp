@@ -145,6 +145,14 @@ void TKyGroup::Settle() {
   FinishStep();
 }
 
+void TKyGroup::ShowAtRest(bool open) {
+  FTimer->SetEnabled(false);
+  FState = open ? gsExpanded : gsCollapsed;
+  if (open) FVisibleHeight = FFullHeight;
+  FTargetHeight = open ? FFullHeight : 0;
+  FRestOpen = open;
+}
+
 void TKyGroup::FinishStep() {
   const bool atRest = FState == gsExpanded || FState == gsCollapsed;
   const bool report = atRest && (FState == gsExpanded) != FRestOpen;

@@ -42,16 +42,16 @@ bool TKyBar::AskToggle(TKyGroup& group, bool opening) {
   const TGroupTogglingEvent handler = FOnGroupToggling;
   const std::shared_ptr<const bool> alive = group.LifeToken();
   bool allow = true;
-  group.FAsking = true;
+  group.SetAsking(true);
   handler(this, &group, opening, allow);
   if (!*alive) return false;
-  group.FAsking = false;
+  group.SetAsking(false);
   if (!allow) return false;
   // The handler may have filled the group: the motion opens the body as it
   // is now.
   if (opening && !FUpdating && FPaintBox != nullptr && group.State() == gsCollapsed &&
       group.PaintedBodyHeight() >= 0) {
-    group.FFullHeight = group.MeasureBody(*FPaintBox->DrawingBuffer());
+    group.RemeasureBody(*FPaintBox->DrawingBuffer());
   } else if (opening && !FUpdating && group.State() == gsCollapsed) {
     group.UpdateHeight();
   }

@@ -155,6 +155,14 @@ class KYBAR_EXPORT TKyCustomItem : public TKyBarObject {
  private:
   friend class TKyBar;
 
+  // The bar's filter (pane_filter.cpp): hidden by it, and the caption's match.
+  bool FilteredOut() const { return FFilteredOut; }
+  void SetFilteredOut(bool out) { FFilteredOut = out; }
+  void SetMatch(std::size_t begin, std::size_t end) {
+    FMatchBegin = begin;
+    FMatchEnd = end;
+  }
+
   bool FVisible = true;
   bool FFilteredOut = false;
   std::size_t FMatchBegin = 0;

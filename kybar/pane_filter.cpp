@@ -33,11 +33,7 @@ bool Holds(const std::string& text, const std::u32string& needle, std::size_t& b
 }  // namespace
 
 void TKyBar::ShowGroupAtRest(TKyGroup& group, bool open) {
-  group.FTimer->SetEnabled(false);
-  group.FState = open ? gsExpanded : gsCollapsed;
-  if (open) group.FVisibleHeight = group.FFullHeight;
-  group.FTargetHeight = open ? group.FFullHeight : 0;
-  group.FRestOpen = open;
+  group.ShowAtRest(open);
 }
 
 void TKyBar::SetFilter(const std::string& text) {
@@ -89,30 +85,29 @@ void TKyBar::ApplyFilter(const std::string& text, bool again) {
     int hits = captionHit ? 1 : 0;
     bool anyItem = false;
     for (const auto& item : g.Items()) {
-      item->FMatchBegin = item->FMatchEnd = 0;
+      item->SetMatch(0, 0);
       bool hit = false;
       if (filtering) {
         if (Holds(item->AccessibleName(), needle, begin, end)) {
           hit = true;
-          item->FMatchBegin = begin;
-          item->FMatchEnd = end;
+          item->SetMatch(begin, end);
         } else {
           hit = Holds(item->AccessibleDescription(), needle, begin, end);
         }
       }
-      item->FFilteredOut = filtering && !hit && !captionHit;
-      if (hit && item->FVisible) {
+      item->SetFilteredOut(filtering && !hit && !captionHit);
+      if (hit && item->VisibleSet()) {
         ++hits;
         anyItem = true;
       }
-      if (item->FFilteredOut) ForgetObject(item.get());
+      if (item->FilteredOut()) ForgetObject(item.get());
     }
-    const bool wasHidden = g.FFilteredOut;
-    g.FFilteredOut = filtering && !captionHit && !anyItem;
-    if (g.FFilteredOut) ForgetObject(&g);
+    const bool wasHidden = g.FilteredOut();
+    g.SetFilteredOut(filtering && !captionHit && !anyItem);
+    if (g.FilteredOut()) ForgetObject(&g);
     // Filtering again, a group already shown keeps the state the user gave
     // it since; one that comes into view is shown open.
-    if (filtering && !g.FFilteredOut && (!again || wasHidden ||
+    if (filtering && !g.FilteredOut() && (!again || wasHidden ||
                                                std::find(fresh.begin(), fresh.end(), &g) != fresh.end()))
       ShowGroupAtRest(g, true);
     FFilterMatches += hits;
