@@ -421,11 +421,11 @@ void TKyGroup::RememberPaint(const TCanvas& canvas, const TMemoCanvas& entry, in
   m.Badge = FBadge;
   m.BadgeRect = FBadgeRect;
   for (std::size_t k = 0; k < FActions.size() && k < m.ActionRects.size(); ++k) {
-    if (!NearRows(FActions[k]->FRect)) {
+    if (!NearRows(FActions[k]->ButtonRect())) {
       FMemo.reset();
       return;
     }
-    m.ActionRects[k] = FActions[k]->FRect;
+    m.ActionRects[k] = FActions[k]->ButtonRect();
   }
   m.PaintedBody = FPaintedBody;
   m.Exit = MemoCanvas(canvas, y0);
@@ -449,7 +449,7 @@ void TKyGroup::ApplyMemo(TCanvas& canvas, int& y) {
   FCaptionRect = m.CaptionRect.IsEmpty() ? kyplat::TRect{} : Move(m.CaptionRect);
   FBadgeRect = m.BadgeRect.IsEmpty() ? kyplat::TRect{} : Move(m.BadgeRect);
   for (std::size_t k = 0; k < FActions.size() && k < m.ActionRects.size(); ++k)
-    FActions[k]->FRect = Move(m.ActionRects[k]);
+    FActions[k]->PlaceAt(Move(m.ActionRects[k]));
   // The items hold this memo's records already when they were made or put
   // back at this y (a group that did not move).
   if (FState != gsCollapsed && FRecordedAt != y) {
@@ -540,7 +540,7 @@ void TKyGroup::PaintRows(TBitmap& bitmap, int& x, int& y, int bandTop, int bandB
   if (FFilteredOut) {
     // Nothing drawn, nothing to hit.
     FHeaderRect = FBodyRect = FCaptionRect = FBadgeRect = kyplat::TRect{};
-    for (const auto& action : FActions) action->FRect = kyplat::TRect{};
+    for (const auto& action : FActions) action->PlaceAt(kyplat::TRect{});
     FMemo.reset();
     FMemoOtherWidth.reset();
     FRecordedAt = kNotRecorded;

@@ -121,6 +121,9 @@ class KYBAR_EXPORT TKyHeaderAction : public TKyBarObject {
 
  private:
   friend class TKyGroup;
+  // The group places its buttons as it lays out and paints its header.
+  void PlaceAt(const kyplat::TRect& rect) { FRect = rect; }
+
   TKyGroup* FGroup;
   int FId;
   int FImageIndex;

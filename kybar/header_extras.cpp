@@ -227,7 +227,7 @@ TKyGroup::THeaderPlaces TKyGroup::PlaceHeaderExtras(TCanvas& canvas, int x, int 
 
 void TKyGroup::RecordHeaderExtras(const THeaderPlaces& places) {
   FBadgeRect = places.Badge;
-  for (std::size_t k = 0; k < FActions.size(); ++k) FActions[k]->FRect = places.Actions[k];
+  for (std::size_t k = 0; k < FActions.size(); ++k) FActions[k]->PlaceAt(places.Actions[k]);
 }
 
 void TKyGroup::PaintHeaderExtras(kyplat::TBitmap& bitmap, const THeaderPlaces& places, TColor colour) {
@@ -258,7 +258,7 @@ void TKyGroup::PaintHeaderExtras(kyplat::TBitmap& bitmap, const THeaderPlaces& p
   const TKyHeaderAction* pressed = FBar->PressedAction();
   for (std::size_t k = 0; k < FActions.size(); ++k) {
     const TKyHeaderAction& action = *FActions[k];
-    const TRect& r = action.FRect;
+    const TRect& r = action.ButtonRect();
     const bool hot = FBar->Hot() == &action;
     const bool down = hot && pressed == &action;
     if (hot) {
