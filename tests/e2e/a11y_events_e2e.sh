@@ -19,19 +19,8 @@
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/a11y_lib.sh"
 
-BAR_WINDOW=$1
-X11_CLOSE=$2
-WORK=$3
 
-readonly FORM_LEFT=326 FORM_TOP=180
-readonly CLIENT_W=587 CLIENT_H=435
-
-a11y_require_tools
-a11y_session "$0" "$@"
-
-e2e_init "$WORK" bar_window.log
-OX=$FORM_LEFT
-OY=$FORM_TOP
+a11y_bar_window_test "$0" "$@"
 MODEL_WORDS='hot|click|box|check|group|scroll|ready|done|item|header|layout'
 
 key() { xdotool key "$1" || fail "xdotool key $1"; sleep 0.15; }

@@ -15,22 +15,11 @@
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/a11y_lib.sh"
 
-BAR_WINDOW=$1
-X11_CLOSE=$2
-WORK=$3
-
-readonly FORM_LEFT=326 FORM_TOP=180
-readonly CLIENT_W=587 CLIENT_H=435
 # The first check box's caption as AT-SPI gives it: its bytes in
 # Windows-1252, the five 0x81 that the code page leaves out as U+FFFD.
 readonly FIRST_CHECK=$'\xc3\xad\xc3\x93\xc3\x94\xc3\xad\xc3\x93\xc3\x94\xc3\xad\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd #1'
 
-a11y_require_tools
-a11y_session "$0" "$@"
-
-e2e_init "$WORK" bar_window.log
-OX=$FORM_LEFT
-OY=$FORM_TOP
+a11y_bar_window_test "$0" "$@"
 MODEL_WORDS='hot|click|box|check|group|scroll|ready|done'
 
 key() { xdotool key "$1" || fail "xdotool key $1"; sleep 0.15; }

@@ -48,6 +48,24 @@ a11y_session() {
   exit $status
 }
 
+# a11y_bar_window_test SCRIPT BAR_WINDOW X11_CLOSE WORK_DIR: the start the
+# tests of the demonstration's window share: their arguments (BAR_WINDOW,
+# X11_CLOSE, WORK), the window's place and size, the tools, a session bus of
+# their own (the script runs again inside it) and the work folder; OX, OY
+# are the form's top left corner on the screen.
+a11y_bar_window_test() {
+  BAR_WINDOW=$2
+  X11_CLOSE=$3
+  WORK=$4
+  readonly FORM_LEFT=326 FORM_TOP=180
+  readonly CLIENT_W=587 CLIENT_H=435
+  a11y_require_tools
+  a11y_session "$@"
+  e2e_init "$WORK" bar_window.log
+  OX=$FORM_LEFT
+  OY=$FORM_TOP
+}
+
 # a11y_start_bus: the session bus starts the AT-SPI bus launcher when first
 # asked for the bus's address (one launcher, no race with a second); then
 # the AT-SPI bus must take connections and the registry answer on it, and

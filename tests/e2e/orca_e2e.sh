@@ -15,20 +15,9 @@
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/a11y_lib.sh"
 
-BAR_WINDOW=$1
-X11_CLOSE=$2
-WORK=$3
 
-readonly FORM_LEFT=326 FORM_TOP=180
-readonly CLIENT_W=587 CLIENT_H=435
-
-a11y_require_tools
 command -v orca >/dev/null || a11y_skip "orca is missing (Debian orca)"
-a11y_session "$0" "$@"
-
-e2e_init "$WORK" bar_window.log
-OX=$FORM_LEFT
-OY=$FORM_TOP
+a11y_bar_window_test "$0" "$@"
 MODEL_WORDS='group|ready'
 SPOKEN=$WORK/orca.debug
 
